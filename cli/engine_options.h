@@ -1,0 +1,11 @@
+#pragma once
+// The law's controls as kes2 options: --formula, --split, --scope, --t1-off, --t2-off,
+// --t3-off, --blockade.
+
+#include "cli/cli_args.h"
+#include "engine/engine_settings.h"
+
+// --scope gravo|tao and --split 30|15|10 only (what the drawing reads).
+void TakeScopeAndSplit(CliArgs& args, EngineSettings& settings);
+
+EngineSettings TakeEngineSettings(CliArgs& args);

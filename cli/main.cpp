@@ -1,0 +1,78 @@
+// kes2: runs, inspects, converts and renders KesTower2 scene files without a window.
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "model/io_error.h"
+#include "model/scene_file.h"
+
+const std::vector<CliCommand>& AllCommands() {
+  static const std::vector<CliCommand> commands = {
+      {"info", "kes2 info FILE", "show dt, the parameters and the present taons of a scene",
+       InfoCommand},
+      {"run",
+       "kes2 run FILE --steps N [--formula E|PE|PES] [--split 30|15|10] [--scope gravo|tao]\n"
+       "         [--t1-off] [--t2-off] [--t3-off] [--blockade] [--dt VALUE] [--quiet] --out OUT",
+       "advance a scene by N passes and write the result", RunCommand},
+  };
+  return commands;
+}
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "kes2: %s\n", message.c_str());
+}
+
+void LoadInputScene(Scene& scene, const std::string& fileName) {
+  try {
+    LoadSceneFile(scene, fileName);
+  } catch (const InOutError& e) {
+    throw UsageError("cannot read " + fileName + ": " + e.what());
+  }
+}
+
+namespace {
+
+void PrintHelp() {
+  std::printf(
+      "kes2: runs, inspects, converts and renders KesTower2 scene files (*.kes2).\n\n"
+      "Commands:\n");
+  for (const auto& command : AllCommands()) {
+    std::printf("  %s\n      %s\n", command.usage, command.summary);
+  }
+  std::printf(
+      "\nNumbers are written with a full stop as the decimal separator. Exit status: 0 done,\n"
+      "1 an output could not be written, 2 bad arguments or unreadable input, 3 the run\n"
+      "ended in a floating-point fault.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A write beyond a file size limit must fail with an error, not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    PrintHelp();
+    return words.empty() ? ExitUsage : ExitOk;
+  }
+  for (const auto& command : AllCommands()) {
+    if (words[0] != command.name) continue;
+    CliArgs args(std::vector<std::string>(words.begin() + 1, words.end()));
+    try {
+      return command.run(args);
+    } catch (const UsageError& e) {
+      PrintError(e.what());
+      std::fprintf(stderr, "usage: %s\n", command.usage);
+      return ExitUsage;
+    } catch (const std::exception& e) {
+      PrintError(e.what());
+      return ExitWriteFailed;
+    }
+  }
+  PrintError("unknown command '" + words[0] + "' (kes2 --help lists the commands)");
+  return ExitUsage;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The pair-interaction law: the acceleration of a present taon k as the sum of the
+// contributions of every other present taon j, under formula E, PE or PES. Each
+// contribution uses the parameters of j's group. Reads the current positions only.
+//
+// This is the literal evaluation, in the written operation order and grouping; it is the
+// reference every faster evaluation must match bit for bit.
+
+#include "engine/engine_settings.h"
+#include "model/scene.h"
+
+// +1 under Taoscope, -1 under Gravoscope.
+int ScopeSign(const EngineSettings& settings);
+
+// -ScopeSign() when k - j is odd, +1 when it is even.
+int ParitySign(int k, int j, const EngineSettings& settings);
+
+// Whether taon j acts with the parameters of group 2.
+inline bool InGroup2(int j, const EngineSettings& settings) {
+  return j > Scene::TaonCount - settings.Group2Size;
+}
+
+long double AccelX(const Scene& scene, const EngineSettings& settings, int k);
+long double AccelY(const Scene& scene, const EngineSettings& settings, int k);
+long double AccelZ(const Scene& scene, const EngineSettings& settings, int k);

@@ -1,0 +1,10 @@
+#pragma once
+// Power(Exponent, Base) = exp(Exponent * ln Base), for Base > 0 only: Base 0 is a division
+// by zero and a negative Base an invalid operation of the logarithm. Used for whole
+// exponents too (r^-2 is exp(-2 ln r), never 1/(r*r)).
+
+#include <cmath>
+
+inline long double Power(long double Exponent, long double Base) {
+  return ::expl(Exponent * ::logl(Base));
+}

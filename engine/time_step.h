@@ -1,0 +1,18 @@
+#pragma once
+// One pass of the semi-implicit Euler scheme: each present taon of the moving range gets
+// its next-step velocity from the acceleration, then its next-step position from the new
+// velocity; only when all were advanced do the next-step values replace the current ones.
+//
+// A floating-point fault ends the pass at once with FloatingPointFault: the taons already
+// integrated keep their new next-step values, the rest (and every current value) stay.
+
+#include "engine/engine_settings.h"
+#include "model/scene.h"
+
+void StepScene(Scene& scene, const EngineSettings& settings);
+
+// The first taon that moves: 5 with the blockade of taons 1..4, otherwise 1.
+inline int FirstMovingTaon(const EngineSettings& settings) { return settings.Blockade ? 5 : 1; }
+
+// The copy phase: current and drawing values := next-step values, for the moving range.
+void CopyNextStep(Scene& scene, const EngineSettings& settings);

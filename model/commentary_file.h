@@ -1,0 +1,15 @@
+#pragma once
+// The commentary file beside a scene file: plain text lines.
+
+#include <string>
+#include <vector>
+
+// The scene file name less its last four characters, followed by ".txt"
+// (orbit.kes2 goes with orbit..txt); a name of three characters or fewer is used whole.
+std::string CommentaryFileName(const std::string& sceneFileName);
+
+// Returns 0 and the file's lines, or the error number when it cannot be opened (quietly).
+int ReadCommentaryFile(const std::string& fileName, std::vector<std::string>& lines);
+
+// Writes every line followed by CR LF. Raises InOutError.
+void WriteCommentaryFile(const std::string& fileName, const std::vector<std::string>& lines);

@@ -1,0 +1,25 @@
+#include "model/scene_file.h"
+
+#include <cstring>
+
+#include "model/atomic_file_write.h"
+#include "model/file_reading.h"
+#include "model/io_error.h"
+
+int ReadSceneFile(Scene& scene, const std::string& fileName) {
+  std::string bytes;
+  if (const int err = ReadFileStart(fileName, SceneRecordSize, bytes)) return err;
+  if (bytes.size() < SceneRecordSize) throw InOutError(IoReadBeyondEnd);
+  std::memcpy(&scene.SceneBuffer, bytes.data(), SceneRecordSize);
+  return 0;
+}
+
+void WriteSceneFile(Scene& scene, const std::string& fileName) {
+  PackSceneRecord(scene);
+  WriteFileReplacing(fileName, &scene.SceneBuffer, SceneRecordSize);
+}
+
+void LoadSceneFile(Scene& scene, const std::string& fileName) {
+  if (const int err = ReadSceneFile(scene, fileName)) throw InOutError(err);
+  UnpackSceneRecord(scene);
+}

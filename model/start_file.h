@@ -1,0 +1,11 @@
+#pragma once
+// The start file: the name of the last scene file, written without a line break.
+
+#include <string>
+
+// Reads the file's first line into name. Returns 0, or the error number when the file
+// cannot be opened (tested quietly). Read and close failures raise InOutError.
+int ReadStartFile(const std::string& startFile, std::string& name);
+
+// Writes name, and nothing else, as the whole file. Raises InOutError.
+void WriteStartFile(const std::string& startFile, const std::string& name);

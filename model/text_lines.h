@@ -1,0 +1,16 @@
+#pragma once
+// Splitting text into lines at CR LF, CR or LF, and joining lines with CR LF.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A line break at the very end does not start another line; a leading UTF-8 byte-order
+// mark is dropped.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Every line, the last one included, ends with CR LF.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// The first line of text, up to its first CR or LF.
+std::string FirstLine(std::string_view text);

@@ -1,0 +1,35 @@
+#pragma once
+// Scenes for tests and benchmarks, built the same way everywhere.
+
+#include <cstdint>
+
+#include "model/scene.h"
+
+// Puts a present taon at slot k, at rest unless velocities are given, with its next-step
+// and drawing copies in line.
+void PlaceTaon(Scene& scene, int k, long double x, long double y, long double z,
+               long double ux = 0, long double uy = 0, long double uz = 0);
+
+// A1..F2 all set to value.
+void SetAllParameters(Scene& scene, long double value);
+
+// Two taons at rest at (0,0,0) (slot a) and (1,0,0) (slot b), all parameters 1, dt 0.001.
+Scene TwoTaonScene(int a = 1, int b = 2);
+
+// A deterministic scene of `taons` present taons in the first slots (or spread over all
+// 60 when spread is true), positions in a ball of radius 3 at least 0.3 apart, small
+// velocities, parameters between 0.5 and 3, dt 0.001.
+Scene RandomScene(std::uint64_t seed, int taons, bool spread = false);
+
+// A small deterministic pseudo-random generator (the same sequence on every build).
+class SplitMix64 {
+ public:
+  explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next();
+  // Uniform in [low, high).
+  long double Uniform(long double low, long double high);
+  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+
+ private:
+  std::uint64_t state_;
+};
