@@ -1,0 +1,29 @@
+#pragma once
+// Drawing the scene and the built-in image on a painter the caller hands in (the window's
+// surface, or an image for kes2 render). The scene area is the caller's rectangle.
+
+#include <QPainter>
+#include <QRect>
+
+#include "engine/engine_settings.h"
+#include "model/scene.h"
+#include "view/view_state.h"
+
+// What the drawings read besides the scene and the view: the scheme and split come from
+// settings.scope and settings.Group2Size.
+struct DrawOptions {
+  bool ShowNumbers = false;  // "Show Numbers of Points". Default: off.
+};
+
+// Fills the scene area with black (outline black too).
+void ClearSceneArea(QPainter& painter, const QRect& sceneArea);
+
+// Projects and draws every present taon as a 2x2 mark in its scheme's colour, then the
+// numbers when asked.
+void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
+               const EngineSettings& settings, const DrawOptions& options);
+
+// BuildTurnMatrix, clear, and for image kind 1: turn the 19 points in place, project
+// them and draw the 51 wireframe edges (three white, the rest red), then the numbers.
+void DrawImage(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
+               const DrawOptions& options);
