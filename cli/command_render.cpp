@@ -1,18 +1,24 @@
-// kes2 render FILE|--spiral --out PNG [view options]: the scene area as the window draws
-// it, into a picture, with no display.
+// kes2 render FILE|--spiral --out PNG [view options] [--trail N]: the scene area as the
+// window draws it, into a picture, with no display; with --trail, the paths of a run.
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#include "cli/progress_bar.h"
+#include "engine/pass_runner.h"
 #include "figures/build_figure.h"
 #include "model/atomic_file_write.h"
 #include "model/io_error.h"
+#include "view/projection.h"
 #include "view/scene_drawing.h"
 
 namespace {
@@ -25,6 +31,10 @@ constexpr int ScreenDotsPerMeter = 3780;  // 96 dpi, so that 8-point numbers loo
 struct RenderRequest {
   std::string input;  // empty with --spiral
   std::string output;
+  std::int64_t trailPasses = 0;  // passes run and drawn as paths before the marks
+  std::int64_t trailEvery = 1;   // a path point after every this many passes
+  std::optional<long double> dt;
+  bool quiet = false;
   int width = DesignWidth, height = DesignHeight;
   ViewState view;
   long double teta = 0, psi = 0, phi = 0;
@@ -47,12 +57,46 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   r.view.PanX = args.TakeNumber("--pan-x").value_or(0);
   r.view.PanY = args.TakeNumber("--pan-y").value_or(0);
   r.options.ShowNumbers = args.TakeFlag("--numbers");
-  TakeScopeAndSplit(args, r.settings);
+  r.trailPasses = args.TakeCount("--trail", 0, std::numeric_limits<std::int32_t>::max());
+  r.trailEvery = args.TakeCount("--every", 1, std::numeric_limits<std::int32_t>::max());
+  if (r.trailEvery == 0) throw UsageError("--every takes a whole number from 1 up");
+  r.dt = args.TakeNumber("--dt");
+  r.quiet = args.TakeFlag("--quiet");
+  r.settings = TakeEngineSettings(args);
+  if (spiral && r.trailPasses > 0) throw UsageError("--trail draws a scene's paths, not the spiral");
   args.ExpectNothingLeft();
   return r;
 }
 
-QImage Render(RenderRequest& r, Scene& scene) {
+// Runs the passes and draws each present taon's path, a line from each recorded screen
+// position to the next, in its mark's colour. Returns the run's outcome.
+RunOutcome DrawTrails(QPainter& painter, const QRect& area, RenderRequest& r, Scene& scene) {
+  painter.save();
+  painter.setClipRect(area);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  ProjectScene(scene, r.view);
+  auto lastX = scene.ScrX, lastY = scene.ScrY;
+  const auto record = [&](const Scene&) {
+    ProjectScene(scene, r.view);
+    for (int i = 1; i <= Scene::TaonCount; ++i) {
+      if (!scene.Present(i)) continue;
+      painter.setPen(QPen(MarkColour(i, r.settings), 0));
+      painter.drawLine(lastX[i], lastY[i], scene.ScrX[i], scene.ScrY[i]);
+    }
+    lastX = scene.ScrX;
+    lastY = scene.ScrY;
+  };
+  ProgressBar progress("kes2 render", r.trailPasses, r.quiet);
+  const RunOutcome outcome = RunPasses(scene, r.settings, r.trailPasses, [&](const Scene& s) {
+    if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses) record(s);
+    progress.Update(s.StepNumber);
+  });
+  if (outcome.fault && outcome.passesDone % r.trailEvery != 0) record(scene);
+  painter.restore();
+  return outcome;
+}
+
+QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   QImage picture(r.width, r.height, QImage::Format_RGB32);
   picture.setDotsPerMeterX(ScreenDotsPerMeter);
   picture.setDotsPerMeterY(ScreenDotsPerMeter);
@@ -70,7 +114,14 @@ QImage Render(RenderRequest& r, Scene& scene) {
     r.view.ViewTeta = r.teta;
     r.view.ViewPsi = r.psi;
     r.view.ViewPhi = r.phi;
-    DrawScene(painter, area, scene, r.view, r.settings, r.options);
+    if (r.trailPasses == 0) {
+      DrawScene(painter, area, scene, r.view, r.settings, r.options);
+    } else {
+      ClearSceneArea(painter, area);
+      outcome = DrawTrails(painter, area, r, scene);
+      ProjectScene(scene, r.view);
+      DrawMarksAndNumbers(painter, area, scene, r.settings, r.options);
+    }
   }
   return picture;
 }
@@ -86,6 +137,7 @@ int RenderCommand(CliArgs& args) {
     BuildFigure(scene);
   } else {
     LoadInputScene(scene, request.input);
+    if (request.dt) scene.dt = *request.dt;
   }
 
   // Text needs a GUI application; the off-screen platform needs no display.
@@ -100,7 +152,14 @@ int RenderCommand(CliArgs& args) {
   });
   QGuiApplication app(argc, argv);
 
-  const QImage picture = Render(request, scene);
+  RunOutcome outcome;
+  const QImage picture = Render(request, scene, outcome);
+  if (outcome.fault) {
+    PrintError(std::string(outcome.fault->what()) + " at step " +
+               std::to_string(outcome.faultStep) + ", taon " +
+               std::to_string(outcome.fault->Taon()) + "; the picture shows the paths up to step " +
+               std::to_string(outcome.faultStep - 1));
+  }
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
@@ -111,5 +170,5 @@ int RenderCommand(CliArgs& args) {
     PrintError("cannot write " + request.output + ": " + e.what());
     return ExitWriteFailed;
   }
-  return ExitOk;
+  return outcome.fault ? ExitFault : ExitOk;
 }

@@ -22,8 +22,11 @@ const std::vector<CliCommand>& AllCommands() {
       {"render",
        "kes2 render FILE|--spiral --out PNG [--width W] [--height H] [--teta A] [--psi A]\n"
        "         [--phi A] [--scale S] [--pan-x P] [--pan-y P] [--numbers]\n"
-       "         [--scope gravo|tao] [--split 30|15|10]",
-       "draw a scene (or the spiral) as the window draws it, into a PNG picture", RenderCommand},
+       "         [--scope gravo|tao] [--split 30|15|10]\n"
+       "         [--trail N [--every K] [--dt VALUE] [--quiet] and the law options of run]",
+       "draw a scene (or the spiral) as the window draws it, into a PNG picture; with\n"
+       "      --trail, run N passes first and draw each taon's path under its final mark",
+       RenderCommand},
   };
   return commands;
 }

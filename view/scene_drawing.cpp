@@ -53,13 +53,6 @@ void DrawNumber(QPainter& painter, int number, int x, int y, const QColor& colou
   painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
-// Taoscope: odd taons red, even lime. Gravoscope: the first TaonCount - Group2Size lime,
-// the rest yellow.
-QColor MarkColour(int i, const EngineSettings& settings) {
-  if (settings.scope == Scope::Taoscope) return i % 2 != 0 ? Red : Lime;
-  return i <= Scene::TaonCount - settings.Group2Size ? Lime : Yellow;
-}
-
 class ScopedSceneArea {
  public:
   ScopedSceneArea(QPainter& painter, const QRect& area) : painter_(painter) {
@@ -76,6 +69,11 @@ class ScopedSceneArea {
 
 }  // namespace
 
+QColor MarkColour(int i, const EngineSettings& settings) {
+  if (settings.scope == Scope::Taoscope) return i % 2 != 0 ? Red : Lime;
+  return i <= Scene::TaonCount - settings.Group2Size ? Lime : Yellow;
+}
+
 void ClearSceneArea(QPainter& painter, const QRect& sceneArea) {
   painter.fillRect(sceneArea, Black);
 }
@@ -83,8 +81,13 @@ void ClearSceneArea(QPainter& painter, const QRect& sceneArea) {
 void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
                const EngineSettings& settings, const DrawOptions& options) {
   ProjectScene(scene, view);
-  const ScopedSceneArea area(painter, sceneArea);
   ClearSceneArea(painter, sceneArea);
+  DrawMarksAndNumbers(painter, sceneArea, scene, settings, options);
+}
+
+void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
+                         const EngineSettings& settings, const DrawOptions& options) {
+  const ScopedSceneArea area(painter, sceneArea);
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     if (scene.Present(i)) painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, settings));
   }

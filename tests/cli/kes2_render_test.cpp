@@ -73,6 +73,46 @@ TEST_F(Kes2RenderTest, SpiralHasWhiteAndRedEdges) {
   EXPECT_GT(red, 500);
 }
 
+// With every PES term off nothing accelerates, so the paths are straight and exact.
+Scene FreeFlight(long double otherX, long double otherZ) {
+  Scene scene;
+  SetAllParameters(scene, 1);
+  scene.dt = 0.25L;
+  PlaceTaon(scene, 1, 0, 0, 0, 1, 0, 0);
+  PlaceTaon(scene, 2, otherX, 0, otherZ);
+  return scene;
+}
+
+TEST_F(Kes2RenderTest, TrailDrawsThePathUnderTheFinalMark) {
+  Scene free = FreeFlight(-1, 1);
+  WriteSceneFile(free, dir.File("free.kes2"));
+  const std::vector<std::string> pes = {"--formula", "PES", "--t1-off", "--t2-off", "--t3-off"};
+  std::vector<std::string> args = {dir.File("free.kes2"), "--trail", "4", "--every", "2"};
+  args.insert(args.end(), pes.begin(), pes.end());
+  const QImage picture = Render(args);
+  EXPECT_EQ(picture.pixel(330, 98), Lime);  // on the path from x = 0 to x = 1
+  EXPECT_EQ(picture.pixel(362, 99), Lime);  // the final mark
+  EXPECT_EQ(picture.pixel(370, 98), Black);
+  EXPECT_EQ(picture.pixel(250, 110), Black);  // taon 2 never moved: no path above it
+  // The scene file itself is not changed by rendering.
+  Scene unchanged;
+  LoadSceneFile(unchanged, dir.File("free.kes2"));
+  EXPECT_EQ(unchanged.X[1], 0);
+
+  // Taon 1 reaches taon 2 at step 3; the fourth pass faults and the picture is still made.
+  Scene collide = FreeFlight(0.75L, 0);
+  WriteSceneFile(collide, dir.File("collide.kes2"));
+  args = {"render", dir.File("collide.kes2"), "--trail", "10", "--out", dir.File("c.png")};
+  args.insert(args.end(), pes.begin(), pes.end());
+  const CommandResult r = RunCommand(KES2_PATH, args);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("Invalid floating point operation at step 4, taon 1"), std::string::npos)
+      << r.err;
+  const QImage collided(QString::fromStdString(dir.File("c.png")));
+  EXPECT_EQ(collided.pixel(330, 98), Lime);
+  EXPECT_EQ(collided.pixel(350, 98), Black);
+}
+
 TEST_F(Kes2RenderTest, BadRequestsWriteNothing) {
   const std::vector<std::vector<std::string>> table = {
       {"render", "--spiral"},
@@ -80,6 +120,8 @@ TEST_F(Kes2RenderTest, BadRequestsWriteNothing) {
       {"render", "--spiral", "--width", "0", "--out", dir.File("x.png")},
       {"render", "--spiral", "--teta", "up", "--out", dir.File("x.png")},
       {"render", "--spiral", "--scope", "both", "--out", dir.File("x.png")},
+      {"render", "--spiral", "--trail", "5", "--out", dir.File("x.png")},
+      {"render", dir.File("none.kes2"), "--trail", "5", "--every", "0", "--out", dir.File("x.png")},
   };
   for (const auto& args : table) {
     EXPECT_EQ(RunCommand(KES2_PATH, args).status, 2);
