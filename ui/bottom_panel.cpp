@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <tuple>
@@ -52,6 +53,7 @@ QRadioButton* BuildSplit(QWidget* page, const char* name, int x, const char* low
         std::tuple{highName, highText, highX, window_colors::Yellow}}) {
     QLineEdit* field = MakeEdit(page, fieldName, QString::fromLatin1(text), fieldX, 104, 49, 21);
     field->setReadOnly(true);
+    field->setCursorPosition(0);
     field->setFocusPolicy(Qt::NoFocus);
     SetBaseColor(field, color);
   }
@@ -89,7 +91,7 @@ BottomPanel BuildBottomPanel(QWidget* client) {
   panel.PageControl = new QTabWidget(panel.Pan);
   Place(panel.PageControl, "PageControl", 2, 0, 359, 152);
   // Tabs as narrow as the design's, so that the scheme buttons beside them stay clear.
-  panel.PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 5px; }"));
+  panel.PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 5px; }"));
   auto* listing = new QWidget;
   listing->setObjectName(QStringLiteral("TabSheet1"));
   BuildListingTab(listing, panel);
