@@ -165,6 +165,7 @@ void MainWindow::InstallFieldFilters() {
   }
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(managerKeys);
   bottom_.Comment->installEventFilter(managerKeys);
+  bottom_.DaonsTable->installEventFilter(managerKeys);
   bottom_.Comment->installEventFilter(this);
   panel_.LTime->installEventFilter(this);
   bottom_.DaonsTable->viewport()->installEventFilter(this);
