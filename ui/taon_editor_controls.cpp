@@ -10,6 +10,7 @@
 #include "ui/control_helpers.h"
 #include "ui/editor_table.h"
 #include "ui/main_controls.h"
+#include "ui/parameter_fields.h"
 #include "ui/window_fonts.h"
 
 namespace {
@@ -31,22 +32,7 @@ void BuildParameters(QWidget* dialog, EditorControls& c) {
   c.EditDT = MakeEdit(dialog, "EditDT", QStringLiteral("0,01"), 16, 16, 65, 21);
 
   Caption(dialog, "ParametersLabel", QStringLiteral("Parametrs"), 200, 0);
-  static const char* names[10] = {"EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
-                                  "EditA2", "EditB2", "EditC2", "EditD2", "EditF2"};
-  static const char* labelNames[10] = {"LabelA1", "LabelB1", "LabelC1", "LabelD1", "LabelF1",
-                                       "LabelA2", "LabelB2", "LabelC2", "LabelD2", "LabelF2"};
-  static const char* captions[10] = {"A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"};
-  static const char* designTexts[5] = {"1", "1", "2", "3", "4"};
-  for (int i = 0; i < 10; ++i) {
-    const int group = i / 5;
-    const int row = i % 5;
-    Caption(dialog, labelNames[i], QString::fromLatin1(captions[i]), group == 0 ? 184 : 288,
-            24 + 24 * row);
-    QLineEdit* edit = MakeEdit(dialog, names[i], QString::fromLatin1(designTexts[row]),
-                               group == 0 ? 200 : 304, 16 + 24 * row, 81, 21);
-    SetBaseColor(edit, group == 0 ? window_colors::Lime : window_colors::Yellow);
-    c.Parameters[static_cast<std::size_t>(i)] = edit;
-  }
+  c.Parameters = BuildParameterFields(dialog, ParameterGrid{{184, 288}, {200, 304}, 24, 16, 81, 21});
 }
 
 void BuildTaonFields(QWidget* dialog, EditorControls& c) {
