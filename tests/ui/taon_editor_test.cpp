@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <cstdio>
 #include <cstring>
 
 #include "model/scene_file.h"
@@ -393,6 +395,52 @@ class TaonEditorTest : public QObject {
         {saved.Uy[2], stored.Uy[2]}, {saved.Uz[2], stored.Uz[2]}, {saved.dt, stored.dt},
         {saved.A1, stored.A1},       {saved.F2, stored.F2}};
     for (const auto& [now, before] : kept) QVERIFY(SameBits(now, before));
+  }
+
+  // The scene was saved: the editor closes with OK even when the start file fails.
+  void okClosesOnceSavedWhenTheStartFileCannotBeWritten() {
+    WindowFixture f;
+    f.Start();
+    std::remove(f.StartFile().c_str());
+    QVERIFY(QDir().mkdir(QString::fromStdString(f.StartFile())));  // a folder in its place
+    Editor e(f);
+    const std::string target = f.File("kept.kes2");
+    f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
+    const bool ok = f.InEditor([&] {
+      e.DaoTrue()->click();
+      e.Press("Submit");
+      e.Press("OKBtn");
+    });
+    QVERIFY(ok);
+    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("File access denied.")});
+    QCOMPARE(ReadBytes(target).size(), std::size_t{3776});
+    QCOMPARE(f.scene.CurrentFileName, target);
+    QVERIFY(!f.scene.ImageMode);
+  }
+
+  // Enter presses the button of the field it is typed in; Esc is Cancel.
+  void enterPressesTheButtonOfTheField() {
+    WindowFixture f;
+    f.StartWithScene(TwoTaonScene());
+    Editor e(f);
+    const bool ok = f.InEditor([&] {
+      e.ClickRow(2);
+      e.Type("EditX", QStringLiteral("4"));
+      QTest::keyClick(e.Field("EditX"), Qt::Key_Return);
+      QCOMPARE(f.scene.X[2], 4.0L);
+      QCOMPARE(f.dialogs.saveAsked, 0);
+      ::Type(f.InDialog<QLineEdit>("EditCal1First"), QStringLiteral("1"));
+      ::Type(f.InDialog<QLineEdit>("EditCal1Second"), QStringLiteral("2"));
+      QTest::keyClick(e.Field("EditCal1Second"), Qt::Key_Return);
+      QCOMPARE(e.Text("EditResult1"), QStringLiteral("4"));
+      e.Type("EditA1", QStringLiteral("2"));
+      QTest::keyClick(e.Field("EditA1"), Qt::Key_Return);  // OK, whose save is cancelled
+      QCOMPARE(f.dialogs.saveAsked, 1);
+      QVERIFY(f.editor->isVisible());
+      QTest::keyClick(e.Field("EditA1"), Qt::Key_Escape);
+    });
+    QVERIFY(!ok);
+    QVERIFY(!f.EditorLeftOpen());
   }
 
   // The dialog reloads its fields when shown, not at every paint, so typing survives.
