@@ -61,7 +61,8 @@ DistanceCalculator BuildCalculator(QWidget* dialog, int n) {
 }  // namespace
 
 std::array<DistanceCalculator, CalculatorCount> BuildDistanceCalculators(QWidget* dialog) {
-  BoldCaption(dialog, "SerialNumberLabel", QStringLiteral("Serial number of grav. or taons"), 0, 40);
+  BoldCaption(dialog, "SerialNumberLabel", QStringLiteral("Serial number of grav. or taons"), 0,
+              40);
   AsteriskLine(dialog, "AsteriskLine0", 56);
   std::array<DistanceCalculator, CalculatorCount> calculators;
   for (int n = 1; n <= CalculatorCount; ++n)

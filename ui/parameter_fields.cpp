@@ -24,9 +24,9 @@ std::array<QLineEdit*, 10> BuildParameterFields(QWidget* parent, const Parameter
                 grid.labelHeight);
     else
       MakeCaption(parent, labelNames[i], caption, grid.labelX[group], labelY);
-    QLineEdit* edit = MakeEdit(parent, names[i], QString::fromLatin1(designTexts[row]),
-                               grid.fieldX[group], grid.fieldTop + 24 * row, grid.fieldWidth,
-                               grid.fieldHeight);
+    QLineEdit* edit =
+        MakeEdit(parent, names[i], QString::fromLatin1(designTexts[row]), grid.fieldX[group],
+                 grid.fieldTop + 24 * row, grid.fieldWidth, grid.fieldHeight);
     SetBaseColor(edit, group == 0 ? window_colors::Lime : window_colors::Yellow);
     fields[static_cast<std::size_t>(i)] = edit;
   }

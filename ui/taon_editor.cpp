@@ -22,10 +22,7 @@
 
 TEditDlg::TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFilePath,
                    QWidget* parent)
-    : QDialog(parent),
-      scene_(scene),
-      dialogs_(dialogs),
-      startFile_(startFilePath.toStdString()) {
+    : QDialog(parent), scene_(scene), dialogs_(dialogs), startFile_(startFilePath.toStdString()) {
   setObjectName(QStringLiteral("EditDlg"));
   setWindowTitle(QStringLiteral(" Editing of gravon's or taon's values"));
   setFont(SansFont(8));
@@ -42,7 +39,9 @@ bool TEditDlg::Run(Scope scope) {
   return exec() == QDialog::Accepted;
 }
 
-bool TEditDlg::EditorShowsVelocities() const { return table_->ListVelocities(); }
+bool TEditDlg::EditorShowsVelocities() const {
+  return table_->ListVelocities();
+}
 
 void TEditDlg::ConnectControls() {
   auto on = [this](QPushButton* button, void (TEditDlg::*handler)()) {
@@ -55,7 +54,8 @@ void TEditDlg::ConnectControls() {
   connect(controls_.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   for (int n = 1; n <= CalculatorCount; ++n) {
     const DistanceCalculator& c = controls_.Calculators[static_cast<std::size_t>(n - 1)];
-    connect(c.Calculate, &QPushButton::clicked, this, [this, n] { Handle([this, n] { CalculateClick(n); }); });
+    connect(c.Calculate, &QPushButton::clicked, this,
+            [this, n] { Handle([this, n] { CalculateClick(n); }); });
     connect(c.Reset, &QPushButton::clicked, this, [this, n] { ResetClick(n); });
   }
 
@@ -157,7 +157,8 @@ void TEditDlg::DaonsTableDblClick() {
 std::array<QLineEdit*, 11> TEditDlg::ParameterFields() const {
   std::array<QLineEdit*, 11> fields{};
   fields[0] = controls_.EditDT;
-  for (std::size_t i = 0; i < controls_.Parameters.size(); ++i) fields[i + 1] = controls_.Parameters[i];
+  for (std::size_t i = 0; i < controls_.Parameters.size(); ++i)
+    fields[i + 1] = controls_.Parameters[i];
   return fields;
 }
 

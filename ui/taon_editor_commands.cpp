@@ -25,7 +25,8 @@ std::array<std::optional<long double>, N> EditedNumbers(const std::array<QLineEd
 
 // Stores each converted number; its field then counts as showing the state again.
 template <std::size_t N>
-void StoreEdited(const std::array<QLineEdit*, N>& fields, const std::array<long double*, N>& targets,
+void StoreEdited(const std::array<QLineEdit*, N>& fields,
+                 const std::array<long double*, N>& targets,
                  const std::array<std::optional<long double>, N>& values) {
   for (std::size_t i = 0; i < N; ++i) {
     if (!values[i]) continue;
@@ -39,9 +40,10 @@ void StoreEdited(const std::array<QLineEdit*, N>& fields, const std::array<long 
 void TEditDlg::SubmitClick() {
   const int n = shownTaon_;
   const auto values = EditedNumbers(controls_.TaonFields);
-  StoreEdited(controls_.TaonFields,
-              {&scene_.X[n], &scene_.Y[n], &scene_.Z[n], &scene_.Ux[n], &scene_.Uy[n], &scene_.Uz[n]},
-              values);
+  StoreEdited(
+      controls_.TaonFields,
+      {&scene_.X[n], &scene_.Y[n], &scene_.Z[n], &scene_.Ux[n], &scene_.Uy[n], &scene_.Uz[n]},
+      values);
   // A presence byte kept from a file stays as it was while the box says the same.
   const bool ticked = controls_.DaoTrue->isChecked();
   if (ticked != scene_.Present(n)) scene_.Exists[n] = ticked ? 1 : 0;

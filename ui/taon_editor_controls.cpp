@@ -32,12 +32,13 @@ void BuildParameters(QWidget* dialog, EditorControls& c) {
   c.EditDT = MakeEdit(dialog, "EditDT", QStringLiteral("0,01"), 16, 16, 65, 21);
 
   Caption(dialog, "ParametersLabel", QStringLiteral("Parametrs"), 200, 0);
-  c.Parameters = BuildParameterFields(dialog, ParameterGrid{{184, 288}, {200, 304}, 24, 16, 81, 21});
+  c.Parameters =
+      BuildParameterFields(dialog, ParameterGrid{{184, 288}, {200, 304}, 24, 16, 81, 21});
 }
 
 void BuildTaonFields(QWidget* dialog, EditorControls& c) {
-  Caption(dialog, "TaonLabel", QStringLiteral("Gravon or Taon"), 240, 152,
-          SansPixelFont(13, false), window_colors::Navy);
+  Caption(dialog, "TaonLabel", QStringLiteral("Gravon or Taon"), 240, 152, SansPixelFont(13, false),
+          window_colors::Navy);
   c.NumberOfTaon = Caption(dialog, "NumberOfTaon", QStringLiteral("1"), 336, 149,
                            SansPixelFont(16, true), Qt::black);
   c.NumberOfTaon->setMinimumWidth(24);  // room for two digits
@@ -48,12 +49,10 @@ void BuildTaonFields(QWidget* dialog, EditorControls& c) {
     const char* caption;
     int labelX, y;
   };
-  static const Field fields[6] = {{"EditX", "LabelX", "X =", 224, 192},
-                                  {"EditY", "LabelY", "Y =", 224, 216},
-                                  {"EditZ", "LabelZ", "Z =", 224, 240},
-                                  {"EditV", "LabelV", "u(x)=", 216, 288},
-                                  {"EditU", "LabelU", "u(y)=", 216, 312},
-                                  {"EditW", "LabelW", "u(z)=", 216, 336}};
+  static const Field fields[6] = {
+      {"EditX", "LabelX", "X =", 224, 192},   {"EditY", "LabelY", "Y =", 224, 216},
+      {"EditZ", "LabelZ", "Z =", 224, 240},   {"EditV", "LabelV", "u(x)=", 216, 288},
+      {"EditU", "LabelU", "u(y)=", 216, 312}, {"EditW", "LabelW", "u(z)=", 216, 336}};
   Caption(dialog, "CoordinatesLabel", QStringLiteral("Coordinats"), 240, 176);
   Caption(dialog, "VelocityLabel", QStringLiteral("VeloCity"), 240, 272);
   for (std::size_t i = 0; i < 6; ++i) {
@@ -76,7 +75,8 @@ void BuildTaonFields(QWidget* dialog, EditorControls& c) {
 void BuildFileAndButtons(QWidget* dialog, EditorControls& c) {
   Caption(dialog, "FileNameLabel", QStringLiteral("FileName"), 16, 400, SansPixelFont(13, false),
           window_colors::Navy);
-  c.EditFileName = MakeEdit(dialog, "EditFileName", QStringLiteral("EditFileName"), 8, 419, 593, 24);
+  c.EditFileName =
+      MakeEdit(dialog, "EditFileName", QStringLiteral("EditFileName"), 8, 419, 593, 24);
   c.EditFileName->setFont(SansPixelFont(13, true));
   SetTextColor(c.EditFileName, window_colors::Blue);
   c.OKBtn = new QPushButton(QStringLiteral("OK"), dialog);

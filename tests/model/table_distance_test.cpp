@@ -1,10 +1,11 @@
+#include "model/table_distance.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <utility>
 
 #include "model/number_text.h"
-#include "model/table_distance.h"
 #include "model/user_error.h"
 
 namespace {

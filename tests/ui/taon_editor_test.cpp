@@ -22,7 +22,9 @@
 
 namespace {
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
 
 // Replaces a field's text by typing, as a user would.
 void Type(QLineEdit* field, const QString& text) {
@@ -306,14 +308,16 @@ class TaonEditorTest : public QObject {
       e.Type("EditX", QStringLiteral("7"));
       e.Type("EditZ", QStringLiteral("-"));
       e.Press("Submit");
-      QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("'-' is not a valid floating point value.")});
+      QCOMPARE(f.dialogs.errors,
+               QStringList{QStringLiteral("'-' is not a valid floating point value.")});
       QCOMPARE(f.scene.X[2], 1.0L);
 
       e.Type("EditA1", QStringLiteral("5"));
       e.Type("EditF2", QStringLiteral("x1"));  // no key filter here
       for (const char* button : {"OKBtn", "Saveas"}) {
         e.Press(button);
-        QCOMPARE(f.dialogs.errors.last(), QStringLiteral("'x1' is not a valid floating point value."));
+        QCOMPARE(f.dialogs.errors.last(),
+                 QStringLiteral("'x1' is not a valid floating point value."));
         QCOMPARE(f.scene.A1, 1.0L);
         QCOMPARE(f.dialogs.saveAsked, 0);
         QVERIFY(f.editor->isVisible());
@@ -391,7 +395,7 @@ class TaonEditorTest : public QObject {
     LoadSceneFile(saved, target);
     QCOMPARE(saved.Exists[2], std::uint8_t{2});
     const std::pair<long double, long double> kept[] = {
-        {saved.Y[2], stored.Y[2]},   {saved.Z[2], stored.Z[2]}, {saved.Ux[2], stored.Ux[2]},
+        {saved.Y[2], stored.Y[2]},   {saved.Z[2], stored.Z[2]},   {saved.Ux[2], stored.Ux[2]},
         {saved.Uy[2], stored.Uy[2]}, {saved.Uz[2], stored.Uz[2]}, {saved.dt, stored.dt},
         {saved.A1, stored.A1},       {saved.F2, stored.F2}};
     for (const auto& [now, before] : kept) QVERIFY(SameBits(now, before));
@@ -500,14 +504,16 @@ class TaonEditorTest : public QObject {
     f.InEditor([&] {
       // All fields start at 0: the header row.
       e.Press("Calculate1");
-      QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("'X' is not a valid floating point value.")});
+      QCOMPARE(f.dialogs.errors,
+               QStringList{QStringLiteral("'X' is not a valid floating point value.")});
       QCOMPARE(e.Text("EditResult1"), QStringLiteral("0"));
       QCOMPARE(e.Calculate(1, "1", "2"), QStringLiteral("5"));
       QCOMPARE(e.Calculate(1, "2", "1"), QStringLiteral("5"));
       e.DoubleClickTable();
       QCOMPARE(e.Calculate(1, "1", "2"), QStringLiteral("2"));
       e.Calculate(1, "0", "2");
-      QCOMPARE(f.dialogs.errors.last(), QStringLiteral("'u(x)' is not a valid floating point value."));
+      QCOMPARE(f.dialogs.errors.last(),
+               QStringLiteral("'u(x)' is not a valid floating point value."));
       QCOMPARE(e.Text("EditResult1"), QStringLiteral("2"));
       e.DoubleClickTable();
 
@@ -535,11 +541,19 @@ class TaonEditorTest : public QObject {
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("message");
     const QString empty = QStringLiteral("'' is not a valid floating point value.");
-    QTest::newRow("absent taon") << "1" << "3" << empty;
-    QTest::newRow("row 61") << "61" << "1" << empty;
-    QTest::newRow("negative") << "-1" << "2" << "List index out of bounds (-1)";
-    QTest::newRow("not whole") << "1" << "1.5" << "'1.5' is not a valid integer value.";
-    QTest::newRow("empty") << "" << "1" << "'' is not a valid integer value.";
+    QTest::newRow("absent taon") << "1"
+                                 << "3" << empty;
+    QTest::newRow("row 61") << "61"
+                            << "1" << empty;
+    QTest::newRow("negative") << "-1"
+                              << "2"
+                              << "List index out of bounds (-1)";
+    QTest::newRow("not whole") << "1"
+                               << "1.5"
+                               << "'1.5' is not a valid integer value.";
+    QTest::newRow("empty") << ""
+                           << "1"
+                           << "'' is not a valid integer value.";
   }
 
   void calculatorErrors() {
