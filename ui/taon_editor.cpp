@@ -71,6 +71,7 @@ void TEditDlg::ConnectControls() {
 
   auto* numberKeys = new NumberKeyFilter(this);
   controls_.EditDT->installEventFilter(numberKeys);
+  // EditA1..EditD1 filter keys; EditF1 and the fields of group 2 take any text.
   for (std::size_t i = 0; i < 4; ++i) controls_.Parameters[i]->installEventFilter(numberKeys);
   for (QLineEdit* field : controls_.TaonFields) field->installEventFilter(numberKeys);
 
