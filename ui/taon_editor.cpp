@@ -92,10 +92,10 @@ void TEditDlg::ChooseDefaultButton(QWidget* focus) {
 }
 
 void TEditDlg::showEvent(QShowEvent* event) {
-  if (!centred_) {
+  // Opened by New: centred on the screen. Shown again by the platform (restored): in place.
+  if (!event->spontaneous()) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
       move(screen->availableGeometry().center() - rect().center());
-    centred_ = true;
   }
   Handle([this] { ReloadFromState(); });
   QDialog::showEvent(event);

@@ -80,5 +80,4 @@ class TEditDlg : public QDialog {
   ListingModel* table_ = nullptr;
   EditorControls controls_;
   int shownTaon_ = 1;  // the slot whose values the taon fields show (NumberOfTaon)
-  bool centred_ = false;
 };
