@@ -297,7 +297,7 @@ class TaonEditorTest : public QObject {
     QCOMPARE(f.scene.Xn[2], 1.0L);
   }
 
-  // Mend: a field that does not convert stops its button before anything is stored.
+  // A field that does not convert stops its button before anything is stored.
   void aBadFieldStoresNothing() {
     WindowFixture f;
     f.StartWithScene(TwoTaonScene());
@@ -332,7 +332,7 @@ class TaonEditorTest : public QObject {
     QCOMPARE(f.scene.X[2], 1.0L);  // Yes was not pressed again
   }
 
-  // Mend: OK closes the editor only once the scene was saved.
+  // OK closes the editor only once the scene was saved.
   void okStaysOpenUntilTheSceneIsSaved() {
     WindowFixture f;
     f.Start();
@@ -370,7 +370,7 @@ class TaonEditorTest : public QObject {
     QVERIFY(!f.scene.ImageMode);
   }
 
-  // Mend: a field not edited since it was filled keeps the exact value it shows.
+  // A field not edited since it was filled keeps the exact value it shows.
   void untouchedFieldsKeepTheirExactValues() {
     WindowFixture f;
     Scene stored = TwoTaonScene();
