@@ -66,7 +66,9 @@ std::string FormatGeneral(long double value, int digits, char separator) {
     out += separator;
     out += mantissa.substr(1);
   }
-  out += "E" + std::to_string(exponent);
+  // Two appends, not "E" + to_string(): GCC 12 warns falsely (-Wrestrict) on the latter.
+  out += 'E';
+  out += std::to_string(exponent);
   return out;
 }
 
