@@ -36,80 +36,100 @@ void ReportFault(const RunOutcome& outcome, const std::string& output) {
              " holds the state after step " + std::to_string(outcome.faultStep - 1));
 }
 
+struct RunRequest {
+  std::string input, output;
+  std::int64_t steps = 0;
+  std::optional<long double> dt;
+  bool quiet = false;
+  std::optional<std::string> trajectory;
+  std::int64_t every = 1;
+  EngineSettings settings;
+};
+
+RunRequest TakeRunRequest(CliArgs& args) {
+  RunRequest r;
+  r.input = args.TakeRequiredPositional("FILE");
+  r.steps = args.TakeCount("--steps", -1, MaxCount);
+  if (r.steps < 0) throw UsageError("missing --steps");
+  r.output = args.TakeRequiredValue("--out");
+  r.dt = args.TakeNumber("--dt");
+  r.quiet = args.TakeFlag("--quiet");
+  r.trajectory = args.TakeValue("--trajectory");
+  const std::int64_t every = args.TakeCount("--every", -1, MaxCount);
+  if (every == 0) throw UsageError("--every takes a whole number from 1 to " + std::to_string(MaxCount));
+  if (every > 0 && !r.trajectory) throw UsageError("--every goes with --trajectory");
+  if (every > 0) r.every = every;
+  if (r.trajectory && SameFile(*r.trajectory, r.output))
+    throw UsageError("--trajectory and --out name the same file");
+  r.settings = TakeEngineSettings(args);
+  args.ExpectNothingLeft();
+  return r;
+}
+
+// Records a pass; a write that fails is reported at once, while the run goes on.
+void RecordPass(TrajectoryFile& trajectory, const Scene& scene, const RunRequest& r) {
+  if (trajectory.Failure()) return;
+  trajectory.Record(scene);
+  if (trajectory.Failure()) {
+    PrintError("cannot write trajectory " + *r.trajectory + ": " + *trajectory.Failure() +
+               "; the run goes on for " + r.output);
+  }
+}
+
+// True when the trajectory was written whole.
+bool FinishTrajectory(TrajectoryFile& trajectory, const Scene& scene, const RunRequest& r) {
+  const bool failedBefore = trajectory.Failure().has_value();
+  trajectory.Finish(scene);
+  if (!trajectory.Failure()) return true;
+  if (!failedBefore) PrintError("cannot write trajectory " + *r.trajectory + ": " + *trajectory.Failure());
+  PrintError(*r.trajectory + " was left as it was");
+  return false;
+}
+
 }  // namespace
 
 int RunCommand(CliArgs& args) {
-  const std::string input = args.TakeRequiredPositional("FILE");
-  const std::int64_t steps = args.TakeCount("--steps", -1, MaxCount);
-  if (steps < 0) throw UsageError("missing --steps");
-  const std::string output = args.TakeRequiredValue("--out");
-  const auto dt = args.TakeNumber("--dt");
-  const bool quiet = args.TakeFlag("--quiet");
-  const auto trajectoryPath = args.TakeValue("--trajectory");
-  const std::int64_t everyGiven = args.TakeCount("--every", -1, MaxCount);
-  if (everyGiven == 0) throw UsageError("--every takes a whole number from 1 to " + std::to_string(MaxCount));
-  if (everyGiven > 0 && !trajectoryPath) throw UsageError("--every goes with --trajectory");
-  const std::int64_t every = everyGiven > 0 ? everyGiven : 1;
-  const EngineSettings settings = TakeEngineSettings(args);
-  args.ExpectNothingLeft();
-
+  const RunRequest r = TakeRunRequest(args);
   Scene scene;
-  LoadInputScene(scene, input);
-  if (dt) scene.dt = *dt;
-
-  if (trajectoryPath && SameFile(*trajectoryPath, output))
-    throw UsageError("--trajectory and --out name the same file");
+  LoadInputScene(scene, r.input);
+  if (r.dt) scene.dt = *r.dt;
 
   CatchInterrupts();
   std::optional<TrajectoryFile> trajectory;
-  if (trajectoryPath) {
+  if (r.trajectory) {
     // Opened before any pass runs, so that a name that cannot be written costs no run time.
     try {
-      trajectory.emplace(*trajectoryPath, every);
+      trajectory.emplace(*r.trajectory, r.every);
     } catch (const InOutError& e) {
-      PrintError("cannot write trajectory " + *trajectoryPath + ": " + e.what() + "; nothing was run");
+      PrintError("cannot write trajectory " + *r.trajectory + ": " + e.what() + "; nothing was run");
       return ExitWriteFailed;
     }
     trajectory->Record(scene);
   }
-  ProgressBar progress("kes2 run", steps, quiet);
+
+  ProgressBar progress("kes2 run", r.steps, r.quiet);
   RunOutcome outcome;
   try {
-    outcome = RunPasses(scene, settings, steps, [&](const Scene& s) {
+    outcome = RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
       progress.Update(s.StepNumber);
-      if (trajectory && !trajectory->Failure()) {
-        trajectory->Record(s);
-        if (trajectory->Failure())
-          PrintError("cannot write trajectory " + *trajectoryPath + ": " + *trajectory->Failure() +
-                     "; the run goes on for " + output);
-      }
+      if (trajectory) RecordPass(*trajectory, s, r);
       if (Interrupted()) throw RunInterrupted{};
     });
   } catch (const RunInterrupted&) {
     progress.Finish();
     PrintError("interrupted at step " + std::to_string(scene.StepNumber) + "; nothing was written");
-    return ExitInterrupted;
+    return ExitInterrupted;  // the trajectory's temporary file goes with it
   }
   progress.Finish();
 
-  if (outcome.fault) ReportFault(outcome, output);
-  bool written = true;
-  if (trajectory) {
-    const bool failedBefore = trajectory->Failure().has_value();
-    trajectory->Finish(scene);
-    if (trajectory->Failure()) {
-      if (!failedBefore)
-        PrintError("cannot write trajectory " + *trajectoryPath + ": " + *trajectory->Failure());
-      PrintError(*trajectoryPath + " was left as it was");
-      written = false;
-    }
-  }
+  if (outcome.fault) ReportFault(outcome, r.output);
+  const bool trajectoryWritten = !trajectory || FinishTrajectory(*trajectory, scene, r);
   try {
-    WriteSceneFile(scene, output);
+    WriteSceneFile(scene, r.output);
   } catch (const InOutError& e) {
-    PrintError("cannot write " + output + ": " + e.what());
+    PrintError("cannot write " + r.output + ": " + e.what());
     return ExitWriteFailed;
   }
-  if (!written) return ExitWriteFailed;
+  if (!trajectoryWritten) return ExitWriteFailed;
   return outcome.fault ? ExitFault : ExitOk;
 }

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "model/scene_file.h"
-#include "tests/support/run_command.h"
+#include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-class Kes2ExchangeTest : public ::testing::Test {
+class Kes2ExchangeTest : public Kes2Test {
  protected:
-  CommandResult Kes2(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
-    return RunCommand(KES2_PATH, args, prefix);
-  }
   // Runs kes2 with its standard input or output redirected by the shell.
   CommandResult Kes2Redirected(const std::vector<std::string>& args, const std::string& redirect) {
     return Kes2(args, {"sh", "-c", "exec \"$0\" \"$@\" " + redirect});
@@ -21,13 +16,12 @@ class Kes2ExchangeTest : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out;
   }
-  TempDir dir;
 };
 
 TEST_F(Kes2ExchangeTest, ExportThenImportGivesTheSameFileGapBytesIncluded) {
   Scene scene = RandomScene(21, 17, true);
   scene.Exists[40] = 200;
-  WriteSceneFile(scene, dir.File("scene.kes2"));
+  Save(scene, "scene.kes2");
   std::string withGaps = ReadBytes(dir.File("scene.kes2"));
   withGaps.replace(110, 2, "\x7f\x01");
   withGaps.replace(3772, 4, "gaps");
@@ -51,7 +45,7 @@ TEST_F(Kes2ExchangeTest, ExportThenImportGivesTheSameFileGapBytesIncluded) {
 }
 
 TEST_F(Kes2ExchangeTest, ImportReadsStandardInput) {
-  WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), dir.File("two.kes2"));
+  Save(TwoTaonScene(), "two.kes2");
   WriteBytes(dir.File("two.json"), Export(dir.File("two.kes2")));
   const CommandResult r =
       Kes2Redirected({"import", "-", "--out", dir.File("back.kes2")}, "< " + dir.File("two.json"));
@@ -60,8 +54,7 @@ TEST_F(Kes2ExchangeTest, ImportReadsStandardInput) {
 }
 
 TEST_F(Kes2ExchangeTest, DamagedJsonIsRefusedAndNothingIsWritten) {
-  Scene scene = RandomScene(22, 8);
-  WriteSceneFile(scene, dir.File("in.kes2"));
+  Save(RandomScene(22, 8), "in.kes2");
   const std::string json = Export(dir.File("in.kes2"));
   WriteBytes(dir.File("out.kes2"), "previous");
 
@@ -91,7 +84,7 @@ TEST_F(Kes2ExchangeTest, DamagedJsonIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(Kes2ExchangeTest, UnreadableInputsAndUnwritableOutputsAreReported) {
-  WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), dir.File("two.kes2"));
+  Save(TwoTaonScene(), "two.kes2");
   struct Case {
     std::vector<std::string> args;
     std::string redirect;

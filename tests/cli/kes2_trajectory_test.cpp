@@ -4,10 +4,8 @@
 #include <sstream>
 
 #include "model/number_text.h"
-#include "model/scene_file.h"
-#include "tests/support/run_command.h"
+#include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -67,22 +65,12 @@ void ExpectRowsEqualScene(const std::vector<CsvRow>& rows, const Scene& scene) {
   EXPECT_EQ(n, rows.size());
 }
 
-class Kes2TrajectoryTest : public ::testing::Test {
+class Kes2TrajectoryTest : public Kes2Test {
  protected:
-  std::string Save(Scene scene, const std::string& name) {
-    WriteSceneFile(scene, dir.File(name));
-    return dir.File(name);
-  }
   CommandResult Run(std::vector<std::string> args, const std::vector<std::string>& prefix = {}) {
     args.insert(args.begin(), "run");
-    return RunCommand(KES2_PATH, args, prefix);
+    return Kes2(args, prefix);
   }
-  static Scene Load(const std::string& path) {
-    Scene scene;
-    LoadSceneFile(scene, path);
-    return scene;
-  }
-  TempDir dir;
 };
 
 TEST_F(Kes2TrajectoryTest, RowsAtTheChosenStepsEqualRunOutputsExactly) {
