@@ -21,6 +21,16 @@ const std::vector<CliCommand>& AllCommands() {
        "      step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
        "      pass (default 1) and at the last step, with 21 significant digits",
        RunCommand},
+      {"figure", "kes2 figure spiral | kes2 figure square --out FILE [--dt VALUE]",
+       "print the 19 points of the built-in spiral, or write the square scene", FigureCommand},
+      {"render",
+       "kes2 render FILE|--spiral --out PNG [--width W] [--height H] [--teta A] [--psi A]\n"
+       "         [--phi A] [--scale S] [--pan-x P] [--pan-y P] [--numbers]\n"
+       "         [--scope gravo|tao] [--split 30|15|10]\n"
+       "         [--trail N [--every K] [--dt VALUE] [--quiet] and the law options of run]",
+       "draw a scene (or the spiral) as the window draws it, into a PNG picture; with\n"
+       "      --trail, run N passes first and draw each taon's path under its final mark",
+       RenderCommand},
       {"export", "kes2 export FILE [--json] [--out JSON]",
        "print a scene as JSON (the only export format, so --json may be left out): dt, the\n"
        "      parameters and the 60 slots, each value as decimal text and as its 10 bytes in hex",

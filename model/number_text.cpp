@@ -70,9 +70,7 @@ std::string FormatGeneral(long double value, int digits, char separator) {
     out += separator;
     out += mantissa.substr(1);
   }
-  // Two appends, not "E" + to_string(): GCC 12 warns falsely (-Wrestrict) on the latter.
-  out += 'E';
-  out += std::to_string(exponent);
+  out += "E" + std::to_string(exponent);
   return out;
 }
 
@@ -100,7 +98,7 @@ std::string FormatFloatExact(long double value) { return FormatGeneral(value, 21
 
 std::string FormatFloatShortest(long double value) {
   if (std::signbit(value) && (value == 0 || std::isnan(value)))
-    return std::string(1, '-').append(FormatGeneral(-value, 0, '.'));
+    return "-" + FormatGeneral(-value, 0, '.');
   return FormatGeneral(value, 0, '.');
 }
 

@@ -25,15 +25,13 @@ std::string HexDigits(const std::uint8_t* bytes, std::size_t count) {
 std::optional<std::string> ReadHexDigits(std::string_view text, std::uint8_t* bytes,
                                          std::size_t count) {
   if (text.size() != 2 * count) {
-    std::string problem = "expected ";
-    problem += std::to_string(2 * count) + " hexadecimal digits, got " + std::to_string(text.size());
-    return problem;
+    return "expected " + std::to_string(2 * count) + " hexadecimal digits, got " +
+           std::to_string(text.size());
   }
   for (std::size_t n = 0; n < text.size(); ++n) {
     if (DigitValue(text[n]) < 0) {
-      std::string problem = "'";
-      problem += text[n];
-      return problem + "' at position " + std::to_string(n + 1) + " is not a hexadecimal digit";
+      return "'" + std::string(1, text[n]) + "' at position " + std::to_string(n + 1) +
+             " is not a hexadecimal digit";
     }
   }
   for (std::size_t n = 0; n < count; ++n) {

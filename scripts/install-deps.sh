@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth util-linux
   clang libclang-rt-14-dev
+  fonts-dejavu-core
 )
 
 missing=()
