@@ -67,10 +67,12 @@ RunRequest TakeRunRequest(CliArgs& args) {
 }
 
 // Records a pass; a write that fails is reported at once, while the run goes on.
-void RecordPass(TrajectoryFile& trajectory, const Scene& scene, const RunRequest& r) {
+void RecordPass(TrajectoryFile& trajectory, const Scene& scene, const RunRequest& r,
+                ProgressBar& progress) {
   if (trajectory.Failure()) return;
   trajectory.Record(scene);
   if (trajectory.Failure()) {
+    progress.Finish();  // the message gets a line of its own; the bar comes back below it
     PrintError("cannot write trajectory " + *r.trajectory + ": " + *trajectory.Failure() +
                "; the run goes on for " + r.output);
   }
@@ -112,7 +114,7 @@ int RunCommand(CliArgs& args) {
   try {
     outcome = RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
       progress.Update(s.StepNumber);
-      if (trajectory) RecordPass(*trajectory, s, r);
+      if (trajectory) RecordPass(*trajectory, s, r, progress);
       if (Interrupted()) throw RunInterrupted{};
     });
   } catch (const RunInterrupted&) {
