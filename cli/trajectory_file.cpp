@@ -5,14 +5,15 @@
 
 namespace {
 
-constexpr std::size_t BufferBytes = 1 << 20;
+constexpr std::size_t BufferBytes = 1 << 20;   // written out once this full
+constexpr std::size_t StepRowsBytes = 64 << 10;  // 60 rows of at most about 200 characters
 constexpr const char* HeaderRow = "step,taon,x,y,z,u(x),u(y),u(z)\n";
 
 }  // namespace
 
 TrajectoryFile::TrajectoryFile(const std::string& path, std::int64_t every)
     : file_(path), every_(every) {
-  buffer_.reserve(BufferBytes + 4096);
+  buffer_.reserve(BufferBytes + StepRowsBytes);
   buffer_ += HeaderRow;
 }
 
