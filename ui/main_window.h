@@ -128,6 +128,7 @@ class MainWindow : public QMainWindow {
   void ConnectControls();
   void ConnectMenu();
   void InstallFieldFilters();
+  void SetKeyboardOrder();
   // Runs a handler; a user error ends it and is shown in an error box.
   void Handle(const std::function<void()>& handler);
   void ReportError(const std::exception& error);
