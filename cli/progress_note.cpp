@@ -9,15 +9,17 @@ ProgressNote::ProgressNote(std::string what, bool quiet, std::FILE* out, Delay d
   if (!quiet && ::isatty(::fileno(out_))) ticker_ = std::thread([this] { Show(); });
 }
 
-ProgressNote::~ProgressNote() { Finish(); }
+ProgressNote::~ProgressNote() {
+  Finish();
+}
 
 void ProgressNote::Show() {
   const auto start = std::chrono::steady_clock::now();
   std::unique_lock<std::mutex> lock(mutex_);
   if (wake_.wait_for(lock, delay_, [this] { return finished_; })) return;
   for (;;) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::steady_clock::now() - start);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     std::fprintf(out_, "\r%s... %lld s", what_.c_str(), static_cast<long long>(seconds.count()));
     std::fflush(out_);
     if (wake_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; })) break;

@@ -162,14 +162,12 @@ void MainWindow::SetKeyboardOrder() {
   // group by group, the listing switch and the amplitude on the right.
   const BottomPanel& b = bottom_;
   const ControlPanel& c = panel_;
-  std::vector<QWidget*> order = {blockade_,     b.PageControl->tabBar(), b.Gravoscope,   b.Taoscope,
-                                 b.DaonsTable,  b.Ak,          b.Bk,           b.Ck,
-                                 b.Comment,     b.FName,       c.CheckBox1,    c.CheckBox2,
-                                 c.CheckBox3,   c.Exponential, c.PolyExpon,    c.PolyExpSum,
-                                 c.EditDT,      c.Cool,        c.Null00,       c.DaoBack,
-                                 c.DaoTeta,     c.DaoPsi,      c.DaoPhi,       c.DaoStop,
-                                 c.DaoPhi1,     c.DaoForvard,  c.DaoTeta1,     c.DaoPsi1,
-                                 c.Go};
+  std::vector<QWidget*> order = {blockade_, b.PageControl->tabBar(), b.Gravoscope, b.Taoscope};
+  order.insert(order.end(), {b.DaonsTable, b.Ak, b.Bk, b.Ck, b.Comment, b.FName});
+  order.insert(order.end(), {c.CheckBox1, c.CheckBox2, c.CheckBox3, c.Exponential, c.PolyExpon,
+                             c.PolyExpSum, c.EditDT, c.Cool, c.Null00});
+  order.insert(order.end(), {c.DaoBack, c.DaoTeta, c.DaoPsi, c.DaoPhi, c.DaoStop, c.DaoPhi1,
+                             c.DaoForvard, c.DaoTeta1, c.DaoPsi1, c.Go});
   order.insert(order.end(), c.Parameters.begin(), c.Parameters.end());
   order.insert(order.end(), {c.ShowList, c.TrackBar});
   SetTabOrder(order);

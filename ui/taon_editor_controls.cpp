@@ -97,8 +97,8 @@ void SetEditorTabOrder(const EditorControls& c) {
                                calculator.Calculate, calculator.Reset});
   order.insert(order.end(), c.Parameters.begin(), c.Parameters.end());
   order.insert(order.end(), c.TaonFields.begin(), c.TaonFields.end());
-  order.insert(order.end(), {c.DaoTrue, c.Submit, c.Saveas, c.DaonsTable, c.EditFileName,
-                             c.OKBtn, c.CancelBtn});
+  order.insert(order.end(),
+               {c.DaoTrue, c.Submit, c.Saveas, c.DaonsTable, c.EditFileName, c.OKBtn, c.CancelBtn});
   SetTabOrder(order);
 }
 

@@ -1,5 +1,7 @@
 // The status line of long steps: on a terminal only, after its delay, erased at the end.
 
+#include "cli/progress_note.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-
-#include "cli/progress_note.h"
 
 namespace {
 

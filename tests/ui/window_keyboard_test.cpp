@@ -40,6 +40,7 @@ QStringList Reversed(QStringList names) {
 
 // The main window as Tab reads it, with the listing page shown and the scheme, split and
 // formula groups each entered at their checked button.
+// clang-format off
 const QStringList MainWindowOrder = {
     "Blockade",  "qt_tabwidget_tabbar", "Gravoscope", "DaonsTable", "Ak",      "FName",
     "CheckBox1", "CheckBox2",           "CheckBox3",  "Exponential", "EditDT", "Cool",
@@ -58,6 +59,7 @@ const QStringList EditorOrder = {
     "EditF2",        "EditX",          "EditY",          "EditZ",       "EditV",
     "EditU",         "EditW",          "DaoTrue",        "Submit",      "Saveas",
     "DaonsTable",    "EditFileName",   "OKBtn",          "CancelBtn"};
+// clang-format on
 
 // The letter that picks a caption with Alt (or, in an open menu, alone); none without '&'.
 QChar Mnemonic(const QString& caption) {
@@ -142,7 +144,8 @@ class WindowKeyboardTest : public QObject {
       QTest::keyClick(control, Qt::Key_Left, Qt::ControlModifier);
       QTest::keyClick(control, Qt::Key_F7);
       QVERIFY2(f.view.PanX == panX - 5 && f.window->ShowNumbers() != numbers, qPrintable(name));
-      QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(name + QLatin1Char(' ') + f.dialogs.errors.join(' ')));
+      QVERIFY2(f.dialogs.errors.isEmpty(),
+               qPrintable(name + QLatin1Char(' ') + f.dialogs.errors.join(' ')));
     }
   }
 
@@ -151,8 +154,8 @@ class WindowKeyboardTest : public QObject {
     f.StartWithScene(TwoTaonScene());
     QMenuBar* bar = f.window->menuBar();
     // Alt+letter opens a menu or presses Go; Alt+X stays Exit's.
-    const QStringList windowCaptions =
-        Captions(bar->actions()) << f.Find<QPushButton>("Go")->text();
+    const QStringList windowCaptions = Captions(bar->actions())
+                                       << f.Find<QPushButton>("Go")->text();
     QStringList problems = MnemonicProblems(windowCaptions, QStringLiteral("X"));
     for (QMenu* menu : bar->findChildren<QMenu*>())
       problems << MnemonicProblems(Captions(menu->actions()));

@@ -45,9 +45,9 @@ class WindowRunTest : public QObject {
     auto* images = f.Find<QMenu>("Images");
     bool lookedRunning = false;
     QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
-      lookedRunning = go->text().remove(QLatin1Char('&')) == QLatin1String("Stop") && red->Fill() == Red &&
-                      lime->Fill() == Green && !null00->isEnabled() && !images->isEnabled() &&
-                      !f.scene.Stopped;
+      lookedRunning = go->text().remove(QLatin1Char('&')) == QLatin1String("Stop") &&
+                      red->Fill() == Red && lime->Fill() == Green && !null00->isEnabled() &&
+                      !images->isEnabled() && !f.scene.Stopped;
     });
     f.RunUntil(3);
     QVERIFY(lookedRunning);

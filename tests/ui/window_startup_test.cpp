@@ -149,9 +149,8 @@ class WindowStartupTest : public QObject {
         if (c.green() > 200 && c.red() > 200 && c.blue() < 80) ++yellow;
       }
     }
-    QVERIFY2(lime > 40 && yellow > 20, qPrintable(QStringLiteral("%1 lime, %2 yellow pixels")
-                                                      .arg(lime)
-                                                      .arg(yellow)));
+    QVERIFY2(lime > 40 && yellow > 20,
+             qPrintable(QStringLiteral("%1 lime, %2 yellow pixels").arg(lime).arg(yellow)));
   }
 };
 
