@@ -1,0 +1,94 @@
+#include "engine/accel_phase.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/fp_fault.h"
+#include "engine/pair_addends.h"
+#include "engine/pair_workers.h"
+#include "engine/pass_constants.h"
+
+struct AccelPhase::Workspace {
+  PresentTaons present;
+  PairAddends addends;
+};
+
+AccelPhase::AccelPhase() : workspace_(std::make_unique<Workspace>()) {}
+AccelPhase::~AccelPhase() = default;
+
+namespace {
+
+// Which groups act on a moving taon this pass: a present taon j of the group and a moving
+// present taon k != j. Returns whether any present taon moves.
+bool FindActingGroups(const PassConstants& c, const PresentTaons& present, bool groupActs[2]) {
+  int moving = 0, lastMoving = 0, inGroup[2] = {0, 0};
+  for (int m = 0; m < present.count; ++m) {
+    const int k = present.taon[m];
+    ++inGroup[c.GroupOf(k)];
+    if (c.Moves(k)) {
+      ++moving;
+      lastMoving = k;
+    }
+  }
+  for (int g = 0; g < 2; ++g) {
+    // With one moving taon, the group needs another taon than that one.
+    const int others = moving == 1 && c.GroupOf(lastMoving) == g ? inGroup[g] - 1 : inGroup[g];
+    groupActs[g] = moving > 0 && others > 0;
+  }
+  return moving > 0;
+}
+
+// Forming the pairs on several threads pays once a pass holds clearly more work than
+// handing it out and gathering it: about 200 pairs under E or PE, or 20 under PES, whose
+// pairs cost about ten times as much.
+bool WorthHelpers(const PassConstants& c, const PresentTaons& present) {
+  const int pairs = present.count * (present.count - 1) / 2;
+  return pairs * (c.formula == Formula::PES ? 10 : 1) >= 200;
+}
+
+// The pair phase, with the helper threads when they are free and worth it. Returns the
+// fault flags the helpers raised.
+int FormAllPairAddends(const Scene& scene, const PassConstants& c, const PresentTaons& present,
+                       PairAddends& out) {
+  PairWorkers* workers = WorthHelpers(c, present) ? PairWorkers::Acquire() : nullptr;
+  if (workers == nullptr) {
+    std::atomic<int> nextRow{0};
+    FormPairAddends(scene, c, present, nextRow, out);
+    return 0;
+  }
+  const int flags = workers->FormPairAddends(scene, c, present, out);
+  PairWorkers::Release();
+  return flags;
+}
+
+}  // namespace
+
+bool AccelPhase::Form(const Scene& scene, const EngineSettings& settings, PassAccelerations& out) {
+  Workspace& w = *workspace_;
+  w.present.count = 0;
+  for (int k = 1; k <= Scene::TaonCount; ++k)
+    if (scene.Present(k)) w.present.taon[w.present.count++] = k;
+
+  PassConstants constants = SettingsOfPass(settings);
+  bool groupActs[2];
+  if (!FindActingGroups(constants, w.present, groupActs)) return true;  // nothing to form
+
+  ClearFaultFlags();
+  FormGroupConstants(scene, groupActs, constants);
+  const int helperFlags = FormAllPairAddends(scene, constants, w.present, w.addends);
+
+  bool noNaN = true;
+  for (int m = 0; m < w.present.count; ++m) {
+    const int k = w.present.taon[m];
+    if (!constants.Moves(k)) continue;
+    long double accel[3];
+    SumAddends(constants, w.present, w.addends, k, accel);
+    for (int axis = 0; axis < 3; ++axis) {
+      Materialize(accel[axis]);
+      noNaN = noNaN && !std::isnan(accel[axis]);
+      out.value[axis][k] = accel[axis];
+    }
+  }
+  FaultKind kind;
+  return noNaN && helperFlags == 0 && !FaultFlagRaised(kind);
+}

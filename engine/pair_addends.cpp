@@ -1,0 +1,146 @@
+#include "engine/pair_addends.h"
+
+#include <cmath>
+
+#include "engine/power.h"
+#include "engine/shared_terms.h"
+
+namespace {
+
+// Each law splits its addend into what depends on r only (Pair), what depends on r and the
+// acting group (Acting), and the chain that starts from t = (s d) / r, written as in
+// interaction_law.cpp.
+
+struct ExponentialLaw {
+  struct Pair {
+    long double r, powerMinus2;  // r^-2
+  };
+  struct Acting {
+    long double A, B, expB;  // exp((-B) / r)
+  };
+  static Pair ForPair(long double r, const PassConstants&) { return {r, Power(-2, r)}; }
+  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants&) {
+    return {g.A, g.B, ::expl((-g.B) / p.r)};
+  }
+  static long double Addend(long double t, const Pair& p, const Acting& g) {
+    const long double w = ((t * p.powerMinus2) * g.A) * g.B;
+    return g.expB * w;
+  }
+  static long double Accumulate(long double sum, long double addend) { return addend + sum; }
+};
+
+struct PolyExponentialLaw {
+  struct Pair {
+    long double r, lnr, powerMinus2, oneMinusLn;  // ln r, r^-2, 1 - ln r
+  };
+  struct Acting {
+    long double A, B, powerB;  // r^(B / r)
+  };
+  static Pair ForPair(long double r, const PassConstants&) {
+    const long double lnr = ::logl(r);
+    return {r, lnr, PowerOfLog(-2, lnr), 1 - lnr};
+  }
+  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants&) {
+    return {g.A, g.B, PowerOfLog(g.B / p.r, p.lnr)};
+  }
+  static long double Addend(long double t, const Pair& p, const Acting& g) {
+    const long double w = ((t * p.powerMinus2) * g.A) * g.B;
+    return p.oneMinusLn * (g.powerB * w);
+  }
+  static long double Accumulate(long double sum, long double addend) { return sum - addend; }
+};
+
+struct PolyExpSumLaw {
+  struct Pair {
+    long double r, T1, powerMinus2;  // T1 is 0 when switched off
+  };
+  struct Acting {
+    long double A, termSum;  // (T1 + T2) + T3
+  };
+  static Pair ForPair(long double r, const PassConstants& c) {
+    // Power(-2, r) is only used by the scale terms.
+    return {r, c.T1On ? SharedPesTermT1(r, c) : 0,
+            c.T2On || c.T3On ? Power(-2, r) : 0};
+  }
+  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants& c) {
+    return {g.A, SharedPesTermSum(p.T1, p.r, p.powerMinus2, g, c)};
+  }
+  static long double Addend(long double t, const Pair&, const Acting& g) {
+    return (t * g.A) * g.termSum;
+  }
+  static long double Accumulate(long double sum, long double addend) { return addend + sum; }
+};
+
+const Coordinates Scene::*const Axes[3] = {&Scene::X, &Scene::Y, &Scene::Z};
+
+// Both directions of the pair (a, b), a < b, b moving; a is acted on only when it moves.
+template <typename Law>
+void FormPair(const Scene& s, const PassConstants& c, int a, int b, PairAddends& out) {
+  long double d[3];
+  for (int axis = 0; axis < 3; ++axis) d[axis] = (s.*Axes[axis])[a] - (s.*Axes[axis])[b];
+  const long double r = ::sqrtl((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]);
+  const long double sign = c.Sign(a, b);
+  const bool aMoves = c.Moves(a);
+  const int groupOfA = c.GroupOf(b);  // the group acting on a is b's
+  const int groupOfB = c.GroupOf(a);
+  const bool oneGroup = groupOfA == groupOfB;
+
+  const typename Law::Pair pair = Law::ForPair(r, c);
+  typename Law::Acting onA{}, onB{};
+  if (aMoves) onA = Law::ForGroup(pair, c.group[groupOfA], c);
+  onB = aMoves && oneGroup ? onA : Law::ForGroup(pair, c.group[groupOfB], c);
+
+  for (int axis = 0; axis < 3; ++axis) {
+    const long double t = (sign * d[axis]) / r;
+    long double& toA = out.value[axis][a][b];
+    long double& toB = out.value[axis][b][a];
+    if (aMoves) toA = Law::Addend(t, pair, onA);
+    toB = aMoves && oneGroup ? -toA : Law::Addend(-t, pair, onB);
+  }
+}
+
+template <typename Law>
+void FormRows(const Scene& s, const PassConstants& c, const PresentTaons& present,
+              std::atomic<int>& nextRow, PairAddends& out) {
+  for (int i = nextRow.fetch_add(1, std::memory_order_relaxed); i < present.count - 1;
+       i = nextRow.fetch_add(1, std::memory_order_relaxed)) {
+    const int a = present.taon[i];
+    for (int m = i + 1; m < present.count; ++m) {
+      const int b = present.taon[m];
+      if (c.Moves(b)) FormPair<Law>(s, c, a, b, out);
+    }
+  }
+}
+
+template <typename Law>
+void Sum(const PresentTaons& present, const PairAddends& addends, int k, long double accel[3]) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const auto& row = addends.value[axis][k];
+    long double sum = 0;
+    for (int m = 0; m < present.count; ++m) {
+      const int j = present.taon[m];
+      if (j != k) sum = Law::Accumulate(sum, row[j]);
+    }
+    accel[axis] = sum;
+  }
+}
+
+}  // namespace
+
+void FormPairAddends(const Scene& scene, const PassConstants& constants,
+                     const PresentTaons& present, std::atomic<int>& nextRow, PairAddends& out) {
+  switch (constants.formula) {
+    case Formula::E: FormRows<ExponentialLaw>(scene, constants, present, nextRow, out); break;
+    case Formula::PE: FormRows<PolyExponentialLaw>(scene, constants, present, nextRow, out); break;
+    case Formula::PES: FormRows<PolyExpSumLaw>(scene, constants, present, nextRow, out); break;
+  }
+}
+
+void SumAddends(const PassConstants& constants, const PresentTaons& present,
+                const PairAddends& addends, int k, long double accel[3]) {
+  switch (constants.formula) {
+    case Formula::E: Sum<ExponentialLaw>(present, addends, k, accel); break;
+    case Formula::PE: Sum<PolyExponentialLaw>(present, addends, k, accel); break;
+    case Formula::PES: Sum<PolyExpSumLaw>(present, addends, k, accel); break;
+  }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Helper threads that take part in the pair phase of a pass, so that the pairs are formed
+// on every core. The calling thread works too; a pass ends only when every helper has
+// checked in, so nothing of one pass runs into the next.
+//
+// The results cannot depend on the threads: every pair is formed by one thread from the
+// same inputs into its own cells, and each helper runs with the caller's floating-point
+// environment (rounding, precision), copied at the start of every pass. Each thread's
+// fault flags are its own; they are gathered for the caller.
+
+#include <atomic>
+#include <cfenv>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/pair_addends.h"
+
+class PairWorkers {
+ public:
+  explicit PairWorkers(int helpers);
+  ~PairWorkers();
+  PairWorkers(const PairWorkers&) = delete;
+  PairWorkers& operator=(const PairWorkers&) = delete;
+
+  // The helpers of the process: one fewer than the hardware threads. Null when there are
+  // none, or when another thread holds them (the caller then works alone).
+  static PairWorkers* Acquire();
+  static void Release();
+  // Lets passes use the helpers (the default) or not; for measuring the single thread.
+  static void Enable(bool enabled);
+
+  // Forms every pair addend with all helpers and, unless callerWorks is false, the calling
+  // thread. Returns the fault flags (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW) the helpers
+  // raised; the caller's own flags stay in its status word.
+  int FormPairAddends(const Scene& scene, const PassConstants& constants,
+                      const PresentTaons& present, PairAddends& out, bool callerWorks = true);
+
+ private:
+  struct Job {
+    const Scene* scene = nullptr;
+    const PassConstants* constants = nullptr;
+    const PresentTaons* present = nullptr;
+    PairAddends* out = nullptr;
+    std::fenv_t environment{};
+    std::atomic<int> nextRow{0};
+  };
+
+  void Serve();
+
+  Job job_;
+  std::atomic<unsigned> generation_{0};  // one more for every pass handed out
+  std::atomic<int> pending_{0};          // helpers that have not checked in for this pass
+  std::atomic<int> helperFlags_{0};
+  std::atomic<bool> quit_{false};
+  std::vector<std::thread> threads_;
+};
