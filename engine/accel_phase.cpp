@@ -1,6 +1,7 @@
 #include "engine/accel_phase.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "engine/fp_fault.h"
@@ -38,30 +39,40 @@ bool FindActingGroups(const PassConstants& c, const PresentTaons& present, bool 
   return moving > 0;
 }
 
-// Forming the pairs on several threads pays once a pass holds clearly more work than
-// handing it out and gathering it: about 200 pairs under E or PE, or 20 under PES, whose
-// pairs cost about ten times as much.
+// Forming the pairs on several threads can only pay once a pass holds clearly more work
+// than handing it out and gathering it: about 200 pairs under E or PE, or 20 under PES,
+// whose pairs cost about ten times as much.
 bool WorthHelpers(const PassConstants& c, const PresentTaons& present) {
   const int pairs = present.count * (present.count - 1) / 2;
   return pairs * (c.formula == Formula::PES ? 10 : 1) >= 200;
 }
 
-// The pair phase, with the helper threads when they are free and worth it. Returns the
-// fault flags the helpers raised.
-int FormAllPairAddends(const Scene& scene, const PassConstants& c, const PresentTaons& present,
-                       PairAddends& out) {
-  PairWorkers* workers = WorthHelpers(c, present) ? PairWorkers::Acquire() : nullptr;
-  if (workers == nullptr) {
+}  // namespace
+
+int AccelPhase::FormAllPairAddends(const Scene& scene, const PassConstants& c,
+                                   const PresentTaons& present, PairAddends& out) {
+  const PairWorkers::Use use = PairWorkers::CurrentUse();
+  const std::int64_t kind = (static_cast<std::int64_t>(c.formula) * 100 + present.count) * 100 +
+                            c.firstMoving;
+  const bool wanted = use == PairWorkers::Use::Always ||
+                      (use == PairWorkers::Use::WhenFaster && WorthHelpers(c, present) &&
+                       helperChoice_.UseHelpers(kind));
+  PairWorkers* workers = wanted ? PairWorkers::Acquire() : nullptr;
+
+  const auto start = std::chrono::steady_clock::now();
+  int helperFlags = 0;
+  if (workers != nullptr) {
+    helperFlags = workers->FormPairAddends(scene, c, present, out);
+    PairWorkers::Release();
+  } else {
     std::atomic<int> nextRow{0};
     FormPairAddends(scene, c, present, nextRow, out);
-    return 0;
   }
-  const int flags = workers->FormPairAddends(scene, c, present, out);
-  PairWorkers::Release();
-  return flags;
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  if (use == PairWorkers::Use::WhenFaster && WorthHelpers(c, present))
+    helperChoice_.Record(workers != nullptr, elapsed.count());
+  return helperFlags;
 }
-
-}  // namespace
 
 bool AccelPhase::Form(const Scene& scene, const EngineSettings& settings, PassAccelerations& out) {
   Workspace& w = *workspace_;

@@ -6,7 +6,12 @@
 #include <memory>
 
 #include "engine/engine_settings.h"
+#include "engine/helper_choice.h"
 #include "model/scene.h"
+
+struct PassConstants;
+struct PresentTaons;
+struct PairAddends;
 
 struct PassAccelerations {
   long double value[3][Scene::TaonCount + 1];  // [component][taon], moving present taons only
@@ -26,5 +31,11 @@ class AccelPhase {
 
  private:
   struct Workspace;
+  // The pair phase, with the helper threads when they are free and pay. Returns the fault
+  // flags the helpers raised.
+  int FormAllPairAddends(const Scene& scene, const PassConstants& constants,
+                         const PresentTaons& present, PairAddends& out);
+
   std::unique_ptr<Workspace> workspace_;  // about 180 KB, allocated once
+  HelperChoice helperChoice_;
 };

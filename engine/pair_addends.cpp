@@ -92,8 +92,8 @@ void FormPair(const Scene& s, const PassConstants& c, int a, int b, PairAddends&
 
   for (int axis = 0; axis < 3; ++axis) {
     const long double t = (sign * d[axis]) / r;
-    long double& toA = out.value[axis][a][b];
-    long double& toB = out.value[axis][b][a];
+    long double& toA = out.value[a][b][axis];
+    long double& toB = out.value[b][a][axis];
     if (aMoves) toA = Law::Addend(t, pair, onA);
     toB = aMoves && oneGroup ? -toA : Law::Addend(-t, pair, onB);
   }
@@ -114,15 +114,18 @@ void FormRows(const Scene& s, const PassConstants& c, const PresentTaons& presen
 
 template <typename Law>
 void Sum(const PresentTaons& present, const PairAddends& addends, int k, long double accel[3]) {
-  for (int axis = 0; axis < 3; ++axis) {
-    const auto& row = addends.value[axis][k];
-    long double sum = 0;
-    for (int m = 0; m < present.count; ++m) {
-      const int j = present.taon[m];
-      if (j != k) sum = Law::Accumulate(sum, row[j]);
-    }
-    accel[axis] = sum;
+  const auto& row = addends.value[k];
+  long double x = 0, y = 0, z = 0;
+  for (int m = 0; m < present.count; ++m) {
+    const int j = present.taon[m];
+    if (j == k) continue;
+    x = Law::Accumulate(x, row[j][0]);
+    y = Law::Accumulate(y, row[j][1]);
+    z = Law::Accumulate(z, row[j][2]);
   }
+  accel[0] = x;
+  accel[1] = y;
+  accel[2] = z;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 struct PairAddends {
   static constexpr int Slots = Scene::TaonCount + 1;  // indexed by taon number 1..60
-  long double value[3][Slots][Slots];                 // [component][k][j]
+  long double value[Slots][Slots][3];                 // [k][j][component]
 };
 
 // The present taons of a pass in ascending order.

@@ -28,7 +28,7 @@ void AwaitChange(const std::atomic<T>& value, T old) {
 }
 
 std::mutex sharedLock;
-std::atomic<bool> helpersEnabled{true};
+std::atomic<PairWorkers::Use> currentUse{PairWorkers::Use::WhenFaster};
 
 }  // namespace
 
@@ -49,13 +49,15 @@ PairWorkers* PairWorkers::Acquire() {
     const int helpers = std::clamp(hardware - 1, 0, 7);
     return helpers > 0 ? std::make_unique<PairWorkers>(helpers) : nullptr;
   }();
-  if (!shared || !helpersEnabled.load() || !sharedLock.try_lock()) return nullptr;
+  if (!shared || !sharedLock.try_lock()) return nullptr;
   return shared.get();
 }
 
 void PairWorkers::Release() { sharedLock.unlock(); }
 
-void PairWorkers::Enable(bool enabled) { helpersEnabled.store(enabled); }
+void PairWorkers::SetUse(Use use) { currentUse.store(use); }
+
+PairWorkers::Use PairWorkers::CurrentUse() { return currentUse.load(); }
 
 int PairWorkers::FormPairAddends(const Scene& scene, const PassConstants& constants,
                                  const PresentTaons& present, PairAddends& out,

@@ -28,8 +28,12 @@ class PairWorkers {
   // none, or when another thread holds them (the caller then works alone).
   static PairWorkers* Acquire();
   static void Release();
-  // Lets passes use the helpers (the default) or not; for measuring the single thread.
-  static void Enable(bool enabled);
+
+  // Whether passes use the helpers: when they measurably pay (the default), always, or
+  // never. Always and Never are for tests and benchmarks.
+  enum class Use { WhenFaster, Always, Never };
+  static void SetUse(Use use);
+  static Use CurrentUse();
 
   // Forms every pair addend with all helpers and, unless callerWorks is false, the calling
   // thread. Returns the fault flags (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW) the helpers

@@ -179,10 +179,10 @@ TEST(FastStepOracle, RandomRunsMatchTheLiteralEvaluation) {
 }
 
 // Sixty present taons: the pairs are formed on all cores, or on the calling thread alone.
-class SixtyTaons : public ::testing::TestWithParam<bool> {
+class SixtyTaons : public ::testing::TestWithParam<PairWorkers::Use> {
  protected:
-  void SetUp() override { PairWorkers::Enable(GetParam()); }
-  void TearDown() override { PairWorkers::Enable(true); }
+  void SetUp() override { PairWorkers::SetUse(GetParam()); }
+  void TearDown() override { PairWorkers::SetUse(PairWorkers::Use::WhenFaster); }
 };
 
 TEST_P(SixtyTaons, EveryFormulaMatchesTheLiteralEvaluation) {
@@ -202,8 +202,11 @@ TEST_P(SixtyTaons, EveryFormulaMatchesTheLiteralEvaluation) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, SixtyTaons, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "AllCores" : "OneThread"; });
+INSTANTIATE_TEST_SUITE_P(Threads, SixtyTaons,
+                         ::testing::Values(PairWorkers::Use::Always, PairWorkers::Use::Never),
+                         [](const auto& info) {
+                           return info.param == PairWorkers::Use::Always ? "AllCores" : "OneThread";
+                         });
 
 // Taons in one plane have zero accelerations across it, whose sign shows in a velocity of
 // -0 (-0 + +0 is +0, -0 + -0 is -0); equal coordinates also make both differences +0.

@@ -1,0 +1,55 @@
+#include "bench/ratio_reporter.h"
+
+#include <cstdio>
+
+namespace {
+
+double Counter(const benchmark::BenchmarkReporter::Run& run, const char* name) {
+  const auto found = run.counters.find(name);
+  return found == run.counters.end() ? 0 : found->second.value;
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& run : runs)
+    if (!run.error_occurred) runs_[run.run_name.function_name] = run;
+}
+
+void RatioReporter::PrintSummary() const {
+  auto passesPerSecond = [this](const std::string& name) {
+    const auto found = runs_.find(name);
+    return found == runs_.end() ? 0.0 : Counter(found->second, "items_per_second");
+  };
+  std::printf("\nPasses per second, 60 present taons, default split (wall clock), and the\n"
+              "ratio to the literal evaluation:\n");
+  std::printf("  %-7s %10s %10s %8s %12s %8s %12s %8s\n", "formula", "literal", "fast", "ratio",
+              "one thread", "ratio", "all cores", "ratio");
+  for (const char* formula : {"E", "PE", "PES"}) {
+    const std::string base = std::string("Pass60/") + formula + "/";
+    const double literal = passesPerSecond(base + "literal");
+    auto ratio = [literal](double fast) { return literal > 0 ? fast / literal : 0; };
+    const double fast = passesPerSecond(base + "fast");
+    const double oneThread = passesPerSecond(base + "fast_one_thread");
+    const double allCores = passesPerSecond(base + "fast_all_cores");
+    std::printf("  %-7s %10.1f %10.1f %7.2fx %12.1f %7.2fx %12.1f %7.2fx\n", formula, literal,
+                fast, ratio(fast), oneThread, ratio(oneThread), allCores, ratio(allCores));
+  }
+
+  const auto run = runs_.find("Kes2Run10000");
+  if (run != runs_.end())
+    std::printf("\nkes2 run, 10,000 passes, 60 taons, E: %.2f s\n",
+                run->second.real_accumulated_time / static_cast<double>(run->second.iterations));
+
+  std::printf("\nMemory after the first pass and its growth over the rest of the run:\n");
+  for (const auto& [name, memory] : runs_) {
+    if (name.rfind("SteadyMemory/", 0) != 0) continue;
+    std::printf("  %-32s resident %8.0f KB, growth %+6.0f KB; heap %9.0f B, growth %+6.0f B\n",
+                name.substr(13).c_str(), Counter(memory, "rss_kb_first"),
+                Counter(memory, "rss_kb_growth"), Counter(memory, "heap_bytes_first"),
+                Counter(memory, "heap_bytes_growth"));
+  }
+  std::printf("\nThe window's run loop (\"Show Listing\", offscreen) against StepScene alone is "
+              "measured here once the window exists.\n");
+}
