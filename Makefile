@@ -1,4 +1,4 @@
-# make run: install what is missing, build, start the program.
+# make run: install what is missing, build, start the window program kestower2.
 # make test: install what is missing, build, run every test.
 # make bench: install what is missing, build, run the benchmarks and print the ratios.
 BUILD ?= build
@@ -23,7 +23,12 @@ bench: build
 	$(BUILD)/bench/kes_bench
 
 run: build
-	$(BUILD)/cli/kes2 --help
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display to show the window on. Start it on a desktop, or under a virtual display:"; \
+	  echo "  xvfb-run -s '-screen 0 1024x768x24' $(BUILD)/app/kestower2"; \
+	  exit 1; \
+	fi
+	$(BUILD)/app/kestower2
 
 clean:
 	rm -rf $(BUILD)
