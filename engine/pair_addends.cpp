@@ -73,42 +73,74 @@ struct PolyExpSumLaw {
 
 const Coordinates Scene::*const Axes[3] = {&Scene::X, &Scene::Y, &Scene::Z};
 
-// Both directions of the pair (a, b), a < b, b moving; a is acted on only when it moves.
+// The pairs (a, b) of one row, a < b, b moving, in three sweeps: the distances, then the
+// terms that call the mathematical library, then the products of the components. Keeping
+// the calls apart lets the divisions and products of several pairs overlap.
 template <typename Law>
-void FormPair(const Scene& s, const PassConstants& c, int a, int b, PairAddends& out) {
-  long double d[3];
-  for (int axis = 0; axis < 3; ++axis) d[axis] = (s.*Axes[axis])[a] - (s.*Axes[axis])[b];
-  const long double r = ::sqrtl((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]);
-  const long double sign = c.Sign(a, b);
-  const bool aMoves = c.Moves(a);
-  const int groupOfA = c.GroupOf(b);  // the group acting on a is b's
-  const int groupOfB = c.GroupOf(a);
-  const bool oneGroup = groupOfA == groupOfB;
-
-  const typename Law::Pair pair = Law::ForPair(r, c);
-  typename Law::Acting onA{}, onB{};
-  if (aMoves) onA = Law::ForGroup(pair, c.group[groupOfA], c);
-  onB = aMoves && oneGroup ? onA : Law::ForGroup(pair, c.group[groupOfB], c);
-
-  for (int axis = 0; axis < 3; ++axis) {
-    const long double t = (sign * d[axis]) / r;
-    long double& toA = out.value[a][b][axis];
-    long double& toB = out.value[b][a][axis];
-    if (aMoves) toA = Law::Addend(t, pair, onA);
-    toB = aMoves && oneGroup ? -toA : Law::Addend(-t, pair, onB);
+class Row {
+ public:
+  Row(const Scene& s, const PassConstants& c, const PresentTaons& present, int i)
+      : s_(s), c_(c), a_(present.taon[i]), aMoves_(c.Moves(a_)) {
+    for (int m = i + 1; m < present.count; ++m)
+      if (c.Moves(present.taon[m])) pair_[count_++].b = present.taon[m];
   }
-}
+
+  void Form(PairAddends& out) {
+    for (int p = 0; p < count_; ++p) Measure(pair_[p]);
+    for (int p = 0; p < count_; ++p) FormTerms(pair_[p]);
+    for (int p = 0; p < count_; ++p) FormAddends(pair_[p], out);
+  }
+
+ private:
+  // Filled sweep by sweep; onA is formed only when a moves.
+  struct Pair {
+    int b;
+    bool oneGroup;
+    long double d[3], r;
+    typename Law::Pair terms;
+    typename Law::Acting onA, onB;  // the terms of the group acting on a, on b
+  };
+
+  void Measure(Pair& p) const {
+    for (int axis = 0; axis < 3; ++axis) p.d[axis] = (s_.*Axes[axis])[a_] - (s_.*Axes[axis])[p.b];
+    p.r = ::sqrtl((p.d[0] * p.d[0] + p.d[1] * p.d[1]) + p.d[2] * p.d[2]);
+  }
+
+  void FormTerms(Pair& p) const {
+    const int groupOfA = c_.GroupOf(p.b);  // the group acting on a is b's
+    const int groupOfB = c_.GroupOf(a_);
+    p.oneGroup = groupOfA == groupOfB;
+    p.terms = Law::ForPair(p.r, c_);
+    if (aMoves_) p.onA = Law::ForGroup(p.terms, c_.group[groupOfA], c_);
+    p.onB = aMoves_ && p.oneGroup ? p.onA : Law::ForGroup(p.terms, c_.group[groupOfB], c_);
+  }
+
+  // a is acted on only when it moves.
+  void FormAddends(const Pair& p, PairAddends& out) const {
+    const long double sign = c_.Sign(a_, p.b);
+    for (int axis = 0; axis < 3; ++axis) {
+      const long double t = (sign * p.d[axis]) / p.r;
+      long double& toA = out.value[a_][p.b][axis];
+      long double& toB = out.value[p.b][a_][axis];
+      if (aMoves_) toA = Law::Addend(t, p.terms, p.onA);
+      toB = aMoves_ && p.oneGroup ? -toA : Law::Addend(-t, p.terms, p.onB);
+    }
+  }
+
+  const Scene& s_;
+  const PassConstants& c_;
+  const int a_;
+  const bool aMoves_;
+  int count_ = 0;
+  Pair pair_[Scene::TaonCount];  // left unset beyond count_
+};
 
 template <typename Law>
 void FormRows(const Scene& s, const PassConstants& c, const PresentTaons& present,
               std::atomic<int>& nextRow, PairAddends& out) {
   for (int i = nextRow.fetch_add(1, std::memory_order_relaxed); i < present.count - 1;
        i = nextRow.fetch_add(1, std::memory_order_relaxed)) {
-    const int a = present.taon[i];
-    for (int m = i + 1; m < present.count; ++m) {
-      const int b = present.taon[m];
-      if (c.Moves(b)) FormPair<Law>(s, c, a, b, out);
-    }
+    Row<Law>(s, c, present, i).Form(out);
   }
 }
 
