@@ -109,7 +109,7 @@ class Row {
   void FormTerms(Pair& p) const {
     const int groupOfA = c_.GroupOf(p.b);  // the group acting on a is b's
     const int groupOfB = c_.GroupOf(a_);
-    p.oneGroup = groupOfA == groupOfB;
+    p.oneGroup = groupOfA == groupOfB || c_.groupsAlike;
     p.terms = Law::ForPair(p.r, c_);
     if (aMoves_) p.onA = Law::ForGroup(p.terms, c_.group[groupOfA], c_);
     p.onB = aMoves_ && p.oneGroup ? p.onA : Law::ForGroup(p.terms, c_.group[groupOfB], c_);

@@ -9,7 +9,8 @@
 // opposite differences are equal; X[j] - X[k] is exactly -(X[k] - X[j]) (rounding to
 // nearest is symmetric); and negating an operand of a product or quotient negates the
 // rounded result exactly. So the written chain of (j, k) is that of (k, j) with its first
-// factor negated, and with one acting group the whole addend is negated. The one
+// factor negated, and with one acting group (or two with the same parameters) the whole
+// addend is negated. The one
 // exception, equal coordinates, where both differences are +0, only flips the sign of a
 // zero addend, which never shows: a sum that starts at +0 never becomes -0, and adding or
 // subtracting a zero leaves any other sum as it is. (NaNs, whose sign could show, send the

@@ -1,11 +1,18 @@
 #include "engine/pass_constants.h"
 
+#include <cstring>
+
 #include "engine/interaction_law.h"
 #include "engine/law_constants.h"
 #include "engine/power.h"
 #include "engine/time_step.h"
+#include "model/float80.h"
 
 namespace {
+
+bool SameBits(const long double& a, const long double& b) {
+  return std::memcmp(&a, &b, Float80Bytes) == 0;
+}
 
 // The scale u = 1.029 / parameter; the PES parts only when a scale term will be evaluated.
 ScaleConstants FormScale(long double parameter, bool pesTerm) {
@@ -56,4 +63,7 @@ PassConstants SettingsOfPass(const EngineSettings& settings) {
 void FormGroupConstants(const Scene& s, const bool groupActs[2], PassConstants& c) {
   c.group[0] = FormGroup(s.A1, s.B1, s.C1, s.D1, s.F1, groupActs[0], c);
   c.group[1] = FormGroup(s.A2, s.B2, s.C2, s.D2, s.F2, groupActs[1], c);
+  const bool pes = c.formula == Formula::PES;
+  c.groupsAlike = SameBits(s.A1, s.A2) && SameBits(s.B1, s.B2) &&
+                  (!pes || (SameBits(s.C1, s.C2) && SameBits(s.D1, s.D2) && SameBits(s.F1, s.F2)));
 }

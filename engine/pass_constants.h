@@ -28,6 +28,9 @@ struct PassConstants {
   long double t1Coefficient = 0;  // (-ScopeSign) 4.725, the factor of b in T1
   long double t1Inner = 0;        // m = ((10^-14 125) 0.09) 75
   GroupConstants group[2];        // [0] group 1, [1] group 2
+  // The two groups hold the same bits in every parameter the formula reads, so whatever a
+  // pair forms from its acting group is the same for both.
+  bool groupsAlike = false;
 
   int GroupOf(int j) const { return j >= group2First ? 1 : 0; }  // 0 group 1, 1 group 2
   long double Sign(int k, int j) const {

@@ -143,6 +143,16 @@ OracleRun RandomRun(std::uint64_t seed) {
   OracleRun run{"seed " + std::to_string(seed) + ", " + std::to_string(taons) + " taons",
           RandomScene(seed, taons, /*spread=*/random.Below(2) == 0), {}, {}};
   if (random.Below(4) == 0) run.start.A2 = -run.start.A2;
+  if (random.Below(4) == 0) {  // both groups alike, as in many scenes
+    run.start.A2 = run.start.A1;
+    run.start.B2 = run.start.B1;
+    run.start.C2 = run.start.C1;
+    run.start.D2 = run.start.D1;
+    run.start.F2 = run.start.F1;
+    long double* group2[] = {&run.start.A2, &run.start.B2, &run.start.C2, &run.start.D2,
+                             &run.start.F2};
+    if (random.Below(2) == 0) *group2[random.Below(5)] *= 1.5L;  // all alike but one
+  }
   // Squeezed scenes bring pairs near r = 0.2, where the first PES term is largest; widened
   // ones bring pairs beyond r = 11, where its second part shows.
   const long double widths[] = {0.3L, 0.6L, 1, 1, 3, 6};
@@ -220,6 +230,23 @@ TEST(FastStepOracle, EqualCoordinatesGiveTheLiteralSignedZeros) {
       PlaceTaon(scene, 4, 0.25L, 0.5L, -0.0L, 0, -0.0L, -0.0L);
       const OracleRun run{"three taons in one plane", scene, Repeat(Settings(formula, 30, scope), 2), {}};
       for (const PassEnd& end : ExpectSameRun(run)) EXPECT_FALSE(end.faulted);
+    }
+  }
+}
+
+// Groups with the same parameters share what a pair forms from them; one parameter apart,
+// they must not. With every parameter 1.029 all scales are 1, and at r = 1 every PES scale
+// term is far from 0, so a wrongly shared term shows.
+TEST(FastStepOracle, GroupsAlikeButOneParameterAreKeptApart) {
+  for (Formula formula : {Formula::E, Formula::PE, Formula::PES}) {
+    for (long double Scene::*parameter : {&Scene::A2, &Scene::B2, &Scene::C2, &Scene::D2, &Scene::F2}) {
+      Scene scene;
+      SetAllParameters(scene, 1.029L);
+      PlaceTaon(scene, 1, 0, 0, 0);
+      PlaceTaon(scene, 31, 1, 0, 0);
+      scene.*parameter *= 1.5L;
+      const OracleRun run{"taons 1 and 31", scene, Repeat(Settings(formula), 1), {}};
+      ExpectSameRun(run);
     }
   }
 }
