@@ -3,20 +3,20 @@
 bool HelperChoice::UseHelpers(std::int64_t kind) {
   if (kind != kind_) {
     kind_ = kind;
-    average_[0] = average_[1] = 0;
-    passesSinceProbe_ = 0;
+    pass_ = 0;
+    trialTime_[0] = trialTime_[1] = 0;
   }
-  if (average_[1] == 0) return true;  // measure both ways first
-  if (average_[0] == 0) return false;
-  const bool helpersFaster = average_[1] < average_[0];
-  if (++passesSinceProbe_ >= ProbeInterval) {
-    passesSinceProbe_ = 0;
-    return !helpersFaster;
-  }
-  return helpersFaster;
+  if (pass_ < TrialPasses) return true;
+  if (pass_ < 2 * TrialPasses) return false;
+  return helpersFaster_;
 }
 
 void HelperChoice::Record(bool withHelpers, double seconds) {
-  double& average = average_[withHelpers ? 1 : 0];
-  average = average == 0 ? seconds : (average + seconds) / 2;
+  if (pass_ < 2 * TrialPasses) trialTime_[withHelpers ? 1 : 0] += seconds;
+  ++pass_;
+  if (pass_ == 2 * TrialPasses) helpersFaster_ = trialTime_[1] < trialTime_[0];
+  if (pass_ == 2 * TrialPasses + SteadyPasses) {
+    pass_ = 0;
+    trialTime_[0] = trialTime_[1] = 0;
+  }
 }

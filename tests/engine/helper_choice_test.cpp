@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/helper_choice.h"
+
+namespace {
+
+// Runs passes of one kind whose pair phase takes `helpers` or `alone` seconds, and
+// returns the way chosen for each, 'H' or 'A'.
+std::string Choices(HelperChoice& choice, int passes, double helpers, double alone,
+                    std::int64_t kind = 1) {
+  std::string chosen;
+  for (int n = 0; n < passes; ++n) {
+    const bool withHelpers = choice.UseHelpers(kind);
+    choice.Record(withHelpers, withHelpers ? helpers : alone);
+    chosen += withHelpers ? 'H' : 'A';
+  }
+  return chosen;
+}
+
+TEST(HelperChoice, TriesBothWaysThenKeepsTheFasterUntilTheNextTrial) {
+  HelperChoice choice;
+  const std::string trial = std::string(8, 'H') + std::string(8, 'A');
+  EXPECT_EQ(Choices(choice, 16, 1.0, 2.0), trial);
+  EXPECT_EQ(Choices(choice, 240, 1.0, 2.0), std::string(240, 'H'));
+  // The machine got busy: the next trial finds working alone faster.
+  EXPECT_EQ(Choices(choice, 16, 3.0, 2.0), trial);
+  EXPECT_EQ(Choices(choice, 240, 3.0, 2.0), std::string(240, 'A'));
+}
+
+TEST(HelperChoice, ANewKindOfPassStartsANewTrial) {
+  HelperChoice choice;
+  Choices(choice, 20, 3.0, 2.0);
+  EXPECT_EQ(Choices(choice, 16, 1.0, 2.0, /*kind=*/2), std::string(8, 'H') + std::string(8, 'A'));
+  EXPECT_EQ(Choices(choice, 5, 1.0, 2.0, 2), "HHHHH");
+}
+
+}  // namespace
