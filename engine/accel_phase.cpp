@@ -52,11 +52,10 @@ bool WorthHelpers(const PassConstants& c, const PresentTaons& present) {
 int AccelPhase::FormAllPairAddends(const Scene& scene, const PassConstants& c,
                                    const PresentTaons& present, PairAddends& out) {
   const PairWorkers::Use use = PairWorkers::CurrentUse();
+  const bool choosing = use == PairWorkers::Use::WhenFaster && WorthHelpers(c, present);
   const std::int64_t kind = (static_cast<std::int64_t>(c.formula) * 100 + present.count) * 100 +
                             c.firstMoving;
-  const bool wanted = use == PairWorkers::Use::Always ||
-                      (use == PairWorkers::Use::WhenFaster && WorthHelpers(c, present) &&
-                       helperChoice_.UseHelpers(kind));
+  const bool wanted = use == PairWorkers::Use::Always || (choosing && helperChoice_.UseHelpers(kind));
   PairWorkers* workers = wanted ? PairWorkers::Acquire() : nullptr;
 
   const auto start = std::chrono::steady_clock::now();
@@ -69,8 +68,7 @@ int AccelPhase::FormAllPairAddends(const Scene& scene, const PassConstants& c,
     FormPairAddends(scene, c, present, nextRow, out);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (use == PairWorkers::Use::WhenFaster && WorthHelpers(c, present))
-    helperChoice_.Record(workers != nullptr, elapsed.count());
+  if (choosing) helperChoice_.Record(workers != nullptr, elapsed.count());
   return helperFlags;
 }
 

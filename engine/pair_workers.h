@@ -10,8 +10,6 @@
 
 #include <atomic>
 #include <cfenv>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 

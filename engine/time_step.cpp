@@ -70,9 +70,11 @@ void StepScene(Scene& scene, const EngineSettings& settings) {
     StepSceneLiteral(scene, settings);
     return;
   }
-  // No flag rose while forming the accelerations, so the literal pass would have raised
-  // none before its first integration either: integrating in the same order with the same
-  // checks stores the same values and stops at the same fault.
+  // No flag rose while forming the accelerations. Every operation of the literal law is
+  // one of those (the same operation on the same operands, or on negated ones, which
+  // raises the same flags), so the literal pass raises no flag in the law either: only its
+  // integration can fault, and integrating the same values in the same order with the
+  // same checks stores the same results and stops at the same fault.
   ClearFaultFlags();
   for (int i = FirstMovingTaon(settings); i <= Scene::TaonCount; ++i) {
     if (!scene.Present(i)) continue;
