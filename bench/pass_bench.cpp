@@ -55,7 +55,10 @@ const bool registered = [] {
       benchmark::RegisterBenchmark(name.c_str(), RunPasses, formula, e.evaluation)
           ->Unit(benchmark::kMicrosecond)
           ->UseRealTime()
-          ->MinTime(formula == Formula::PES && e.evaluation == Evaluation::Literal ? 2.0 : 1.0);
+          ->MinTime(formula == Formula::PES && e.evaluation == Evaluation::Literal ? 2.0 : 1.0)
+          // A shared machine disturbs single runs; the summary takes the median of three.
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
     }
   }
   return true;

@@ -13,8 +13,12 @@ double Counter(const benchmark::BenchmarkReporter::Run& run, const char* name) {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
-  for (const Run& run : runs)
-    if (!run.error_occurred) runs_[run.run_name.function_name] = run;
+  // Of repeated benchmarks only the median counts.
+  for (const Run& run : runs) {
+    if (run.error_occurred) continue;
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+    runs_[run.run_name.function_name] = run;
+  }
 }
 
 void RatioReporter::PrintSummary() const {
@@ -22,8 +26,8 @@ void RatioReporter::PrintSummary() const {
     const auto found = runs_.find(name);
     return found == runs_.end() ? 0.0 : Counter(found->second, "items_per_second");
   };
-  std::printf("\nPasses per second, 60 present taons, default split (wall clock), and the\n"
-              "ratio to the literal evaluation:\n");
+  std::printf("\nPasses per second (median of three runs, wall clock), 60 present taons,\n"
+              "default split, and the ratio to the literal evaluation:\n");
   std::printf("  %-7s %10s %10s %8s %12s %8s %12s %8s\n", "formula", "literal", "fast", "ratio",
               "one thread", "ratio", "all cores", "ratio");
   for (const char* formula : {"E", "PE", "PES"}) {

@@ -1,6 +1,5 @@
 #include "engine/accel_phase.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -11,6 +10,7 @@
 
 struct AccelPhase::Workspace {
   PresentTaons present;
+  PassWork work;
   PairAddends addends;
 };
 
@@ -49,8 +49,8 @@ bool WorthHelpers(const PassConstants& c, const PresentTaons& present) {
 
 }  // namespace
 
-int AccelPhase::FormAllPairAddends(const Scene& scene, const PassConstants& c,
-                                   const PresentTaons& present, PairAddends& out) {
+int AccelPhase::FormAll(const Scene& scene, const PassConstants& c, const PresentTaons& present,
+                        PassAccelerations& out) {
   const PairWorkers::Use use = PairWorkers::CurrentUse();
   const bool choosing = use == PairWorkers::Use::WhenFaster && WorthHelpers(c, present);
   const std::int64_t kind = (static_cast<std::int64_t>(c.formula) * 100 + present.count) * 100 +
@@ -61,11 +61,11 @@ int AccelPhase::FormAllPairAddends(const Scene& scene, const PassConstants& c,
   const auto start = std::chrono::steady_clock::now();
   int helperFlags = 0;
   if (workers != nullptr) {
-    helperFlags = workers->FormPairAddends(scene, c, present, out);
+    helperFlags = workers->FormAccelerations(scene, c, present, workspace_->addends, out);
     PairWorkers::Release();
   } else {
-    std::atomic<int> nextRow{0};
-    FormPairAddends(scene, c, present, nextRow, out);
+    workspace_->work.Reset();
+    FormAccelerations(scene, c, present, workspace_->work, workspace_->addends, out);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   if (choosing) helperChoice_.Record(workers != nullptr, elapsed.count());
@@ -84,19 +84,13 @@ bool AccelPhase::Form(const Scene& scene, const EngineSettings& settings, PassAc
 
   ClearFaultFlags();
   FormGroupConstants(scene, groupActs, constants);
-  const int helperFlags = FormAllPairAddends(scene, constants, w.present, w.addends);
+  const int helperFlags = FormAll(scene, constants, w.present, out);
 
   bool noNaN = true;
   for (int m = 0; m < w.present.count; ++m) {
     const int k = w.present.taon[m];
     if (!constants.Moves(k)) continue;
-    long double accel[3];
-    SumAddends(constants, w.present, w.addends, k, accel);
-    for (int axis = 0; axis < 3; ++axis) {
-      Materialize(accel[axis]);
-      noNaN = noNaN && !std::isnan(accel[axis]);
-      out.value[axis][k] = accel[axis];
-    }
+    for (int axis = 0; axis < 3; ++axis) noNaN = noNaN && !std::isnan(out.value[axis][k]);
   }
   FaultKind kind;
   return noNaN && helperFlags == 0 && !FaultFlagRaised(kind);

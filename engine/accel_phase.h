@@ -11,11 +11,7 @@
 
 struct PassConstants;
 struct PresentTaons;
-struct PairAddends;
-
-struct PassAccelerations {
-  long double value[3][Scene::TaonCount + 1];  // [component][taon], moving present taons only
-};
+struct PassAccelerations;
 
 class AccelPhase {
  public:
@@ -31,11 +27,11 @@ class AccelPhase {
 
  private:
   struct Workspace;
-  // The pair phase, with the helper threads when they are free and pay. Returns the fault
-  // flags the helpers raised.
-  int FormAllPairAddends(const Scene& scene, const PassConstants& constants,
-                         const PresentTaons& present, PairAddends& out);
+  // The pairs and sums of the pass, with the helper threads when they are free and pay.
+  // Returns the fault flags the helpers raised.
+  int FormAll(const Scene& scene, const PassConstants& constants, const PresentTaons& present,
+              PassAccelerations& out);
 
-  std::unique_ptr<Workspace> workspace_;  // about 180 KB, allocated once
+  std::unique_ptr<Workspace> workspace_;  // about 360 KB, allocated once
   HelperChoice helperChoice_;
 };

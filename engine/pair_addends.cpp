@@ -1,5 +1,7 @@
 #include "engine/pair_addends.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 
 #include "engine/power.h"
@@ -120,8 +122,8 @@ class Row {
     const long double sign = c_.Sign(a_, p.b);
     for (int axis = 0; axis < 3; ++axis) {
       const long double t = (sign * p.d[axis]) / p.r;
-      long double& toA = out.value[a_][p.b][axis];
-      long double& toB = out.value[p.b][a_][axis];
+      long double& toA = out.toFirst[a_][p.b][axis];
+      long double& toB = out.toSecond[a_][p.b][axis];
       if (aMoves_) toA = Law::Addend(t, p.terms, p.onA);
       toB = aMoves_ && p.oneGroup ? -toA : Law::Addend(-t, p.terms, p.onB);
     }
@@ -136,46 +138,67 @@ class Row {
 };
 
 template <typename Law>
-void FormRows(const Scene& s, const PassConstants& c, const PresentTaons& present,
-              std::atomic<int>& nextRow, PairAddends& out) {
-  for (int i = nextRow.fetch_add(1, std::memory_order_relaxed); i < present.count - 1;
-       i = nextRow.fetch_add(1, std::memory_order_relaxed)) {
-    Row<Law>(s, c, present, i).Form(out);
-  }
-}
-
-template <typename Law>
-void Sum(const PresentTaons& present, const PairAddends& addends, int k, long double accel[3]) {
-  const auto& row = addends.value[k];
+void Sum(const PresentTaons& present, const PairAddends& addends, int k, PassAccelerations& accel) {
   long double x = 0, y = 0, z = 0;
   for (int m = 0; m < present.count; ++m) {
     const int j = present.taon[m];
     if (j == k) continue;
-    x = Law::Accumulate(x, row[j][0]);
-    y = Law::Accumulate(y, row[j][1]);
-    z = Law::Accumulate(z, row[j][2]);
+    const long double* addend = addends.For(k, j);
+    x = Law::Accumulate(x, addend[0]);
+    y = Law::Accumulate(y, addend[1]);
+    z = Law::Accumulate(z, addend[2]);
   }
-  accel[0] = x;
-  accel[1] = y;
-  accel[2] = z;
+  accel.value[0][k] = x;
+  accel.value[1][k] = y;
+  accel.value[2][k] = z;
+}
+
+// Takes rows, then sums, from work until none is left. A sum of the taon at index m needs
+// rows 0..m (the rows before hold what earlier taons add for it, row m what later ones do).
+template <typename Law>
+void FormShare(const Scene& s, const PassConstants& c, const PresentTaons& present,
+               PassWork& work, PairAddends& addends, PassAccelerations& accel) {
+  const int rows = present.count - 1;
+  for (int i = work.nextRow.fetch_add(1, std::memory_order_relaxed); i < rows;
+       i = work.nextRow.fetch_add(1, std::memory_order_relaxed)) {
+    Row<Law>(s, c, present, i).Form(addends);
+    work.rowDone[i].store(true, std::memory_order_release);
+  }
+  int rowsReady = 0;
+  for (int m = work.nextSum.fetch_add(1, std::memory_order_relaxed); m < present.count;
+       m = work.nextSum.fetch_add(1, std::memory_order_relaxed)) {
+    const int k = present.taon[m];
+    if (!c.Moves(k)) continue;
+    while (rowsReady <= m && rowsReady < rows) {
+      if (work.rowDone[rowsReady].load(std::memory_order_acquire))
+        ++rowsReady;
+      else
+        _mm_pause();  // another thread is still forming that row
+    }
+    Sum<Law>(present, addends, k, accel);
+  }
 }
 
 }  // namespace
 
-void FormPairAddends(const Scene& scene, const PassConstants& constants,
-                     const PresentTaons& present, std::atomic<int>& nextRow, PairAddends& out) {
-  switch (constants.formula) {
-    case Formula::E: FormRows<ExponentialLaw>(scene, constants, present, nextRow, out); break;
-    case Formula::PE: FormRows<PolyExponentialLaw>(scene, constants, present, nextRow, out); break;
-    case Formula::PES: FormRows<PolyExpSumLaw>(scene, constants, present, nextRow, out); break;
-  }
+void PassWork::Reset() {
+  nextRow.store(0, std::memory_order_relaxed);
+  nextSum.store(0, std::memory_order_relaxed);
+  for (std::atomic<bool>& done : rowDone) done.store(false, std::memory_order_relaxed);
 }
 
-void SumAddends(const PassConstants& constants, const PresentTaons& present,
-                const PairAddends& addends, int k, long double accel[3]) {
+void FormAccelerations(const Scene& scene, const PassConstants& constants,
+                       const PresentTaons& present, PassWork& work, PairAddends& addends,
+                       PassAccelerations& accel) {
   switch (constants.formula) {
-    case Formula::E: Sum<ExponentialLaw>(present, addends, k, accel); break;
-    case Formula::PE: Sum<PolyExponentialLaw>(present, addends, k, accel); break;
-    case Formula::PES: Sum<PolyExpSumLaw>(present, addends, k, accel); break;
+    case Formula::E:
+      FormShare<ExponentialLaw>(scene, constants, present, work, addends, accel);
+      break;
+    case Formula::PE:
+      FormShare<PolyExponentialLaw>(scene, constants, present, work, addends, accel);
+      break;
+    case Formula::PES:
+      FormShare<PolyExpSumLaw>(scene, constants, present, work, addends, accel);
+      break;
   }
 }

@@ -21,9 +21,16 @@
 #include "engine/pass_constants.h"
 #include "model/scene.h"
 
+// Both directions of a pair (a, b), a < b, are kept in row a, so that a thread forming a
+// row writes only the memory of that row (threads writing next to each other would slow
+// each other down).
 struct PairAddends {
   static constexpr int Slots = Scene::TaonCount + 1;  // indexed by taon number 1..60
-  long double value[Slots][Slots][3];                 // [k][j][component]
+  long double toFirst[Slots][Slots][3];   // [a][b][component]: what b adds for a
+  long double toSecond[Slots][Slots][3];  // [a][b][component]: what a adds for b
+
+  // What j adds for k, j != k.
+  const long double* For(int k, int j) const { return k < j ? toFirst[k][j] : toSecond[j][k]; }
 };
 
 // The present taons of a pass in ascending order.
@@ -32,13 +39,27 @@ struct PresentTaons {
   int taon[Scene::TaonCount] = {};
 };
 
-// Forms the addends of every pair (present.taon[i], present.taon[m]), m > i, that involves a
-// moving taon, for the rows i handed out by nextRow (shared by the threads of one pass, so
-// every row is done exactly once). Only the directions towards moving taons are formed.
-void FormPairAddends(const Scene& scene, const PassConstants& constants,
-                     const PresentTaons& present, std::atomic<int>& nextRow, PairAddends& out);
+// The accelerations of one pass: [component][taon], for the moving present taons.
+struct PassAccelerations {
+  long double value[3][Scene::TaonCount + 1];
+};
 
-// Accumulates the addends of moving taon k in ascending j, as the literal loop does, into
-// its three acceleration components.
-void SumAddends(const PassConstants& constants, const PresentTaons& present,
-                const PairAddends& addends, int k, long double accel[3]);
+// What the threads of one pass share. Rows of pairs and then sums are handed out one by
+// one, so each is done exactly once; a sum waits for the rows it reads.
+struct PassWork {
+  alignas(64) std::atomic<int> nextRow{0};  // index into the present taons
+  alignas(64) std::atomic<int> nextSum{0};
+  alignas(64) std::atomic<bool> rowDone[Scene::TaonCount];
+
+  PassWork() { Reset(); }
+  void Reset();
+};
+
+// The calling thread's share of a pass (all of it when it works alone): it forms the rows
+// of pairs it takes, then the sums it takes, until none is left. Row i holds the pairs
+// (present.taon[i], present.taon[m]), m > i, that involve a moving taon, and of those only
+// the directions towards moving taons. The sum of moving taon k adds its addends in
+// ascending j, as the literal loop does, into accel.value[*][k].
+void FormAccelerations(const Scene& scene, const PassConstants& constants,
+                       const PresentTaons& present, PassWork& work, PairAddends& addends,
+                       PassAccelerations& accel);

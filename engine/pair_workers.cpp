@@ -60,22 +60,23 @@ void PairWorkers::SetUse(Use use) { currentUse.store(use); }
 
 PairWorkers::Use PairWorkers::CurrentUse() { return currentUse.load(); }
 
-int PairWorkers::FormPairAddends(const Scene& scene, const PassConstants& constants,
-                                 const PresentTaons& present, PairAddends& out,
-                                 bool callerWorks) {
+int PairWorkers::FormAccelerations(const Scene& scene, const PassConstants& constants,
+                                   const PresentTaons& present, PairAddends& addends,
+                                   PassAccelerations& accel, bool callerWorks) {
   job_.scene = &scene;
   job_.constants = &constants;
   job_.present = &present;
-  job_.out = &out;
+  job_.addends = &addends;
+  job_.accel = &accel;
   std::fegetenv(&job_.environment);
-  job_.nextRow.store(0, std::memory_order_relaxed);
+  job_.work.Reset();
   helperFlags_.store(0, std::memory_order_relaxed);
   const int helpers = static_cast<int>(threads_.size());
   pending_.store(helpers, std::memory_order_relaxed);
   generation_.fetch_add(1, std::memory_order_release);
   generation_.notify_all();
 
-  if (callerWorks) ::FormPairAddends(scene, constants, present, job_.nextRow, out);
+  if (callerWorks) ::FormAccelerations(scene, constants, present, job_.work, addends, accel);
 
   for (int left = pending_.load(std::memory_order_acquire); left != 0;
        left = pending_.load(std::memory_order_acquire)) {
@@ -93,7 +94,8 @@ void PairWorkers::Serve() {
 
     std::fesetenv(&job_.environment);
     std::feclearexcept(FaultFlags);
-    ::FormPairAddends(*job_.scene, *job_.constants, *job_.present, job_.nextRow, *job_.out);
+    ::FormAccelerations(*job_.scene, *job_.constants, *job_.present, job_.work, *job_.addends,
+                        *job_.accel);
     helperFlags_.fetch_or(std::fetestexcept(FaultFlags), std::memory_order_relaxed);
 
     if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_all();

@@ -3,6 +3,7 @@
 #include "engine/accel_phase.h"
 #include "engine/fp_fault.h"
 #include "engine/interaction_law.h"
+#include "engine/pair_addends.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The helper threads of the pair phase: what they form must not depend on which thread
-// formed it, and their fault flags must reach the caller.
+// The helper threads of a pass: what they form must not depend on which thread formed it,
+// and their fault flags must reach the caller.
 
 #include <gtest/gtest.h>
 
@@ -26,26 +26,32 @@ class PairWorkersTest : public ::testing::Test {
       if (scene.Present(k)) present.taon[present.count++] = k;
   }
 
-  // The addends formed by the calling thread alone, and by the helpers alone.
-  std::unique_ptr<PairAddends> ByCaller(const Scene& scene) {
-    auto out = Cleared();
-    std::atomic<int> nextRow{0};
-    FormPairAddends(scene, constants, present, nextRow, *out);
-    return out;
+  // What a pass forms (its pair addends and accelerations), by the calling thread alone
+  // and by the helpers alone.
+  struct Formed {
+    PairAddends addends;
+    PassAccelerations accel;
+  };
+  std::unique_ptr<Formed> ByCaller(const Scene& scene) {
+    auto formed = Cleared();
+    PassWork work;
+    FormAccelerations(scene, constants, present, work, formed->addends, formed->accel);
+    return formed;
   }
-  std::unique_ptr<PairAddends> ByHelpers(const Scene& scene, int& flags) {
-    auto out = Cleared();
-    flags = workers.FormPairAddends(scene, constants, present, *out, /*callerWorks=*/false);
-    return out;
+  std::unique_ptr<Formed> ByHelpers(const Scene& scene, int& flags) {
+    auto formed = Cleared();
+    flags = workers.FormAccelerations(scene, constants, present, formed->addends, formed->accel,
+                                      /*callerWorks=*/false);
+    return formed;
   }
 
-  static std::unique_ptr<PairAddends> Cleared() {
-    auto out = std::make_unique<PairAddends>();
-    std::memset(static_cast<void*>(out.get()), 0, sizeof(PairAddends));
-    return out;
+  static std::unique_ptr<Formed> Cleared() {
+    auto formed = std::make_unique<Formed>();
+    std::memset(static_cast<void*>(formed.get()), 0, sizeof(Formed));
+    return formed;
   }
-  static bool SameBytes(const PairAddends& a, const PairAddends& b) {
-    return std::memcmp(&a, &b, sizeof(PairAddends)) == 0;
+  static bool SameBytes(const Formed& a, const Formed& b) {
+    return std::memcmp(&a, &b, sizeof(Formed)) == 0;
   }
 
   PairWorkers workers{2};
