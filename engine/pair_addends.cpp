@@ -120,12 +120,12 @@ class Row {
   // a is acted on only when it moves.
   void FormAddends(const Pair& p, PairAddends& out) const {
     const long double sign = c_.Sign(a_, p.b);
+    const bool mirrored = aMoves_ && p.oneGroup;
+    out.mirrored[a_][p.b] = mirrored;
     for (int axis = 0; axis < 3; ++axis) {
       const long double t = (sign * p.d[axis]) / p.r;
-      long double& toA = out.toFirst[a_][p.b][axis];
-      long double& toB = out.toSecond[a_][p.b][axis];
-      if (aMoves_) toA = Law::Addend(t, p.terms, p.onA);
-      toB = aMoves_ && p.oneGroup ? -toA : Law::Addend(-t, p.terms, p.onB);
+      if (aMoves_) out.toFirst[a_][p.b][axis] = Law::Addend(t, p.terms, p.onA);
+      if (!mirrored) out.toSecond[a_][p.b][axis] = Law::Addend(-t, p.terms, p.onB);
     }
   }
 
@@ -143,10 +143,22 @@ void Sum(const PresentTaons& present, const PairAddends& addends, int k, PassAcc
   for (int m = 0; m < present.count; ++m) {
     const int j = present.taon[m];
     if (j == k) continue;
-    const long double* addend = addends.For(k, j);
-    x = Law::Accumulate(x, addend[0]);
-    y = Law::Accumulate(y, addend[1]);
-    z = Law::Accumulate(z, addend[2]);
+    if (k < j) {
+      const long double* addend = addends.toFirst[k][j];
+      x = Law::Accumulate(x, addend[0]);
+      y = Law::Accumulate(y, addend[1]);
+      z = Law::Accumulate(z, addend[2]);
+    } else if (addends.mirrored[j][k]) {
+      const long double* addend = addends.toFirst[j][k];
+      x = Law::Accumulate(x, -addend[0]);
+      y = Law::Accumulate(y, -addend[1]);
+      z = Law::Accumulate(z, -addend[2]);
+    } else {
+      const long double* addend = addends.toSecond[j][k];
+      x = Law::Accumulate(x, addend[0]);
+      y = Law::Accumulate(y, addend[1]);
+      z = Law::Accumulate(z, addend[2]);
+    }
   }
   accel.value[0][k] = x;
   accel.value[1][k] = y;

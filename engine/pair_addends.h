@@ -23,14 +23,13 @@
 
 // Both directions of a pair (a, b), a < b, are kept in row a, so that a thread forming a
 // row writes only the memory of that row (threads writing next to each other would slow
-// each other down).
+// each other down). Where the second direction is the negated first, only the first is
+// stored.
 struct PairAddends {
   static constexpr int Slots = Scene::TaonCount + 1;  // indexed by taon number 1..60
   long double toFirst[Slots][Slots][3];   // [a][b][component]: what b adds for a
-  long double toSecond[Slots][Slots][3];  // [a][b][component]: what a adds for b
-
-  // What j adds for k, j != k.
-  const long double* For(int k, int j) const { return k < j ? toFirst[k][j] : toSecond[j][k]; }
+  long double toSecond[Slots][Slots][3];  // [a][b][component]: what a adds for b, unless
+  bool mirrored[Slots][Slots];            // [a][b]: it is -toFirst (one acting group)
 };
 
 // The present taons of a pass in ascending order.
