@@ -1,6 +1,7 @@
-// Steady memory over long runs: the resident set and the heap in use after the first pass
-// and after many more, through RunPasses (the run loop of kes2). Four taons stay on the
-// calling thread and allow a million passes; sixty use the helper threads as well.
+// Steady memory over long runs: the resident set and the heap in use after the first pass,
+// after a thousand passes and at the end, through RunPasses (the run loop of kes2). Four
+// taons stay on the calling thread and allow a million passes; sixty use the helper
+// threads as well.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -30,20 +31,26 @@ MemoryUse MeasureMemory() {
   return use;
 }
 
+constexpr std::int64_t WarmPasses = 1000;
+
+// passes in all, the first included.
 void SteadyMemory(benchmark::State& state, int taons, std::int64_t passes) {
   for (auto _ : state) {
     Scene scene = RandomScene(7, taons, /*spread=*/true);
     const EngineSettings settings = SettingsWith(Formula::E);
     RunPasses(scene, settings, 1);  // the first pass sets up the workspace and the helpers
-    const MemoryUse before = MeasureMemory();
-    const RunOutcome outcome = RunPasses(scene, settings, passes);
-    const MemoryUse after = MeasureMemory();
+    const MemoryUse first = MeasureMemory();
+    // A helper thread may first reach the deeper parts of its stack some passes later.
+    RunOutcome outcome = RunPasses(scene, settings, WarmPasses - 1);
+    const MemoryUse warm = MeasureMemory();
+    if (!outcome.fault) outcome = RunPasses(scene, settings, passes - WarmPasses);
+    const MemoryUse last = MeasureMemory();
     if (outcome.fault) state.SkipWithError(outcome.fault->what());
-    state.counters["passes"] = static_cast<double>(outcome.passesDone);
-    state.counters["rss_kb_first"] = before.residentKb;
-    state.counters["rss_kb_growth"] = after.residentKb - before.residentKb;
-    state.counters["heap_bytes_first"] = before.heapBytes;
-    state.counters["heap_bytes_growth"] = after.heapBytes - before.heapBytes;
+    state.counters["rss_kb_first"] = first.residentKb;
+    state.counters["rss_kb_growth"] = last.residentKb - first.residentKb;
+    state.counters["rss_kb_growth_warm"] = last.residentKb - warm.residentKb;
+    state.counters["heap_bytes_first"] = first.heapBytes;
+    state.counters["heap_bytes_growth"] = last.heapBytes - first.heapBytes;
   }
 }
 

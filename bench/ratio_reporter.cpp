@@ -46,13 +46,15 @@ void RatioReporter::PrintSummary() const {
     std::printf("\nkes2 run, 10,000 passes, 60 taons, E: %.2f s\n",
                 run->second.real_accumulated_time / static_cast<double>(run->second.iterations));
 
-  std::printf("\nMemory after the first pass and its growth over the rest of the run:\n");
+  std::printf("\nMemory after the first pass, and its growth from there (and from pass 1000)\n"
+              "to the end of the run:\n");
   for (const auto& [name, memory] : runs_) {
     if (name.rfind("SteadyMemory/", 0) != 0) continue;
-    std::printf("  %-32s resident %8.0f KB, growth %+6.0f KB; heap %9.0f B, growth %+6.0f B\n",
+    std::printf("  %-24s resident %6.0f KB, growth %+4.0f KB (%+4.0f KB); heap %7.0f B, "
+                "growth %+4.0f B\n",
                 name.substr(13).c_str(), Counter(memory, "rss_kb_first"),
-                Counter(memory, "rss_kb_growth"), Counter(memory, "heap_bytes_first"),
-                Counter(memory, "heap_bytes_growth"));
+                Counter(memory, "rss_kb_growth"), Counter(memory, "rss_kb_growth_warm"),
+                Counter(memory, "heap_bytes_first"), Counter(memory, "heap_bytes_growth"));
   }
   std::printf("\nThe window's run loop (\"Show Listing\", offscreen) against StepScene alone is "
               "measured here once the window exists.\n");
