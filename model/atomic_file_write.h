@@ -10,6 +10,28 @@
 
 void WriteFileReplacing(const std::string& path, const void* data, std::size_t size);
 
+// The same guarantee for a file written piece by piece (a trajectory that grows with the
+// run): the target is replaced only by Commit(). Any failure raises InOutError and
+// abandons the file; so does destruction before Commit().
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string path);  // creates the temporary file
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Write(const void* data, std::size_t size);
+  void Commit();  // flush, close and rename over the target
+  // Removes the temporary file; the target stays as it was. Safe to call at any time.
+  void Abandon() noexcept;
+
+ private:
+  [[noreturn]] void Fail(int err);
+  std::string path_;
+  std::string temp_;
+  int fd_ = -1;
+};
+
 inline void WriteFileReplacing(const std::string& path, const std::string& bytes) {
   WriteFileReplacing(path, bytes.data(), bytes.size());
 }
