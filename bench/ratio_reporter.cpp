@@ -22,14 +22,19 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void RatioReporter::PrintSummary() const {
+  auto cpuRatio = [this](const std::string& slow, const std::string& fast) {
+    const auto a = runs_.find(slow), b = runs_.find(fast);
+    if (a == runs_.end() || b == runs_.end() || b->second.GetAdjustedCPUTime() <= 0) return 0.0;
+    return a->second.GetAdjustedCPUTime() / b->second.GetAdjustedCPUTime();
+  };
   auto passesPerSecond = [this](const std::string& name) {
     const auto found = runs_.find(name);
     return found == runs_.end() ? 0.0 : Counter(found->second, "items_per_second");
   };
   std::printf("\nPasses per second (median of three runs, wall clock), 60 present taons,\n"
               "default split, and the ratio to the literal evaluation:\n");
-  std::printf("  %-7s %10s %10s %8s %12s %8s %12s %8s\n", "formula", "literal", "fast", "ratio",
-              "one thread", "ratio", "all cores", "ratio");
+  std::printf("  %-7s %10s %10s %8s %12s %8s %12s %8s %10s\n", "formula", "literal", "fast", "ratio",
+              "one thread", "ratio", "all cores", "ratio", "cpu ratio");
   for (const char* formula : {"E", "PE", "PES"}) {
     const std::string base = std::string("Pass60/") + formula + "/";
     const double literal = passesPerSecond(base + "literal");
@@ -37,9 +42,12 @@ void RatioReporter::PrintSummary() const {
     const double fast = passesPerSecond(base + "fast");
     const double oneThread = passesPerSecond(base + "fast_one_thread");
     const double allCores = passesPerSecond(base + "fast_all_cores");
-    std::printf("  %-7s %10.1f %10.1f %7.2fx %12.1f %7.2fx %12.1f %7.2fx\n", formula, literal,
-                fast, ratio(fast), oneThread, ratio(oneThread), allCores, ratio(allCores));
+    std::printf("  %-7s %10.1f %10.1f %7.2fx %12.1f %7.2fx %12.1f %7.2fx %9.2fx\n", formula,
+                literal, fast, ratio(fast), oneThread, ratio(oneThread), allCores, ratio(allCores),
+                cpuRatio(base + "literal", base + "fast_one_thread"));
   }
+  std::printf("  (cpu ratio: the CPU time of a literal pass over that of a fast pass on one thread,\n"
+              "  which the other work of a shared machine disturbs less than the wall clock)\n");
 
   const auto run = runs_.find("Kes2Run10000");
   if (run != runs_.end())
