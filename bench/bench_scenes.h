@@ -7,7 +7,9 @@
 
 // Sixty present taons spread over the slots; runs tens of thousands of passes of every
 // formula without a fault.
-inline Scene SixtyTaonScene() { return RandomScene(2026, 60, /*spread=*/true); }
+inline Scene SixtyTaonScene() {
+  return RandomScene(2026, 60, /*spread=*/true);
+}
 
 // The default settings with the given formula (default split, Gravoscope, all terms on).
 inline EngineSettings SettingsWith(Formula formula) {

@@ -25,7 +25,8 @@ MemoryUse MeasureMemory() {
   std::ifstream statm("/proc/self/statm");
   long sizePages = 0, residentPages = 0;
   statm >> sizePages >> residentPages;
-  use.residentKb = static_cast<double>(residentPages) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024;
+  use.residentKb =
+      static_cast<double>(residentPages) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024;
   const struct mallinfo2 info = ::mallinfo2();
   use.heapBytes = static_cast<double>(info.uordblks + info.hblkhd);
   return use;
@@ -55,8 +56,12 @@ void SteadyMemory(benchmark::State& state, int taons, std::int64_t passes) {
 }
 
 BENCHMARK_CAPTURE(SteadyMemory, 4_taons_1000000_passes, 4, 1000000)
-    ->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(SteadyMemory, 60_taons_20000_passes, 60, 20000)
-    ->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

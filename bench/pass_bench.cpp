@@ -17,9 +17,12 @@ enum class Evaluation { Literal, Fast, FastOneThread, FastAllCores };
 
 PairWorkers::Use HelperUse(Evaluation evaluation) {
   switch (evaluation) {
-    case Evaluation::FastOneThread: return PairWorkers::Use::Never;
-    case Evaluation::FastAllCores: return PairWorkers::Use::Always;
-    default: return PairWorkers::Use::WhenFaster;
+    case Evaluation::FastOneThread:
+      return PairWorkers::Use::Never;
+    case Evaluation::FastAllCores:
+      return PairWorkers::Use::Always;
+    default:
+      return PairWorkers::Use::WhenFaster;
   }
 }
 

@@ -53,9 +53,10 @@ int AccelPhase::FormAll(const Scene& scene, const PassConstants& c, const Presen
                         PassAccelerations& out) {
   const PairWorkers::Use use = PairWorkers::CurrentUse();
   const bool choosing = use == PairWorkers::Use::WhenFaster && WorthHelpers(c, present);
-  const std::int64_t kind = (static_cast<std::int64_t>(c.formula) * 100 + present.count) * 100 +
-                            c.firstMoving;
-  const bool wanted = use == PairWorkers::Use::Always || (choosing && helperChoice_.UseHelpers(kind));
+  const std::int64_t kind =
+      (static_cast<std::int64_t>(c.formula) * 100 + present.count) * 100 + c.firstMoving;
+  const bool wanted =
+      use == PairWorkers::Use::Always || (choosing && helperChoice_.UseHelpers(kind));
   PairWorkers* workers = wanted ? PairWorkers::Acquire() : nullptr;
 
   const auto start = std::chrono::steady_clock::now();

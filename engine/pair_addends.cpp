@@ -61,8 +61,7 @@ struct PolyExpSumLaw {
   };
   static Pair ForPair(long double r, const PassConstants& c) {
     // Power(-2, r) is only used by the scale terms.
-    return {r, c.T1On ? SharedPesTermT1(r, c) : 0,
-            c.T2On || c.T3On ? Power(-2, r) : 0};
+    return {r, c.T1On ? SharedPesTermT1(r, c) : 0, c.T2On || c.T3On ? Power(-2, r) : 0};
   }
   static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants& c) {
     return {g.A, SharedPesTermSum(p.T1, p.r, p.powerMinus2, g, c)};
@@ -168,8 +167,8 @@ void Sum(const PresentTaons& present, const PairAddends& addends, int k, PassAcc
 // Takes rows, then sums, from work until none is left. A sum of the taon at index m needs
 // rows 0..m (the rows before hold what earlier taons add for it, row m what later ones do).
 template <typename Law>
-void FormShare(const Scene& s, const PassConstants& c, const PresentTaons& present,
-               PassWork& work, PairAddends& addends, PassAccelerations& accel) {
+void FormShare(const Scene& s, const PassConstants& c, const PresentTaons& present, PassWork& work,
+               PairAddends& addends, PassAccelerations& accel) {
   const int rows = present.count - 1;
   for (int i = work.nextRow.fetch_add(1, std::memory_order_relaxed); i < rows;
        i = work.nextRow.fetch_add(1, std::memory_order_relaxed)) {

@@ -27,7 +27,7 @@
 // stored.
 struct PairAddends {
   static constexpr int Slots = Scene::TaonCount + 1;  // indexed by taon number 1..60
-  long double toFirst[Slots][Slots][3];   // [a][b][component]: what b adds for a
+  long double toFirst[Slots][Slots][3];               // [a][b][component]: what b adds for a
   long double toSecond[Slots][Slots][3];  // [a][b][component]: what a adds for b, unless
   bool mirrored[Slots][Slots];            // [a][b]: it is -toFirst (one acting group)
 };

@@ -54,11 +54,17 @@ PairWorkers* PairWorkers::Acquire() {
   return shared.get();
 }
 
-void PairWorkers::Release() { sharedLock.unlock(); }
+void PairWorkers::Release() {
+  sharedLock.unlock();
+}
 
-void PairWorkers::SetUse(Use use) { currentUse.store(use); }
+void PairWorkers::SetUse(Use use) {
+  currentUse.store(use);
+}
 
-PairWorkers::Use PairWorkers::CurrentUse() { return currentUse.load(); }
+PairWorkers::Use PairWorkers::CurrentUse() {
+  return currentUse.load();
+}
 
 int PairWorkers::FormAccelerations(const Scene& scene, const PassConstants& constants,
                                    const PresentTaons& present, PairAddends& addends,

@@ -4,9 +4,9 @@
 // checked in, so nothing of one pass runs into the next.
 //
 // The results cannot depend on the threads: every pair and every sum is formed by one
-// thread from the same inputs into its own cells, and each helper runs with the caller's floating-point
-// environment (rounding, precision), copied at the start of every pass. Each thread's
-// fault flags are its own; they are gathered for the caller.
+// thread from the same inputs into its own cells, and each helper runs with the caller's
+// floating-point environment (rounding, precision), copied at the start of every pass. Each
+// thread's fault flags are its own; they are gathered for the caller.
 
 #include <atomic>
 #include <cfenv>
@@ -38,8 +38,8 @@ class PairWorkers {
   // FE_DIVBYZERO, FE_OVERFLOW) the helpers raised; the caller's own flags stay in its
   // status word.
   int FormAccelerations(const Scene& scene, const PassConstants& constants,
-                        const PresentTaons& present, PairAddends& addends,
-                        PassAccelerations& accel, bool callerWorks = true);
+                        const PresentTaons& present, PairAddends& addends, PassAccelerations& accel,
+                        bool callerWorks = true);
 
  private:
   struct Job {

@@ -26,8 +26,8 @@ ScaleConstants FormScale(long double parameter, bool pesTerm) {
   return scale;
 }
 
-GroupConstants FormGroup(long double A, long double B, long double C, long double D,
-                         long double F, bool acts, const PassConstants& c) {
+GroupConstants FormGroup(long double A, long double B, long double C, long double D, long double F,
+                         bool acts, const PassConstants& c) {
   // The literal evaluation forms all eight scales in every evaluation, whatever the
   // formula; the PES scale terms only for pairs whose acting taon is of this group.
   const bool scaleTerms = c.formula == Formula::PES && acts;

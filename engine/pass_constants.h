@@ -22,12 +22,12 @@ struct GroupConstants {
 struct PassConstants {
   Formula formula = Formula::E;
   bool T1On = true, T2On = true, T3On = true;
-  int firstMoving = 1;  // the moving range is firstMoving..TaonCount
+  int firstMoving = 1;   // the moving range is firstMoving..TaonCount
   int group2First = 31;  // taons group2First..TaonCount act with group 2
   long double sameParitySign = 0, otherParitySign = 0;  // s for even and for odd k - j
-  long double t1Coefficient = 0;  // (-ScopeSign) 4.725, the factor of b in T1
-  long double t1Inner = 0;        // m = ((10^-14 125) 0.09) 75
-  GroupConstants group[2];        // [0] group 1, [1] group 2
+  long double t1Coefficient = 0;                        // (-ScopeSign) 4.725, the factor of b in T1
+  long double t1Inner = 0;                              // m = ((10^-14 125) 0.09) 75
+  GroupConstants group[2];                              // [0] group 1, [1] group 2
   // The two groups hold the same bits in every parameter the formula reads, so whatever a
   // pair forms from its acting group is the same for both.
   bool groupsAlike = false;

@@ -121,13 +121,29 @@ void Spoil(SplitMix64& random, Scene& scene) {
   long double* scalars[] = {&scene.B1, &scene.C1, &scene.D1, &scene.F1,
                             &scene.B2, &scene.C2, &scene.D2, &scene.F2};
   switch (random.Below(8)) {
-    case 0: *scalars[random.Below(8)] = 0; break;                    // division by zero
-    case 1: *scalars[random.Below(8)] = -random.Uniform(0.5L, 3); break;  // ln of a negative
-    case 2: MoveOnto(scene, k, j); break;                            // r = 0, if both present
-    case 3: scene.X[k] = scene.X[j]; scene.Y[k] = scene.Y[j]; scene.Z[k] = scene.Z[j]; break;
-    case 4: scene.dt = 1e4900L; break;                               // overflow in the update
-    case 5: scene.Xn[k] = scene.X[k] = std::numeric_limits<long double>::quiet_NaN(); break;
-    case 6: scene.Zn[k] = scene.Z[k] = std::numeric_limits<long double>::infinity(); break;
+    case 0:  // division by zero
+      *scalars[random.Below(8)] = 0;
+      break;
+    case 1:  // ln of a negative number
+      *scalars[random.Below(8)] = -random.Uniform(0.5L, 3);
+      break;
+    case 2:  // r = 0, if both are present
+      MoveOnto(scene, k, j);
+      break;
+    case 3:  // the same, for the current position only
+      scene.X[k] = scene.X[j];
+      scene.Y[k] = scene.Y[j];
+      scene.Z[k] = scene.Z[j];
+      break;
+    case 4:  // overflow in the update
+      scene.dt = 1e4900L;
+      break;
+    case 5:  // NaN: no fault, NaN results
+      scene.Xn[k] = scene.X[k] = std::numeric_limits<long double>::quiet_NaN();
+      break;
+    case 6:  // infinity: invalid operations
+      scene.Zn[k] = scene.Z[k] = std::numeric_limits<long double>::infinity();
+      break;
     case 7:  // exp((-B) / r) beyond the range for a close pair
       scene.B1 = scene.B2 = -1100;
       PlaceTaon(scene, k, scene.X[j] + 0.05L, scene.Y[j], scene.Z[j]);
@@ -141,7 +157,9 @@ OracleRun RandomRun(std::uint64_t seed) {
   // A literal PES pass of many taons takes long; larger scenes run under E and PE here.
   const bool pesAllowed = taons <= 24;
   OracleRun run{"seed " + std::to_string(seed) + ", " + std::to_string(taons) + " taons",
-          RandomScene(seed, taons, /*spread=*/random.Below(2) == 0), {}, {}};
+                RandomScene(seed, taons, /*spread=*/random.Below(2) == 0),
+                {},
+                {}};
   if (random.Below(4) == 0) run.start.A2 = -run.start.A2;
   if (random.Below(4) == 0) {  // both groups alike, as in many scenes
     run.start.A2 = run.start.A1;
@@ -228,7 +246,8 @@ TEST(FastStepOracle, EqualCoordinatesGiveTheLiteralSignedZeros) {
       PlaceTaon(scene, 1, 0.0L, 0.5L, -0.0L, 0, -0.0L, -0.0L);
       PlaceTaon(scene, 2, 1.0L, 0.5L, 0.0L, 0, -0.0L, -0.0L);
       PlaceTaon(scene, 4, 0.25L, 0.5L, -0.0L, 0, -0.0L, -0.0L);
-      const OracleRun run{"three taons in one plane", scene, Repeat(Settings(formula, 30, scope), 2), {}};
+      const OracleRun run{
+          "three taons in one plane", scene, Repeat(Settings(formula, 30, scope), 2), {}};
       for (const PassEnd& end : ExpectSameRun(run)) EXPECT_FALSE(end.faulted);
     }
   }
@@ -239,7 +258,8 @@ TEST(FastStepOracle, EqualCoordinatesGiveTheLiteralSignedZeros) {
 // term is far from 0, so a wrongly shared term shows.
 TEST(FastStepOracle, GroupsAlikeButOneParameterAreKeptApart) {
   for (Formula formula : {Formula::E, Formula::PE, Formula::PES}) {
-    for (long double Scene::*parameter : {&Scene::A2, &Scene::B2, &Scene::C2, &Scene::D2, &Scene::F2}) {
+    for (long double Scene::*parameter :
+         {&Scene::A2, &Scene::B2, &Scene::C2, &Scene::D2, &Scene::F2}) {
       Scene scene;
       SetAllParameters(scene, 1.029L);
       PlaceTaon(scene, 1, 0, 0, 0);
@@ -266,7 +286,9 @@ std::vector<FaultCase> FaultCases() {
   Scene sixty = RandomScene(41, 60);
   MoveOnto(sixty, 50, 40);
   cases.push_back({{"two later taons at one point", sixty, Repeat(Settings(Formula::E), 2), {}},
-                   1, FaultKind::DivisionByZero, 40});
+                   1,
+                   FaultKind::DivisionByZero,
+                   40});
 
   // Without forces (exp(-B/r) is 0 for so large a B) taons move exactly with their
   // velocities: 33 reaches 47 after three passes of dt = 0.25.
@@ -276,7 +298,9 @@ std::vector<FaultCase> FaultCases() {
   PlaceTaon(collision, 33, 10, 10, 10, 1, 0, 0);
   PlaceTaon(collision, 47, 10.75L, 10, 10);
   cases.push_back({{"collision in a later pass", collision, Repeat(Settings(Formula::E), 5), {}},
-                   4, FaultKind::DivisionByZero, 33});
+                   4,
+                   FaultKind::DivisionByZero,
+                   33});
 
   cases.push_back({{"scene changed before the third pass", RandomScene(43, 30, true),
                     Repeat(Settings(Formula::PE, 10), 4),
@@ -287,40 +311,56 @@ std::vector<FaultCase> FaultCases() {
                         if (s.Present(k)) present[found++] = k;
                       MoveOnto(s, present[0], present[1]);
                     }},
-                   3, FaultKind::DivisionByZero, 0});
+                   3,
+                   FaultKind::DivisionByZero,
+                   0});
 
   Scene overflow = RandomScene(44, 60);
   overflow.B2 = -1100;  // exp(1100 / r) overflows only below r = 0.097
   PlaceTaon(overflow, 58, overflow.X[52] + 0.05L, overflow.Y[52], overflow.Z[52]);
-  cases.push_back({{"exp overflow at a later taon", overflow, Repeat(Settings(Formula::E, 10), 2), {}},
-                   1, FaultKind::Overflow, 52});
+  cases.push_back(
+      {{"exp overflow at a later taon", overflow, Repeat(Settings(Formula::E, 10), 2), {}},
+       1,
+       FaultKind::Overflow,
+       52});
 
   Scene groupOneOnly = RandomScene(45, 12);
   groupOneOnly.D2 = 0;
   EngineSettings blockade = Settings(Formula::PES);
   blockade.Blockade = true;
   cases.push_back({{"zero scale of a group without taons", groupOneOnly, Repeat(blockade, 2), {}},
-                   1, FaultKind::DivisionByZero, 5});
+                   1,
+                   FaultKind::DivisionByZero,
+                   5});
 
   Scene negative = RandomScene(46, 20, true);
   negative.C2 = -1;
   cases.push_back({{"negative C2 under PES", negative, Repeat(Settings(Formula::PES, 15), 2), {}},
-                   1, FaultKind::InvalidOperation, 0});
+                   1,
+                   FaultKind::InvalidOperation,
+                   0});
 
   const long double d2 = RandomScene(47, 20).D2;
-  cases.push_back({{"zero D2 for one pass only", RandomScene(47, 20), Repeat(Settings(Formula::E), 4),
-                    [d2](int pass, Scene& s) { s.D2 = pass == 2 ? 0 : d2; }},
-                   2, FaultKind::DivisionByZero, 1});
+  cases.push_back(
+      {{"zero D2 for one pass only", RandomScene(47, 20), Repeat(Settings(Formula::E), 4),
+        [d2](int pass, Scene& s) { s.D2 = pass == 2 ? 0 : d2; }},
+       2,
+       FaultKind::DivisionByZero,
+       1});
 
   Scene notANumber = RandomScene(48, 12);
   notANumber.Y[7] = notANumber.Yn[7] = std::numeric_limits<long double>::quiet_NaN();
   cases.push_back({{"NaN coordinate, no fault", notANumber, Repeat(Settings(Formula::PES), 2), {}},
-                   0, FaultKind::InvalidOperation, 0});
+                   0,
+                   FaultKind::InvalidOperation,
+                   0});
 
   Scene infinite = RandomScene(49, 12);
   infinite.X[9] = infinite.Xn[9] = std::numeric_limits<long double>::infinity();
   cases.push_back({{"infinite coordinate", infinite, Repeat(Settings(Formula::PE), 2), {}},
-                   1, FaultKind::InvalidOperation, 1});
+                   1,
+                   FaultKind::InvalidOperation,
+                   1});
   return cases;
 }
 

@@ -1,8 +1,8 @@
+#include "engine/helper_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/helper_choice.h"
 
 namespace {
 

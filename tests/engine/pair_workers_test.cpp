@@ -1,13 +1,14 @@
 // The helper threads of a pass: what they form must not depend on which thread formed it,
 // and their fault flags must reach the caller.
 
+#include "engine/pair_workers.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cstring>
 #include <memory>
 
-#include "engine/pair_workers.h"
 #include "engine/pass_constants.h"
 #include "tests/support/scene_builders.h"
 

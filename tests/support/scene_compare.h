@@ -10,4 +10,6 @@
 // are all the same.
 std::string FirstDifference(const Scene& a, const Scene& b);
 
-inline bool SameEngineState(const Scene& a, const Scene& b) { return FirstDifference(a, b).empty(); }
+inline bool SameEngineState(const Scene& a, const Scene& b) {
+  return FirstDifference(a, b).empty();
+}
