@@ -1,10 +1,11 @@
 # make run: install what is missing, build, start the window program kestower2.
 # make test: install what is missing, build, run every test.
+# make bench: install what is missing, build, run the benchmarks and print the ratios.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKES_WERROR=ON
 
-.PHONY: all deps build test run clean
+.PHONY: all deps build test bench run clean
 
 all: build
 
@@ -17,6 +18,9 @@ build: deps
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	$(BUILD)/bench/kes_bench
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \

@@ -47,6 +47,16 @@ void PrintError(const std::string& message) {
   std::fprintf(stderr, "kes2: %s\n", message.c_str());
 }
 
+bool WriteOutputScene(Scene& scene, const std::string& fileName) {
+  try {
+    WriteSceneFile(scene, fileName);
+    return true;
+  } catch (const InOutError& e) {
+    PrintError("cannot write " + fileName + ": " + e.what());
+    return false;
+  }
+}
+
 void LoadInputScene(Scene& scene, const std::string& fileName) {
   try {
     LoadSceneFile(scene, fileName);
