@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(ApplicationTitle);
+  // Ties the window to its menu entry, whose icon desktops (Wayland ones above all) show.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kestower2"));
   if (const auto status = ReadCommandLine(options, QApplication::arguments())) return *status;
   RegisterFontSubstitutes();
 
