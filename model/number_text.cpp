@@ -66,7 +66,8 @@ std::string FormatGeneral(long double value, int digits, char separator) {
     out += separator;
     out += mantissa.substr(1);
   }
-  out += "E" + std::to_string(exponent);
+  out += 'E';
+  out += std::to_string(exponent);
   return out;
 }
 
