@@ -5,7 +5,8 @@ constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
-  if (text.substr(0, 3) == Utf8ByteOrderMark) text.remove_prefix(3);
+  // Every leading mark goes: one kept as text would be written at the start of the file.
+  while (text.starts_with(Utf8ByteOrderMark)) text.remove_prefix(3);
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-// A line break at the very end does not start another line; a leading UTF-8 byte-order
-// mark is dropped.
+// A line break at the very end does not start another line; UTF-8 byte-order marks at the
+// start are dropped.
 std::vector<std::string> SplitLines(std::string_view text);
 
 // Every line, the last one included, ends with CR LF.
