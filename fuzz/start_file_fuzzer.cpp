@@ -1,6 +1,6 @@
-// Any bytes as the start file: the name read is the first line (cut at 64 KiB), writing it
-// back gives a file that reads the same name, and the commentary name formed from it
-// keeps whole UTF-8 characters.
+// Any bytes as the start file: the name read is the first line (cut at 64 KiB, less any
+// byte-order mark), writing it back gives a file that reads the same name, and the
+// commentary name formed from it keeps whole UTF-8 characters.
 
 #include <string_view>
 
@@ -51,11 +51,13 @@ void CheckCommentaryName(const std::string& name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string start = ScratchFile("Start.zel2");
   PutFile(start, data, size);
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  bytes = bytes.substr(0, MaxName);
+  while (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
 
   std::string name = "previous";
   FUZZ_CHECK(ReadStartFile(start, name) == 0, "an existing start file did not open");
-  const std::string expected(bytes.substr(0, std::min(MaxName, bytes.find_first_of("\r\n"))));
+  const std::string expected(bytes.substr(0, bytes.find_first_of("\r\n")));
   FUZZ_CHECK(name == expected, "the name is not the first line");
 
   WriteStartFile(start, name);

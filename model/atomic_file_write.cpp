@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/io_error.h"
 
@@ -57,14 +58,44 @@ int WriteAll(int fd, const char* data, std::size_t size) {
 
 void SetWriteFaultHook(WriteFaultHook hook) { FaultHook() = std::move(hook); }
 
+namespace {
+
+// A link stays a link: the file it points to is the one replaced. A link that leads
+// nowhere is replaced itself.
+std::string FileBehindLinks(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+// A pipe or a device (kes2 --out /dev/stdout) cannot be replaced by renaming without
+// destroying it, and holds no previous content to protect: the bytes go straight in.
+// O_NONBLOCK makes a named pipe without a reader fail at once instead of waiting.
+void WriteStraightInto(const std::string& path, const void* data, std::size_t size) {
+  if (const int fault = InjectedFault(WriteStep::Create)) FailWith(fault, path, "", -1);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) FailWith(errno, path, "", -1);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (const int err = WriteAll(fd, static_cast<const char*>(data), size)) FailWith(err, path, "", fd);
+  if (const int fault = InjectedFault(WriteStep::Close)) FailWith(fault, path, "", fd);
+  if (::close(fd) != 0) FailWith(errno, path, "", -1);
+}
+
+}  // namespace
+
 void WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
   if (path.empty() || path.find('\0') != std::string::npos) throw InOutError(IoInvalidFilename);
 
   struct stat target{};
   const bool targetExists = ::stat(path.c_str(), &target) == 0;
   if (targetExists && S_ISDIR(target.st_mode)) throw InOutError(IoAccessDenied);
+  if (targetExists && !S_ISREG(target.st_mode)) return WriteStraightInto(path, data, size);
 
-  const std::string temp = TemporaryNameFor(path);
+  const std::string file = targetExists ? FileBehindLinks(path) : path;
+  const std::string temp = TemporaryNameFor(file);
   if (const int fault = InjectedFault(WriteStep::Create)) FailWith(fault, path, "", -1);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) FailWith(errno, path, "", -1);
@@ -78,5 +109,5 @@ void WriteFileReplacing(const std::string& path, const void* data, std::size_t s
   if (const int fault = InjectedFault(WriteStep::Close)) FailWith(fault, path, temp, fd);
   if (::close(fd) != 0) FailWith(errno, path, temp, -1);
   if (const int fault = InjectedFault(WriteStep::Rename)) FailWith(fault, path, temp, -1);
-  if (::rename(temp.c_str(), path.c_str()) != 0) FailWith(errno, path, temp, -1);
+  if (::rename(temp.c_str(), file.c_str()) != 0) FailWith(errno, path, temp, -1);
 }

@@ -2,7 +2,8 @@
 // Every file the program writes goes through here: the bytes go to a temporary file in
 // the target's folder, which replaces the target only after all of them were written and
 // flushed. A failure leaves the previous file untouched, removes the temporary file and
-// raises InOutError with the error number of the failed step.
+// raises InOutError with the error number of the failed step. Through a symbolic link the
+// file it points to is replaced and the link kept; a pipe or a device is written straight.
 
 #include <cstddef>
 #include <functional>

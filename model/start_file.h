@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Reads the file's first line into name. Returns 0, or the error number when the file
+// Reads the file's first line into name (less a byte-order mark an editor may have added). Returns 0, or the error number when the file
 // cannot be opened (tested quietly). Read and close failures raise InOutError.
 int ReadStartFile(const std::string& startFile, std::string& name);
 
