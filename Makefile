@@ -53,7 +53,7 @@ sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
 soak: build
-	scripts/soak.sh $(BUILD)/cli/kes2 $(SOAK_PASSES)
+	$(BUILD)/tests/kes2_soak $(BUILD)/cli/kes2 $(SOAK_PASSES)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
