@@ -2,11 +2,13 @@
 // leaving every moved taon's copies in line and no fault flag raised, or ends with
 // FloatingPointFault as a pass must: the current values all untouched, the next-step values
 // of taons after the faulting one untouched, the flag of the reported kind raised. Either
-// way the x87 control word is unchanged and its register stack empty.
+// way the x87 control word is unchanged and its register stack empty. Fault flags left
+// raised by earlier work (a parsed number, a previous pass) must not make it fault.
 //
-// Input: two bytes of settings, dt and the ten parameters (10 bytes each), then for each
-// present taon its slot byte and X, Y, Z, Ux, Uy, Uz (60 bytes). Empty slots hold a pattern
-// that must survive. Compact, so that short inputs already make scenes with a few taons.
+// Input: two bytes of settings and stale flags, dt and the ten parameters (10 bytes each),
+// then for each present taon its slot byte and X, Y, Z, Ux, Uy, Uz (60 bytes). Empty slots
+// hold a pattern that must survive. Compact, so that short inputs already make scenes with
+// a few taons.
 
 #include <cfenv>
 #include <cstring>
@@ -113,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Scene scene = SceneFrom(data + SettingsBytes, size - SettingsBytes);
   const Scene before = scene;
 
+  const int stale = ((data[1] & 0x10) ? FE_INVALID : 0) | ((data[1] & 0x20) ? FE_DIVBYZERO : 0) |
+                    ((data[1] & 0x40) ? FE_OVERFLOW : 0);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(stale);
   const X87State x87 = ReadX87State();
   const std::uint32_t mxcsr = ReadMxcsr();
   try {
