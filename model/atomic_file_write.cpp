@@ -94,6 +94,10 @@ void WriteFileReplacing(const std::string& path, const void* data, std::size_t s
   if (targetExists && S_ISDIR(target.st_mode)) throw InOutError(IoAccessDenied);
   if (targetExists && !S_ISREG(target.st_mode)) return WriteStraightInto(path, data, size);
 
+  // Renaming would replace even a file the user made read-only; writing it in place would
+  // be refused, and so is this.
+  if (targetExists && ::access(path.c_str(), W_OK) != 0) FailWith(errno, path, "", -1);
+
   const std::string file = targetExists ? FileBehindLinks(path) : path;
   const std::string temp = TemporaryNameFor(file);
   if (const int fault = InjectedFault(WriteStep::Create)) FailWith(fault, path, "", -1);

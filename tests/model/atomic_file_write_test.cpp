@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -160,6 +161,26 @@ TEST(AtomicFileWrite, ReplacesAnExistingFileWhole) {
   WriteFileReplacing(dir.File("a.txt"), "new");
   EXPECT_EQ(ReadBytes(dir.File("a.txt")), "new");
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"a.txt"});
+}
+
+// Root may write anything, so the check runs as an ordinary user in a child process.
+TEST(AtomicFileWrite, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  ::chmod(dir.Path().c_str(), 0777);
+  const std::string file = dir.File("protected.kes2");
+  WriteBytes(file, "previous");
+  ::chmod(file.c_str(), 0444);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    ::_exit(MessageOf([&] { WriteFileReplacing(file, "new"); }) == "File access denied" ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(file), "previous");
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"protected.kes2"});
 }
 
 TEST(AtomicFileWrite, ThroughALinkReplacesTheFileBehindItAndKeepsTheLink) {
