@@ -1,4 +1,4 @@
-# make run: install what is missing, build, start the program.
+# make run: install what is missing, build, start the window program kestower2.
 # make test: install what is missing, build, run every test and a short run of each fuzz target.
 # make sanitize: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (default 300).
@@ -31,7 +31,12 @@ test: build fuzz-short
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 run: build
-	$(BUILD)/cli/kes2 --help
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display to show the window on. Start it on a desktop, or under a virtual display:"; \
+	  echo "  xvfb-run -s '-screen 0 1024x768x24' $(BUILD)/app/kestower2"; \
+	  exit 1; \
+	fi
+	$(BUILD)/app/kestower2
 
 fuzzers: deps
 	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS) -DKES_FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)

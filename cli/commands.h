@@ -25,6 +25,8 @@ const std::vector<CliCommand>& AllCommands();
 
 int InfoCommand(CliArgs& args);
 int RunCommand(CliArgs& args);
+int FigureCommand(CliArgs& args);
+int RenderCommand(CliArgs& args);
 
 // Loads a scene file as the window's Open does; an unreadable file is a UsageError.
 void LoadInputScene(Scene& scene, const std::string& fileName);

@@ -17,6 +17,16 @@ const std::vector<CliCommand>& AllCommands() {
        "kes2 run FILE --steps N [--formula E|PE|PES] [--split 30|15|10] [--scope gravo|tao]\n"
        "         [--t1-off] [--t2-off] [--t3-off] [--blockade] [--dt VALUE] [--quiet] --out OUT",
        "advance a scene by N passes and write the result", RunCommand},
+      {"figure", "kes2 figure spiral | kes2 figure square --out FILE [--dt VALUE]",
+       "print the 19 points of the built-in spiral, or write the square scene", FigureCommand},
+      {"render",
+       "kes2 render FILE|--spiral --out PNG [--width W] [--height H] [--teta A] [--psi A]\n"
+       "         [--phi A] [--scale S] [--pan-x P] [--pan-y P] [--numbers]\n"
+       "         [--scope gravo|tao] [--split 30|15|10]\n"
+       "         [--trail N [--every K] [--dt VALUE] [--quiet] and the law options of run]",
+       "draw a scene (or the spiral) as the window draws it, into a PNG picture; with\n"
+       "      --trail, run N passes first and draw each taon's path under its final mark",
+       RenderCommand},
   };
   return commands;
 }

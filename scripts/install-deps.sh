@@ -6,8 +6,9 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth util-linux
+  xvfb xauth util-linux fonts-liberation2
   clang libclang-rt-14-dev
+  fonts-dejavu-core
 )
 
 missing=()

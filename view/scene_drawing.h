@@ -23,6 +23,15 @@ void ClearSceneArea(QPainter& painter, const QRect& sceneArea);
 void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
                const EngineSettings& settings, const DrawOptions& options);
 
+// The marks and numbers of DrawScene over what the area already shows, from the screen
+// positions of the last projection.
+void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
+                         const EngineSettings& settings, const DrawOptions& options);
+
+// The colour of taon i's mark: Taoscope odd red, even lime; Gravoscope lime for the first
+// TaonCount - Group2Size taons, yellow for the rest.
+QColor MarkColour(int i, const EngineSettings& settings);
+
 // BuildTurnMatrix, clear, and for image kind 1: turn the 19 points in place, project
 // them and draw the 51 wireframe edges (three white, the rest red), then the numbers.
 void DrawImage(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,

@@ -1,0 +1,41 @@
+// kes2 figure spiral | square: the built-in figures as text or as a scene file.
+
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "figures/build_figure.h"
+#include "model/io_error.h"
+#include "model/number_text.h"
+#include "model/scene_file.h"
+
+int FigureCommand(CliArgs& args) {
+  const std::string which = args.TakeRequiredPositional("the figure: spiral or square");
+  if (which == "spiral") {
+    args.ExpectNothingLeft();
+    Scene scene;
+    scene.ImageMode = true;
+    scene.ImageKind = 1;
+    BuildFigure(scene);
+    for (int k = 1; k <= SpiralPointCount; ++k) {
+      std::printf("%d %s %s %s\n", k, FormatFloat(scene.DrawX[k]).c_str(),
+                  FormatFloat(scene.DrawY[k]).c_str(), FormatFloat(scene.DrawZ[k]).c_str());
+    }
+    return ExitOk;
+  }
+  if (which != "square") throw UsageError("unknown figure '" + which + "'");
+
+  const std::string output = args.TakeRequiredValue("--out");
+  const auto dt = args.TakeNumber("--dt");
+  args.ExpectNothingLeft();
+  Scene scene;
+  scene.ImageMode = false;
+  BuildFigure(scene);
+  scene.dt = dt ? *dt : 0.001L;
+  try {
+    WriteSceneFile(scene, output);
+  } catch (const InOutError& e) {
+    PrintError("cannot write " + output + ": " + e.what());
+    return ExitWriteFailed;
+  }
+  return ExitOk;
+}

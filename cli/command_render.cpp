@@ -1,0 +1,174 @@
+// kes2 render FILE|--spiral --out PNG [view options] [--trail N]: the scene area as the
+// window draws it, into a picture, with no display; with --trail, the paths of a run.
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "cli/commands.h"
+#include "cli/engine_options.h"
+#include "cli/progress_bar.h"
+#include "engine/pass_runner.h"
+#include "figures/build_figure.h"
+#include "model/atomic_file_write.h"
+#include "model/io_error.h"
+#include "view/projection.h"
+#include "view/scene_drawing.h"
+
+namespace {
+
+constexpr int DesignWidth = 604;   // the window's design width
+constexpr int DesignHeight = 195;  // the scene area above the bottom panel at design size
+constexpr int MaxSide = 16384;
+constexpr int ScreenDotsPerMeter = 3780;  // 96 dpi, so that 8-point numbers look as on screen
+
+struct RenderRequest {
+  std::string input;  // empty with --spiral
+  std::string output;
+  std::int64_t trailPasses = 0;  // passes run and drawn as paths before the marks
+  std::int64_t trailEvery = 1;   // a path point after every this many passes
+  std::optional<long double> dt;
+  bool quiet = false;
+  int width = DesignWidth, height = DesignHeight;
+  ViewState view;
+  long double teta = 0, psi = 0, phi = 0;
+  EngineSettings settings;
+  DrawOptions options;
+};
+
+RenderRequest TakeRenderRequest(CliArgs& args) {
+  RenderRequest r;
+  const bool spiral = args.TakeFlag("--spiral");
+  if (!spiral) r.input = args.TakeRequiredPositional("FILE (or --spiral)");
+  r.output = args.TakeRequiredValue("--out");
+  r.width = static_cast<int>(args.TakeCount("--width", DesignWidth, MaxSide));
+  r.height = static_cast<int>(args.TakeCount("--height", DesignHeight, MaxSide));
+  if (r.width == 0 || r.height == 0) throw UsageError("--width and --height must be at least 1");
+  r.teta = args.TakeNumber("--teta").value_or(0);
+  r.psi = args.TakeNumber("--psi").value_or(0);
+  r.phi = args.TakeNumber("--phi").value_or(0);
+  r.view.ViewScale = args.TakeNumber("--scale").value_or(120);
+  r.view.PanX = args.TakeNumber("--pan-x").value_or(0);
+  r.view.PanY = args.TakeNumber("--pan-y").value_or(0);
+  r.options.ShowNumbers = args.TakeFlag("--numbers");
+  r.trailPasses = args.TakeCount("--trail", 0, std::numeric_limits<std::int32_t>::max());
+  r.trailEvery = args.TakeCount("--every", 1, std::numeric_limits<std::int32_t>::max());
+  if (r.trailEvery == 0) throw UsageError("--every takes a whole number from 1 up");
+  r.dt = args.TakeNumber("--dt");
+  r.quiet = args.TakeFlag("--quiet");
+  r.settings = TakeEngineSettings(args);
+  if (spiral && r.trailPasses > 0) throw UsageError("--trail draws a scene's paths, not the spiral");
+  args.ExpectNothingLeft();
+  return r;
+}
+
+// Runs the passes and draws each present taon's path, a line from each recorded screen
+// position to the next, in its mark's colour. Returns the run's outcome.
+RunOutcome DrawTrails(QPainter& painter, const QRect& area, RenderRequest& r, Scene& scene) {
+  painter.save();
+  painter.setClipRect(area);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  ProjectScene(scene, r.view);
+  auto lastX = scene.ScrX, lastY = scene.ScrY;
+  const auto record = [&](const Scene&) {
+    ProjectScene(scene, r.view);
+    for (int i = 1; i <= Scene::TaonCount; ++i) {
+      if (!scene.Present(i)) continue;
+      painter.setPen(QPen(MarkColour(i, r.settings), 0));
+      painter.drawLine(lastX[i], lastY[i], scene.ScrX[i], scene.ScrY[i]);
+    }
+    lastX = scene.ScrX;
+    lastY = scene.ScrY;
+  };
+  ProgressBar progress("kes2 render", r.trailPasses, r.quiet);
+  const RunOutcome outcome = RunPasses(scene, r.settings, r.trailPasses, [&](const Scene& s) {
+    if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses) record(s);
+    progress.Update(s.StepNumber);
+  });
+  if (outcome.fault && outcome.passesDone % r.trailEvery != 0) record(scene);
+  painter.restore();
+  return outcome;
+}
+
+QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
+  QImage picture(r.width, r.height, QImage::Format_RGB32);
+  picture.setDotsPerMeterX(ScreenDotsPerMeter);
+  picture.setDotsPerMeterY(ScreenDotsPerMeter);
+  picture.fill(Qt::black);
+  SetCenter(r.view, r.width, r.height);
+  QPainter painter(&picture);
+  const QRect area(0, 0, r.width, r.height);
+  if (scene.ImageMode) {
+    // The image turns in place by the turn angles, as one drawing after those turns.
+    r.view.TurnTeta = r.teta;
+    r.view.TurnPsi = r.psi;
+    r.view.TurnPhi = r.phi;
+    DrawImage(painter, area, scene, r.view, r.options);
+  } else {
+    r.view.ViewTeta = r.teta;
+    r.view.ViewPsi = r.psi;
+    r.view.ViewPhi = r.phi;
+    if (r.trailPasses == 0) {
+      DrawScene(painter, area, scene, r.view, r.settings, r.options);
+    } else {
+      ClearSceneArea(painter, area);
+      outcome = DrawTrails(painter, area, r, scene);
+      ProjectScene(scene, r.view);
+      DrawMarksAndNumbers(painter, area, scene, r.settings, r.options);
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+int RenderCommand(CliArgs& args) {
+  RenderRequest request = TakeRenderRequest(args);
+  Scene scene;
+  if (request.input.empty()) {
+    scene.ImageMode = true;
+    scene.ImageKind = 1;
+    BuildFigure(scene);
+  } else {
+    LoadInputScene(scene, request.input);
+    if (request.dt) scene.dt = *request.dt;
+  }
+
+  // Text needs a GUI application; the off-screen platform needs no display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "kes2";
+  char* argv[] = {name, nullptr};
+  // The platform's notes about its runtime folder say nothing to a kes2 user.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("QStandardPaths:"))
+      std::fprintf(stderr, "kes2: %s\n", qPrintable(text));
+  });
+  QGuiApplication app(argc, argv);
+
+  RunOutcome outcome;
+  const QImage picture = Render(request, scene, outcome);
+  if (outcome.fault) {
+    PrintError(std::string(outcome.fault->what()) + " at step " +
+               std::to_string(outcome.faultStep) + ", taon " +
+               std::to_string(outcome.fault->Taon()) + "; the picture shows the paths up to step " +
+               std::to_string(outcome.faultStep - 1));
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  try {
+    WriteFileReplacing(request.output, png.constData(), static_cast<std::size_t>(png.size()));
+  } catch (const InOutError& e) {
+    PrintError("cannot write " + request.output + ": " + e.what());
+    return ExitWriteFailed;
+  }
+  return outcome.fault ? ExitFault : ExitOk;
+}

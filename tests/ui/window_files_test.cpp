@@ -1,0 +1,177 @@
+// Open, Save, Save As, the start file and the commentary question.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "model/commentary_file.h"
+#include "model/scene_file.h"
+#include "tests/support/scene_builders.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/scene_view.h"
+
+class WindowFilesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  void openLoadsTheSceneAndRemembersIt() {
+    WindowFixture f;
+    f.Start();
+    const std::string file = f.File("orbit.kes2");
+    Scene stored = TwoTaonScene();
+    PlaceTaon(stored, 3, -1, 0, 0.5L);
+    stored.dt = 0.005L;
+    WriteSceneFile(stored, file);
+    WriteCommentaryFile(CommentaryFileName(file), {"three taons"});
+    f.scene.StepNumber = 9;
+    f.dialogs.openAnswers.push_back(QString::fromStdString(file));
+    QTest::keyClick(f.window.get(), Qt::Key_F3);
+
+    QCOMPARE(f.dialogs.openAsked, 1);
+    QVERIFY(!f.scene.ImageMode);
+    QCOMPARE(f.scene.X[3], stored.X[3]);
+    QCOMPARE(f.scene.Xn[3], stored.X[3]);
+    QCOMPARE(f.scene.dt, 0.005L);
+    QCOMPARE(f.scene.StepNumber, 0);
+    QCOMPARE(f.Find<QLabel>("LTime")->text(), QStringLiteral("0"));
+    QCOMPARE(f.Find<QLineEdit>("EditDT")->text(), QStringLiteral("0.005"));
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(file));
+    QCOMPARE(ReadBytes(f.StartFile()), file);
+    QCOMPARE(f.scene.LastFileName, file);
+    QCOMPARE(f.Find<QPlainTextEdit>("Comment")->toPlainText(), QStringLiteral("three taons"));
+    QCOMPARE(CountPixels(f.window->Picture(), QColor(0, 255, 0)), 3 * 4);
+  }
+
+  void openFailuresKeepTheSceneAndTheStartFile_data() {
+    QTest::addColumn<QByteArray>("content");  // empty: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("File not found.");
+    QTest::newRow("short") << QByteArray(3775, '\0') << QStringLiteral("Read beyond end of file.");
+  }
+
+  void openFailuresKeepTheSceneAndTheStartFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    WindowFixture f;
+    const std::string old = f.File("old.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), old);
+    f.Remember(old);
+    f.Start();
+    const std::string bad = f.File("bad.kes2");
+    if (!content.isEmpty()) WriteBytes(bad, content.toStdString());
+    f.dialogs.openAnswers.push_back(QString::fromStdString(bad));
+    f.Trigger("Open1");
+    QCOMPARE(f.dialogs.errors, QStringList{message});
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(bad));
+    QVERIFY(f.scene.Present(2));
+    QCOMPARE(f.scene.X[2], 1.0L);
+    QCOMPARE(ReadBytes(f.StartFile()), old);
+    QCOMPARE(f.scene.LastFileName, old);
+  }
+
+  void saveWritesTheCurrentFile() {
+    WindowFixture f;
+    const std::string file = f.File("a.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    f.Remember(file);
+    f.Start();
+    f.RunUntil(2);
+    f.Trigger("Save1");
+    Scene saved;
+    LoadSceneFile(saved, file);
+    QCOMPARE(saved.X[1], f.scene.X[1]);
+    QVERIFY(saved.X[1] > 0);
+    QCOMPARE(f.dialogs.saveAsked, 0);
+  }
+
+  void saveAndSaveAsDoNothingWithAnImage() {
+    WindowFixture f;
+    f.Start();
+    f.Trigger("Save1");
+    f.Trigger("Saveas1");
+    QCOMPARE(f.dialogs.saveAsked, 0);
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QStringLiteral("File Name"));
+  }
+
+  void saveAsWritesTheSceneAndTheStartFile() {
+    WindowFixture f;
+    f.Remember(f.File("gone.kes2"));
+    f.Start();  // the square scene
+    const std::string target = f.File("b.kes2");
+    f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
+    f.Trigger("Saveas1");
+    QCOMPARE(ReadBytes(target).size(), std::size_t{3776});
+    QCOMPARE(ReadBytes(f.StartFile()), target);  // exactly the name, no line break
+    QCOMPARE(f.scene.CurrentFileName, target);
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(target));
+    QVERIFY(!FileExists(CommentaryFileName(target)));
+  }
+
+  void saveWithoutANameAsksForOne() {
+    WindowFixture f;
+    WriteBytes(f.StartFile(), "");
+    f.Start();
+    f.Trigger("Daons1");  // the square scene; the start file names nothing
+    QApplication::processEvents();
+    f.Find<SceneView>("SceneArea")->repaint();  // a repaint takes the (empty) remembered name
+    QCOMPARE(f.scene.CurrentFileName, std::string());
+    const std::string target = f.File("square.kes2");
+    f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
+    f.Trigger("Save1");
+    QCOMPARE(f.dialogs.saveAsked, 1);
+    QVERIFY(FileExists(target));
+    QCOMPARE(ReadBytes(f.StartFile()), target);
+  }
+
+  void repaintInSceneModeTakesTheRememberedName() {
+    WindowFixture f;
+    const std::string file = f.File("a.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    f.Remember(file);
+    f.Start();
+    f.scene.CurrentFileName = "elsewhere";
+    f.scene.X[1] = 0.25L;
+    QApplication::processEvents();
+    f.Find<SceneView>("SceneArea")->repaint();
+    QCOMPARE(f.scene.CurrentFileName, file);
+    auto* table = f.Find<QAbstractItemView>("DaonsTable");
+    QCOMPARE(table->model()->index(0, 0).data().toString(), QStringLiteral("0.25"));
+  }
+
+  void leavingAnEditedCommentaryAsksOnce() {
+    WindowFixture f;
+    const std::string file = f.File("orbit.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    f.Remember(file);
+    f.Start();
+    auto* memo = f.Find<QPlainTextEdit>("Comment");
+    memo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(memo, "Hi");
+    f.dialogs.yesNoAnswers.push_back(true);
+    f.LeaveField();
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("The text was changed. Save now?")});
+    QCOMPARE(ReadBytes(f.File("orbit..txt")), std::string("HiNo Comment\r\n"));
+    QCOMPARE(f.scene.CurrentFileName, file);
+
+    memo->setFocus(Qt::MouseFocusReason);
+    f.LeaveField();
+    QCOMPARE(f.dialogs.questions.size(), 1);
+
+    // No: the text stays unsaved, and the question comes again after the next change.
+    memo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(memo, "!");
+    f.LeaveField();
+    QCOMPARE(f.dialogs.questions.size(), 2);
+    QCOMPARE(ReadBytes(f.File("orbit..txt")), std::string("HiNo Comment\r\n"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Hi!No Comment"));
+  }
+};
+
+QTEST_MAIN(WindowFilesTest)
+#include "window_files_test.moc"

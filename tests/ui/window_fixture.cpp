@@ -1,0 +1,93 @@
+#include "tests/ui/window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "model/start_file.h"
+
+std::optional<QString> ScriptedDialogs::ChooseSceneToOpen(QWidget*) {
+  ++openAsked;
+  if (openAnswers.empty()) return std::nullopt;
+  const QString answer = openAnswers.front();
+  openAnswers.pop_front();
+  if (answer.isEmpty()) return std::nullopt;
+  return answer;
+}
+
+std::optional<QString> ScriptedDialogs::ChooseSceneToSave(QWidget*) {
+  ++saveAsked;
+  if (saveAnswers.empty()) return std::nullopt;
+  const QString answer = saveAnswers.front();
+  saveAnswers.pop_front();
+  if (answer.isEmpty()) return std::nullopt;
+  return answer;
+}
+
+bool ScriptedDialogs::AskYesNo(QWidget*, const QString& question) {
+  questions << question;
+  if (yesNoAnswers.empty()) return false;
+  const bool answer = yesNoAnswers.front();
+  yesNoAnswers.pop_front();
+  return answer;
+}
+
+WindowFixture::WindowFixture() = default;
+WindowFixture::~WindowFixture() = default;
+
+void WindowFixture::Remember(const std::string& sceneFile) const {
+  WriteStartFile(StartFile(), sceneFile);
+}
+
+MainWindow& WindowFixture::Start() {
+  window = std::make_unique<MainWindow>(scene, view, dialogs, QString::fromStdString(config.Path()));
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window.get())) qWarning("window not active");
+  QApplication::processEvents();
+  return *window;
+}
+
+void WindowFixture::Click(const char* name) {
+  auto* widget = Find<QWidget>(name);
+  QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void WindowFixture::RunUntil(int stopAt) {
+  auto* go = Find<QPushButton>("Go");
+  QMetaObject::Connection stopper =
+      QObject::connect(window.get(), &MainWindow::PassShown, window.get(), [this, go, stopAt] {
+        if (scene.StepNumber == stopAt) go->click();
+      });
+  go->click();
+  QObject::disconnect(stopper);
+}
+
+void WindowFixture::Trigger(const char* actionName) {
+  window->findChild<QAction*>(QString::fromLatin1(actionName))->trigger();
+}
+
+void WindowFixture::TypeAndLeave(const char* fieldName, const QString& text) {
+  auto* field = Find<QLineEdit>(fieldName);
+  field->setFocus(Qt::MouseFocusReason);
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  QTest::keyClicks(field, text);
+  LeaveField();
+}
+
+void WindowFixture::LeaveField() {
+  Find<QWidget>("DaonsTable")->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();  // error boxes wait for the focus change to complete
+}
+
+int CountPixels(const QImage& image, const QColor& color) {
+  int count = 0;
+  const QRgb wanted = color.rgb();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) | 0xFF000000u) == (wanted | 0xFF000000u)) ++count;
+  return count;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A main window for tests: its start file in a fresh folder, its dialogs answered by a
+// script, its scene and view owned here so that tests can read them.
+
+#include <QObject>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/scene.h"
+#include "tests/support/temp_dir.h"
+#include "ui/main_window.h"
+#include "ui/user_dialogs.h"
+#include "view/view_state.h"
+
+class QWidget;
+
+// Answers the file dialogs and questions from queues (an empty name or an empty queue
+// cancels, an empty queue says No) and records every message shown.
+class ScriptedDialogs : public UserDialogs {
+ public:
+  std::deque<QString> openAnswers, saveAnswers;
+  std::deque<bool> yesNoAnswers;
+  int openAsked = 0, saveAsked = 0;
+  QStringList errors, informations, questions;
+
+  std::optional<QString> ChooseSceneToOpen(QWidget*) override;
+  std::optional<QString> ChooseSceneToSave(QWidget*) override;
+  void ShowError(QWidget*, const QString& text) override { errors << text; }
+  void ShowInformation(QWidget*, const QString& text) override { informations << text; }
+  bool AskYesNo(QWidget*, const QString& question) override;
+};
+
+class WindowFixture {
+ public:
+  WindowFixture();
+  ~WindowFixture();
+
+  std::string StartFile() const { return config.File("Start.zel2"); }
+  std::string File(const std::string& name) const { return config.File(name); }
+  // Writes the start file naming sceneFile (no line break).
+  void Remember(const std::string& sceneFile) const;
+  // Creates, shows and activates the window; startup runs from the start file as it is.
+  MainWindow& Start();
+  MainWindow& Window() { return *window; }
+
+  template <typename T>
+  T* Find(const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+  // Clicks a widget found by name.
+  void Click(const char* name);
+  // Presses Go; the run ends when the pass numbered stopAt has been shown (a Stop press
+  // handled in that pass). Returns when the loop has ended.
+  void RunUntil(int stopAt);
+  // Triggers a menu item by its name.
+  void Trigger(const char* actionName);
+  // Types text into a field and moves the focus on, as a user leaving it.
+  void TypeAndLeave(const char* fieldName, const QString& text);
+  void LeaveField();
+
+  TempDir config;
+  Scene scene;
+  ViewState view;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<MainWindow> window;
+};
+
+// Counts the pixels of a colour in an image.
+int CountPixels(const QImage& image, const QColor& color);

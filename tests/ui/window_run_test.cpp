@@ -1,0 +1,179 @@
+// Go and Stop, the lamps, a fault ending a run, the null-velocity button, and closing the
+// window during a run.
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "model/scene_file.h"
+#include "tests/support/scene_builders.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/lamp_shape.h"
+
+namespace {
+
+const QColor Red(255, 0, 0), Green(0, 128, 0), Maroon(128, 0, 0), Lime(0, 255, 0);
+
+// A window showing a scene of two taons moving towards each other.
+void StartWithScene(WindowFixture& f, Scene stored) {
+  const std::string file = f.File("run.kes2");
+  WriteSceneFile(stored, file);
+  f.Remember(file);
+  f.Start();
+}
+
+}  // namespace
+
+class WindowRunTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  void goRunsUntilStopWithTheRunningLook() {
+    WindowFixture f;
+    StartWithScene(f, TwoTaonScene());
+    auto* go = f.Find<QPushButton>("Go");
+    auto* red = f.Find<LampShape>("ShapeRed");
+    auto* lime = f.Find<LampShape>("ShapeLime");
+    auto* null00 = f.Find<QToolButton>("Null00");
+    auto* images = f.Find<QMenu>("Images");
+    bool lookedRunning = false;
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      lookedRunning = go->text() == QLatin1String("Stop") && red->Fill() == Red &&
+                      lime->Fill() == Green && !null00->isEnabled() && !images->isEnabled() &&
+                      !f.scene.Stopped;
+    });
+    f.RunUntil(3);
+    QVERIFY(lookedRunning);
+    // The Stop press was handled in pass 3, which was completed.
+    QCOMPARE(f.scene.StepNumber, 3);
+    QVERIFY(f.scene.Stopped);
+    QCOMPARE(go->text(), QStringLiteral("Go"));
+    QCOMPARE(red->Fill(), Maroon);
+    QCOMPARE(lime->Fill(), Lime);
+    QVERIFY(null00->isEnabled() && images->isEnabled());
+    QVERIFY(f.scene.X[1] > 0 && f.scene.X[2] < 1);  // they moved towards each other
+    QCOMPARE(f.scene.DrawX[1], f.scene.X[1]);
+
+    // The count goes on from where it was.
+    f.RunUntil(5);
+    QCOMPARE(f.scene.StepNumber, 5);
+  }
+
+  void stepNumberShowsWhenTheTimeLabelWasDoubleClicked() {
+    WindowFixture f;
+    StartWithScene(f, TwoTaonScene());
+    auto* time = f.Find<QLabel>("LTime");
+    f.RunUntil(2);
+    QCOMPARE(time->text(), QStringLiteral("0"));
+    QTest::mouseDClick(time, Qt::LeftButton);
+    f.RunUntil(4);
+    QCOMPARE(time->text(), QStringLiteral("4"));
+  }
+
+  void fieldsAndControlsActOnARunningScene() {
+    WindowFixture f;
+    StartWithScene(f, TwoTaonScene());
+    long double dtInThirdPass = 0;
+    long double x1AfterPass1 = 0;
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      if (f.scene.StepNumber == 1) {
+        x1AfterPass1 = f.scene.X[1];
+        f.TypeAndLeave("EditDT", QStringLiteral("0.002"));
+        f.Find<QAbstractButton>("Blockade")->click();
+      }
+      if (f.scene.StepNumber == 3) dtInThirdPass = f.scene.dt;
+    });
+    const long double x2Start = f.scene.X[2];
+    f.RunUntil(3);
+    QCOMPARE(dtInThirdPass, 0.002L);
+    // Taon 1 stood still from pass 2 on; taon 2 (also blockaded) too; both had moved in pass 1.
+    QVERIFY(x1AfterPass1 > 0);
+    QCOMPARE(f.scene.X[1], x1AfterPass1);
+    QVERIFY(f.scene.X[2] < x2Start);
+    QVERIFY(f.window->ReadEngineSettings().Blockade);
+  }
+
+  void faultEndsTheRunAsAStopPressWould() {
+    WindowFixture f;
+    Scene stored = TwoTaonScene();
+    stored.B1 = 0;  // every evaluation of the law divides by zero
+    StartWithScene(f, stored);
+    f.Find<QPushButton>("Go")->click();  // returns: the first pass faulted
+    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Floating point division by zero.")});
+    QCOMPARE(f.scene.StepNumber, 0);
+    QVERIFY(f.scene.Stopped);
+    QCOMPARE(f.Find<QPushButton>("Go")->text(), QStringLiteral("Go"));
+    QCOMPARE(f.Find<LampShape>("ShapeLime")->Fill(), Lime);
+    QVERIFY(f.Find<QToolButton>("Null00")->isEnabled());
+    QVERIFY(f.Find<QMenu>("Images")->isEnabled());
+
+    // Mend the parameter in its field; the next Go runs.
+    f.TypeAndLeave("EditB1", QStringLiteral("1"));
+    QCOMPARE(f.scene.B1, 1.0L);
+    f.RunUntil(2);
+    QCOMPARE(f.scene.StepNumber, 2);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+  }
+
+  void nullVelocityZeroesEverySlotAndSaves() {
+    WindowFixture f;
+    Scene stored = TwoTaonScene();
+    stored.Ux[1] = 0.5L;
+    stored.Uz[60] = 7;  // an absent slot
+    StartWithScene(f, stored);
+    const std::string target = f.File("still.kes2");
+    f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
+    f.Click("Null00");
+    QCOMPARE(f.Find<QToolButton>("Null00")->text(), QStringLiteral("Yes Null"));
+    QCOMPARE(f.scene.Ux[1], 0.0L);
+    QCOMPARE(f.scene.Uxn[1], 0.0L);
+    QCOMPARE(f.scene.Uz[60], 0.0L);
+    Scene saved;
+    LoadSceneFile(saved, target);
+    QCOMPARE(saved.Ux[1], 0.0L);
+    QCOMPARE(ReadBytes(f.StartFile()), target);
+    QCOMPARE(f.scene.CurrentFileName, target);
+
+    // Cancelled: the velocities are zero, nothing is written.
+    f.scene.Uy[2] = 1;
+    f.Click("Null00");
+    QCOMPARE(f.scene.Uy[2], 0.0L);
+    QCOMPARE(ReadBytes(f.StartFile()), target);
+    QCOMPARE(f.dialogs.saveAsked, 2);
+
+    // The next start of the loop shows "0" again.
+    f.RunUntil(1);
+    QCOMPARE(f.Find<QToolButton>("Null00")->text(), QStringLiteral("0"));
+  }
+
+  void nullVelocityDoesNothingWithAnImageShown() {
+    WindowFixture f;
+    f.Start();
+    f.scene.Ux[1] = 3;
+    f.Click("Null00");
+    QCOMPARE(f.scene.Ux[1], 3.0L);
+    QCOMPARE(f.dialogs.saveAsked, 0);
+  }
+
+  void closingTheWindowEndsARun() {
+    WindowFixture f;
+    StartWithScene(f, TwoTaonScene());
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      if (f.scene.StepNumber == 2) f.window->close();
+    });
+    f.Find<QPushButton>("Go")->click();
+    QCOMPARE(f.scene.StepNumber, 2);
+    QVERIFY(f.scene.Stopped);
+    QVERIFY(!f.window->isVisible());
+  }
+};
+
+QTEST_MAIN(WindowRunTest)
+#include "window_run_test.moc"

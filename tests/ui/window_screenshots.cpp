@@ -1,0 +1,82 @@
+// Takes pictures of the window for a person to look at: the spiral at startup, a running
+// scene, the help pages and the about box. Not a test: run it under a display, e.g.
+//   xvfb-run -s '-screen 0 1024x768x24' build/tests/ui/window_screenshots OUT_FOLDER
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "model/scene_file.h"
+#include "model/start_file.h"
+#include "tests/support/scene_builders.h"
+#include "tests/support/temp_dir.h"
+#include "ui/about_box.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
+#include "ui/user_dialogs.h"
+#include "ui/window_fonts.h"
+
+namespace {
+
+void Save(QWidget* widget, const QString& folder, const char* name) {
+  QApplication::processEvents();
+  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+  widget->grab().save(path);
+  std::printf("%s\n", path.toLocal8Bit().constData());
+}
+
+void Spiral(const QString& out) {
+  TempDir config;
+  Scene scene;
+  ViewState view;
+  QtUserDialogs dialogs;
+  MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
+  window.show();
+  Save(&window, out, "startup-spiral.png");
+  for (const char* page : {"HelpUK", "HlpKesRu", "HlpKesPl"}) {
+    auto* help = window.findChild<HelpWindow*>();
+    help->ShowPage(QString::fromLatin1(page));
+    Save(help, out, (std::string("help-") + page + ".png").c_str());
+  }
+  auto* about = window.findChild<AboutBox*>();
+  about->show();
+  Save(about, out, "about.png");
+}
+
+void Running(const QString& out) {
+  TempDir config;
+  const std::string sceneFile = config.File("ball.kes2");
+  Scene stored = RandomScene(7, 40, true);
+  WriteSceneFile(stored, sceneFile);
+  WriteStartFile(config.File("Start.zel2"), sceneFile);
+
+  Scene scene;
+  ViewState view;
+  QtUserDialogs dialogs;
+  MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
+  window.show();
+  auto* go = window.findChild<QPushButton*>(QStringLiteral("Go"));
+  QObject::connect(&window, &MainWindow::PassShown, &window, [&] {
+    if (scene.StepNumber == 200) {
+      Save(&window, out, "running-scene.png");
+      go->click();
+    }
+  });
+  go->click();
+  Save(&window, out, "stopped-scene.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(ApplicationTitle);
+  RegisterFontSubstitutes();
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  QDir().mkpath(out);
+  Spiral(out);
+  Running(out);
+  return 0;
+}

@@ -1,0 +1,45 @@
+#include "ui/listing_model.h"
+
+#include "model/number_text.h"
+
+ListingModel::ListingModel(const Scene& scene, std::function<char()> decimalSeparator,
+                           QObject* parent)
+    : QAbstractTableModel(parent), scene_(scene), decimalSeparator_(std::move(decimalSeparator)) {}
+
+void ListingModel::FillListing() {
+  shownVelocities_ = listVelocities_;
+  if (shownVelocities_)
+    values_ = {scene_.Ux, scene_.Uy, scene_.Uz};
+  else
+    values_ = {scene_.X, scene_.Y, scene_.Z};
+  exists_ = scene_.Exists;
+  emit headerDataChanged(Qt::Horizontal, 0, 2);
+  emit dataChanged(index(0, 0), index(Scene::TaonCount - 1, 2), {Qt::DisplayRole});
+}
+
+int ListingModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : Scene::TaonCount;
+}
+
+int ListingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant ListingModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const int slot = index.row() + 1;
+  if (exists_[slot] == 0) return QString();
+  const long double value = values_[static_cast<std::size_t>(index.column())][slot];
+  return QString::fromStdString(FormatFloat(value, decimalSeparator_()));
+}
+
+QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  static const char* positions[] = {"X", "Y", "Z"};
+  static const char* velocities[] = {"u(x)", "u(y)", "u(z)"};
+  if (section < 0 || section > 2) return {};
+  return QString::fromLatin1(shownVelocities_ ? velocities[section] : positions[section]);
+}
+
+Qt::ItemFlags ListingModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The listing DaonsTable: positions (X, Y, Z) or velocities (u(x), u(y), u(z)) of the 60
+// slots. FillListing takes a copy of the values; the text of a cell is made only when the
+// table shows it, so a refresh costs the rows on screen, not all 60.
+
+#include <QAbstractTableModel>
+#include <array>
+#include <functional>
+
+#include "model/scene.h"
+
+class ListingModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  // decimalSeparator is asked whenever a number is written.
+  ListingModel(const Scene& scene, std::function<char()> decimalSeparator,
+               QObject* parent = nullptr);
+
+  // Copies the current positions or velocities and the presence flags of every slot.
+  void FillListing();
+
+  bool ListVelocities() const { return listVelocities_; }
+  void SetListVelocities(bool on) { listVelocities_ = on; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  const Scene& scene_;
+  std::function<char()> decimalSeparator_;
+  bool listVelocities_ = false;
+  bool shownVelocities_ = false;  // what the copy holds
+  std::array<Coordinates, 3> values_{};
+  TaonArray<std::uint8_t> exists_{};
+};

@@ -1,0 +1,228 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include "model/user_error.h"
+#include "ui/about_box.h"
+#include "ui/help_window.h"
+#include "ui/listing_model.h"
+#include "ui/number_key_filter.h"
+#include "ui/program_icon.h"
+#include "ui/scene_view.h"
+#include "ui/user_dialogs.h"
+#include "ui/window_fonts.h"
+
+namespace {
+
+constexpr int TimerInterval = 300;  // ms; the timer only redraws, and only while spinning
+const QString StartFileName = QStringLiteral("Start.zel2");
+
+}  // namespace
+
+MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
+                       const QString& startFolder, QWidget* parent)
+    : QMainWindow(parent),
+      scene_(scene),
+      view_(view),
+      dialogs_(dialogs),
+      startFilePath_(QDir(startFolder).filePath(StartFileName)) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Zelvo"));
+  setWindowIcon(ProgramIcon());
+  setFont(SansFont(8));
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  setCentralWidget(client);
+  sceneView_ = new SceneView(client);
+  sceneView_->setObjectName(QStringLiteral("SceneArea"));
+  blockade_ = BuildBlockade(sceneView_);
+  bottom_ = BuildBottomPanel(client);
+  panel_ = BuildControlPanel(bottom_.Pan);
+  menu_ = BuildMainMenu(this);
+  listing_ = new ListingModel(scene_, &MainWindow::DecimalSeparator, this);
+  bottom_.DaonsTable->setModel(listing_);
+  timer_ = new QTimer(this);
+  timer_->setInterval(TimerInterval);
+  help_ = new HelpWindow(this);
+  about_ = new AboutBox(this);
+
+  ConnectControls();
+  ConnectMenu();
+  InstallFieldFilters();
+  client->installEventFilter(this);
+
+  client->resize(DesignClientWidth, DesignPanTop + PanHeight);
+  LayOut();
+  resize(DesignClientWidth, DesignPanTop + PanHeight + menuBar()->sizeHint().height());
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  FormCreate();
+  timer_->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+const QImage& MainWindow::Picture() const { return sceneView_->Picture(); }
+
+bool MainWindow::ListVelocities() const { return listing_->ListVelocities(); }
+
+char MainWindow::DecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
+  return '.';
+}
+
+EngineSettings MainWindow::ReadEngineSettings() const {
+  EngineSettings settings;
+  if (panel_.PolyExpon->isChecked()) settings.formula = Formula::PE;
+  if (panel_.PolyExpSum->isChecked()) settings.formula = Formula::PES;
+  settings.Group2Size = bottom_.Bk->isChecked() ? 15 : bottom_.Ck->isChecked() ? 10 : 30;
+  settings.scope = bottom_.Taoscope->isChecked() ? Scope::Taoscope : Scope::Gravoscope;
+  settings.T1Off = panel_.CheckBox1->isChecked();
+  settings.T2Off = panel_.CheckBox2->isChecked();
+  settings.T3Off = panel_.CheckBox3->isChecked();
+  settings.Blockade = blockade_->isChecked();
+  return settings;
+}
+
+void MainWindow::ConnectControls() {
+  auto on = [this](auto* sender, auto signal, auto handler) {
+    connect(sender, signal, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+  };
+  on(panel_.Go, &QPushButton::clicked, &MainWindow::GoClick);
+  on(panel_.Null00, &QToolButton::clicked, &MainWindow::Null00Click);
+  on(panel_.DaoStop, &QToolButton::clicked, &MainWindow::DaoStopClick);
+  on(panel_.DaoForvard, &QToolButton::clicked, &MainWindow::DaoForvardClick);
+  on(panel_.DaoBack, &QToolButton::clicked, &MainWindow::DaoBackClick);
+  const std::pair<QToolButton*, TurnButton> turns[] = {
+      {panel_.DaoTeta, TurnButton::DaoTeta}, {panel_.DaoTeta1, TurnButton::DaoTeta1},
+      {panel_.DaoPsi, TurnButton::DaoPsi},   {panel_.DaoPsi1, TurnButton::DaoPsi1},
+      {panel_.DaoPhi, TurnButton::DaoPhi},   {panel_.DaoPhi1, TurnButton::DaoPhi1}};
+  for (auto [button, turn] : turns)
+    connect(button, &QToolButton::clicked, this, [this, turn] { Handle([this, turn] { TurnClick(turn); }); });
+  connect(panel_.TrackBar, &QSlider::valueChanged, this,
+          [this](int position) { Handle([this, position] { TrackBarChange(position); }); });
+  connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { CommentChange(); });
+  connect(timer_, &QTimer::timeout, this, [this] { Handle([this] { TimerTimer(); }); });
+  sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
+  sceneView_->MousePressed = [this](QMouseEvent* e) { Handle([this, e] { FormMouseDown(e); }); };
+  sceneView_->MouseReleased = [this](QMouseEvent* e) { Handle([this, e] { FormMouseUp(e); }); };
+}
+
+void MainWindow::ConnectMenu() {
+  auto on = [this](QAction* action, void (MainWindow::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+  };
+  on(menu_.New1, &MainWindow::New1Click);
+  on(menu_.Open1, &MainWindow::Open1Click);
+  on(menu_.Save1, &MainWindow::Save1Click);
+  on(menu_.Saveas1, &MainWindow::Saveas1Click);
+  connect(menu_.Exit1, &QAction::triggered, this, &QWidget::close);
+  on(menu_.Daons1, &MainWindow::Daons1Click);
+  on(menu_.Spiral1, &MainWindow::Spiral1Click);
+  on(menu_.ShowSpin, &MainWindow::ShowSpinClick);
+  on(menu_.ShowNumbersOfPoints, &MainWindow::ShowNumbersOfPointsClick);
+  on(menu_.MoveToCenter, &MainWindow::MoveToCenterClick);
+  const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
+                                                     {menu_.Right1, PanDirection::Right},
+                                                     {menu_.Up1, PanDirection::Up},
+                                                     {menu_.Down1, PanDirection::Down}};
+  for (auto [action, direction] : moves)
+    connect(action, &QAction::triggered, this, [this, direction] { Handle([this, direction] { MoveClick(direction); }); });
+  connect(menu_.Help1, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HelpUK")); });
+  connect(menu_.RusHelp, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HlpKesRu")); });
+  connect(menu_.PolHelp, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HlpKesPl")); });
+  on(menu_.About1, &MainWindow::About1Click);
+}
+
+void MainWindow::InstallFieldFilters() {
+  auto* numberKeys = new NumberKeyFilter(this);
+  auto* managerKeys = new ManagerKeysFilter(this);
+  panel_.EditDT->installEventFilter(numberKeys);
+  panel_.EditDT->installEventFilter(this);
+  for (QLineEdit* field : panel_.Parameters) {
+    field->installEventFilter(numberKeys);
+    field->installEventFilter(this);
+  }
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(managerKeys);
+  bottom_.Comment->installEventFilter(managerKeys);
+  bottom_.DaonsTable->installEventFilter(managerKeys);
+  bottom_.Comment->installEventFilter(this);
+  panel_.LTime->installEventFilter(this);
+  bottom_.DaonsTable->viewport()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Resize && watched == centralWidget()) {
+    LayOut();
+    Handle([this] { FormResize(); });
+  } else if (type == QEvent::FocusOut) {
+    // Only a move of the focus to another control counts as leaving a field, not a menu
+    // or another window taking the focus for a while.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+      if (watched == bottom_.Comment) CommentExit();
+      if (watched == panel_.EditDT) ParameterFieldExit(0);
+      for (int i = 0; i < 10; ++i)
+        if (watched == panel_.Parameters[static_cast<std::size_t>(i)]) ParameterFieldExit(i + 1);
+    }
+  } else if (type == QEvent::MouseButtonDblClick) {
+    if (watched == panel_.LTime) LTimeDblClick();
+    if (watched == bottom_.DaonsTable->viewport()) DaonsTableDblClick();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // A running loop ends at the end of its pass; the program ends with its window.
+  if (!scene_.Stopped) {
+    ShowStoppedLook();
+    scene_.Stopped = true;
+  }
+  help_->close();
+  about_->close();
+  event->accept();
+}
+
+void MainWindow::Handle(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ReportError(error);
+  }
+}
+
+void MainWindow::ReportError(const std::exception& error) {
+  dialogs_.ShowError(this, QString::fromStdString(MessageWithFullStop(error.what())));
+}
+
+void MainWindow::ReportErrorLater(const std::exception& error) {
+  const QString text = QString::fromStdString(MessageWithFullStop(error.what()));
+  QTimer::singleShot(0, this, [this, text] { dialogs_.ShowError(this, text); });
+}
+
+void MainWindow::SetFName(const QString& text) { bottom_.FName->setText(text); }
+
+void MainWindow::ShowHelp(const QString& page) { help_->ShowPage(page); }
+
+void MainWindow::About1Click() { about_->exec(); }

@@ -1,0 +1,54 @@
+// The parameter fields, the listing and the step number.
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "model/number_text.h"
+#include "ui/listing_model.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// EditDT, then EditA1..EditF1 and EditA2..EditF2: the order of Scene::StoredScalars.
+std::array<QLineEdit*, 11> ParameterFields(const ControlPanel& panel) {
+  std::array<QLineEdit*, 11> fields{};
+  fields[0] = panel.EditDT;
+  for (std::size_t i = 0; i < panel.Parameters.size(); ++i) fields[i + 1] = panel.Parameters[i];
+  return fields;
+}
+
+}  // namespace
+
+void MainWindow::ShowParameters() {
+  const auto values = scene_.StoredScalars();
+  const auto fields = ParameterFields(panel_);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    fields[i]->setText(QString::fromStdString(FormatFloat(*values[i], DecimalSeparator())));
+    fields[i]->setCursorPosition(0);  // a number too long for its field shows its start
+  }
+}
+
+// Reads dt (field 0) or a parameter (1..10) when the user edited its text since it was
+// filled: reading back an untouched field would round the value to the digits it shows.
+void MainWindow::ParameterFieldExit(int field) {
+  QLineEdit* edit = ParameterFields(panel_)[static_cast<std::size_t>(field)];
+  if (!edit->isModified()) return;
+  try {
+    const long double value = ParseFloat(edit->text().toStdString(), DecimalSeparator());
+    *scene_.StoredScalars()[static_cast<std::size_t>(field)] = value;
+    edit->setModified(false);
+  } catch (const std::exception& error) {
+    ReportErrorLater(error);
+  }
+}
+
+void MainWindow::FillListing() { listing_->FillListing(); }
+
+void MainWindow::DaonsTableDblClick() {
+  listing_->SetListVelocities(!listing_->ListVelocities());
+  FillListing();
+}
+
+void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
+
+void MainWindow::ShowStepNumber() { panel_.LTime->setText(QString::number(scene_.StepNumber)); }

@@ -1,0 +1,187 @@
+// Startup, the File menu, the start file and the commentary.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "figures/build_figure.h"
+#include "model/commentary_file.h"
+#include "model/io_error.h"
+#include "model/scene_file.h"
+#include "model/start_file.h"
+#include "ui/main_window.h"
+#include "ui/user_dialogs.h"
+
+namespace {
+
+const std::string SpiralName = "ThetraSpiral";
+const QString SquareSceneCaption = QStringLiteral("The easy square");
+constexpr long double StartTimeStep = 0.001L;
+
+std::string ToFileName(const QString& name) { return name.toStdString(); }
+QString FromFileName(const std::string& name) { return QString::fromStdString(name); }
+
+// The memo's text as lines; a final line break ends the last line rather than starting one.
+std::vector<std::string> MemoLines(const QString& text) {
+  std::vector<std::string> lines;
+  if (text.isEmpty()) return lines;
+  QStringList parts = text.split(QLatin1Char('\n'));
+  if (parts.size() > 1 && parts.constLast().isEmpty()) parts.removeLast();
+  for (const QString& part : parts) lines.push_back(part.toStdString());
+  return lines;
+}
+
+QString MemoText(const std::vector<std::string>& lines) {
+  QStringList parts;
+  for (const std::string& line : lines) parts << QString::fromStdString(line);
+  return parts.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void MainWindow::FormCreate() {
+  RecomputeCenter();
+  view_.ViewScale = StartViewScale;
+  view_.TurnTeta = view_.TurnPsi = view_.TurnPhi = 0;
+  scene_.ImageMode = true;
+  scene_.ImageKind = 1;
+  BuildTurnMatrix(view_);
+
+  // A file that cannot be read ends the loading of the scene, not the settings below,
+  // which do not depend on it.
+  bool sceneLoaded = false;
+  try {
+    sceneLoaded = OpenRememberedScene();
+  } catch (const std::exception& error) {
+    ReportErrorLater(error);
+  }
+
+  steps_ = NavigationSteps{};
+  FillListing();
+  // A scene read from its file keeps its own time step, and the field shows the step in force.
+  if (!sceneLoaded) scene_.dt = StartTimeStep;
+  ShowParameters();
+  scene_.Stopped = true;
+}
+
+// Reads the start file and loads the scene it names. True when a scene file was read.
+bool MainWindow::OpenRememberedScene() {
+  const std::string startFile = ToFileName(startFilePath_);
+  std::string name;
+  if (const int err = ReadStartFile(startFile, name)) {
+    BuildFigure(scene_);
+    scene_.CurrentFileName = SpiralName;
+    // Only a missing start file is created; one that exists but cannot be read is kept.
+    std::error_code ignored;
+    if (std::filesystem::exists(startFile, ignored)) throw InOutError(err);
+    QDir().mkpath(QFileInfo(startFilePath_).absolutePath());
+    ::WriteStartFile(startFile, "");
+    return false;
+  }
+  scene_.LastFileName = name;
+  if (name.empty()) {
+    BuildFigure(scene_);
+    scene_.CurrentFileName = SpiralName;
+    return false;
+  }
+  scene_.ImageMode = false;
+  panel_.Go->setEnabled(true);
+  scene_.CurrentFileName = scene_.LastFileName;
+  SetFName(FromFileName(scene_.CurrentFileName));
+  if (ReadSceneFile(scene_, scene_.CurrentFileName) != 0) {
+    BuildFigure(scene_);
+    SetFName(SquareSceneCaption);
+    return false;
+  }
+  UnpackSceneRecord(scene_);
+  LoadCommentary(scene_.CurrentFileName);
+  return true;
+}
+
+void MainWindow::Open1Click() {
+  const std::optional<QString> chosen = dialogs_.ChooseSceneToOpen(this);
+  if (!chosen) return;
+  scene_.ImageMode = false;
+  EnableRunButtons(true);
+  scene_.CurrentFileName = ToFileName(*chosen);
+  SetFName(*chosen);
+  if (const int err = ReadSceneFile(scene_, scene_.CurrentFileName)) throw InOutError(err);
+  WriteStartFile();
+  UnpackSceneRecord(scene_);
+  scene_.StepNumber = 0;
+  panel_.LTime->setText(QStringLiteral("0"));
+  RedrawView();
+  FillListing();
+  ShowParameters();
+  LoadCommentary(scene_.CurrentFileName);
+}
+
+void MainWindow::Save1Click() {
+  if (scene_.ImageMode) return;
+  // With no name to write to, Save asks for one.
+  if (scene_.CurrentFileName.empty()) {
+    SaveSceneAs();
+    return;
+  }
+  WriteSceneFile(scene_, scene_.CurrentFileName);
+}
+
+void MainWindow::Saveas1Click() {
+  if (scene_.ImageMode) return;
+  SaveSceneAs();
+}
+
+void MainWindow::SaveSceneAs() {
+  const std::optional<QString> chosen = dialogs_.ChooseSceneToSave(this);
+  if (!chosen) return;
+  scene_.CurrentFileName = ToFileName(*chosen);
+  SetFName(*chosen);
+  WriteSceneFile(scene_, scene_.CurrentFileName);
+  WriteStartFile();
+}
+
+void MainWindow::WriteStartFile() {
+  scene_.LastFileName = scene_.CurrentFileName;
+  QDir().mkpath(QFileInfo(startFilePath_).absolutePath());
+  ::WriteStartFile(ToFileName(startFilePath_), scene_.LastFileName);
+}
+
+void MainWindow::LoadCommentary(const std::string& sceneFileName) {
+  std::vector<std::string> lines;
+  if (ReadCommentaryFile(CommentaryFileName(sceneFileName), lines) != 0) return;
+  const QString text = MemoText(lines);
+  // Loading the text the memo already shows is no change.
+  if (text != bottom_.Comment->toPlainText()) bottom_.Comment->setPlainText(text);
+}
+
+void MainWindow::CommentChange() { commentChanged_ = true; }
+
+void MainWindow::CommentExit() {
+  if (!commentChanged_) return;
+  commentChanged_ = false;
+  // The question waits until the focus has moved on.
+  QTimer::singleShot(0, this, [this] {
+    Handle([this] {
+      if (!dialogs_.AskYesNo(this, QStringLiteral("The text was changed. Save now?"))) return;
+      WriteCommentaryFile(CommentaryFileName(scene_.CurrentFileName),
+                          MemoLines(bottom_.Comment->toPlainText()));
+    });
+  });
+}
+
+void MainWindow::New1Click() {
+  if (!taonEditor_ || !taonEditor_()) return;
+  scene_.ImageMode = false;
+  EnableRunButtons(true);
+  SetFName(FromFileName(scene_.CurrentFileName));
+  scene_.StepNumber = 0;
+  panel_.LTime->setText(QStringLiteral("0"));
+  RedrawView();
+  FillListing();
+  ShowParameters();
+}

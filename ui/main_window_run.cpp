@@ -1,0 +1,97 @@
+// Go/Stop and the run loop, and the button that zeroes all velocities.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "engine/fp_fault.h"
+#include "engine/run_loop.h"
+#include "ui/lamp_shape.h"
+#include "ui/main_window.h"
+
+namespace {
+
+void SetCaptionColor(QToolButton* button, const QColor& color) {
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, color);
+  button->setPalette(palette);
+}
+
+}  // namespace
+
+void MainWindow::GoClick() {
+  if (!scene_.Stopped) {
+    ShowStoppedLook();
+    scene_.Stopped = true;
+    return;  // the running loop ends at the end of its pass
+  }
+  ShowRunningLook();
+  scene_.Stopped = false;
+  RunLoopHooks hooks;
+  hooks.ReadSettings = [this] { return ReadEngineSettings(); };
+  hooks.ShowPass = [this] { ShowRunPass(); };
+  hooks.ProcessEvents = [] { QApplication::processEvents(QEventLoop::AllEvents); };
+  try {
+    RunLoop(scene_, scene_.StepNumber, hooks);
+  } catch (const FloatingPointFault&) {
+    // The fault ends the run as a Stop press would; the next Go continues from the
+    // next-step values as they are.
+    ShowStoppedLook();
+    scene_.Stopped = true;
+    throw;
+  }
+}
+
+void MainWindow::ShowRunPass() {
+  if (showTime_) ShowStepNumber();
+  RedrawView();
+  if (panel_.ShowList->isChecked()) FillListing();
+  emit PassShown();
+}
+
+void MainWindow::ShowRunningLook() {
+  panel_.Go->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  panel_.Go->setText(QStringLiteral("Stop"));
+  panel_.ShapeRed->SetFill(window_colors::Red);
+  panel_.ShapeLime->SetFill(window_colors::Green);
+  // Mode switches wait until the run has stopped; their shortcuts too.
+  menu_.Images->setEnabled(false);
+  menu_.Daons1->setEnabled(false);
+  menu_.Spiral1->setEnabled(false);
+  panel_.Null00->setEnabled(false);
+  panel_.Null00->setText(QStringLiteral("0"));
+  SetCaptionColor(panel_.Null00, window_colors::Maroon);
+}
+
+void MainWindow::ShowStoppedLook() {
+  panel_.Go->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  panel_.Go->setText(QStringLiteral("Go"));
+  panel_.ShapeRed->SetFill(window_colors::Maroon);
+  panel_.ShapeLime->SetFill(window_colors::Lime);
+  menu_.Images->setEnabled(true);
+  menu_.Daons1->setEnabled(true);
+  menu_.Spiral1->setEnabled(true);
+  panel_.Null00->setEnabled(true);
+}
+
+void MainWindow::Null00Click() {
+  if (scene_.ImageMode || !scene_.Stopped) return;
+  for (int i = 1; i <= Scene::TaonCount; ++i) {
+    scene_.Ux[i] = scene_.Uy[i] = scene_.Uz[i] = 0;
+    scene_.Uxn[i] = scene_.Uyn[i] = scene_.Uzn[i] = 0;
+  }
+  panel_.Null00->setText(QStringLiteral("Yes Null"));
+  SetCaptionColor(panel_.Null00, window_colors::Maroon);
+  FillListing();
+  SaveSceneAs();
+}
+
+void MainWindow::EnableRunButtons(bool enabled) {
+  panel_.Go->setEnabled(enabled);
+  panel_.Null00->setEnabled(enabled);
+}

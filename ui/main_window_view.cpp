@@ -1,0 +1,129 @@
+// The scene area: layout, paint and resize, and the navigation commands.
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "ui/main_window.h"
+#include "ui/scene_view.h"
+#include "view/scene_drawing.h"
+
+namespace {
+
+MouseButton ButtonOf(const QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) return MouseButton::Right;
+  if (event->button() == Qt::LeftButton) return MouseButton::Left;
+  return MouseButton::Other;
+}
+
+}  // namespace
+
+// The bottom panel keeps its height along the bottom edge; the scene area takes the rest.
+void MainWindow::LayOut() {
+  const QSize client = centralWidget()->size();
+  const int panTop = qMax(0, client.height() - PanHeight);
+  sceneView_->setGeometry(0, 0, client.width(), panTop);
+  bottom_.Pan->setGeometry(0, panTop, client.width(), PanHeight);
+}
+
+void MainWindow::FormResize() {
+  RecomputeCenter();
+  const int left = panel_.Panel1->x();  // the control panel does not move
+  bottom_.FName->resize(left - 2, bottom_.FName->height());
+  bottom_.Comment->resize(left - 2, bottom_.PageControl->height() - 29);
+  bottom_.PageControl->resize(left - 5, bottom_.PageControl->height());
+  bottom_.DaonsTable->resize(left - 7, bottom_.DaonsTable->height());
+  const int columnWidth = (left - 35) / 6;
+  bottom_.DaonsTable->horizontalHeader()->setDefaultSectionSize(columnWidth);
+  bottom_.DaonsTable->verticalHeader()->setFixedWidth(columnWidth);
+  RedrawView();
+}
+
+// A repaint the platform asked for draws everything afresh from the state.
+void MainWindow::FormPaint() {
+  RecomputeCenter();
+  if (scene_.ImageMode) {
+    RenderPicture();
+    return;
+  }
+  scene_.CurrentFileName = scene_.LastFileName;
+  RenderPicture();
+  FillListing();
+}
+
+void MainWindow::RecomputeCenter() { SetCenter(view_, sceneView_->width(), sceneView_->height()); }
+
+void MainWindow::RenderPicture() {
+  sceneView_->FitPicture();
+  QImage& picture = sceneView_->Picture();
+  QPainter painter(&picture);
+  DrawOptions options;
+  options.ShowNumbers = showNumbers_;
+  if (scene_.ImageMode)
+    DrawImage(painter, picture.rect(), scene_, view_, options);
+  else
+    DrawScene(painter, picture.rect(), scene_, view_, ReadEngineSettings(), options);
+}
+
+void MainWindow::RedrawView() {
+  RenderPicture();
+  sceneView_->ShowPicture();
+}
+
+void MainWindow::TurnClick(TurnButton button) {
+  PressTurnButton(view_, button, steps_.AngleStep, scene_.ImageMode, [this] { RedrawView(); });
+}
+
+void MainWindow::DaoStopClick() {
+  StopTurning(view_);
+  RedrawView();
+}
+
+void MainWindow::DaoForvardClick() {
+  ZoomIn(view_, steps_.ZoomStep);
+  RedrawView();
+}
+
+void MainWindow::DaoBackClick() {
+  ZoomOut(view_, steps_.ZoomStep);
+  RedrawView();
+}
+
+void MainWindow::FormMouseDown(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  MouseDown(presses_, ButtonOf(event), at.x(), at.y());
+}
+
+void MainWindow::FormMouseUp(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  MouseUp(view_, presses_, ButtonOf(event), at.x(), at.y(), steps_, scene_.ImageMode, spinOn_,
+          [this] { RedrawView(); });
+}
+
+void MainWindow::MoveClick(PanDirection direction) {
+  MovePicture(view_, direction, steps_.PanStep);
+  RedrawView();
+}
+
+void MainWindow::MoveToCenterClick() {
+  MoveToCenter(view_);
+  RedrawView();
+}
+
+void MainWindow::ShowSpinClick() { spinOn_ = menu_.ShowSpin->isChecked(); }
+
+void MainWindow::TimerTimer() {
+  if (spinOn_) RedrawView();
+}
+
+void MainWindow::ShowNumbersOfPointsClick() {
+  showNumbers_ = menu_.ShowNumbersOfPoints->isChecked();
+  RedrawView();
+}
+
+void MainWindow::TrackBarChange(int position) { steps_ = StepsForTrackBar(position, steps_); }

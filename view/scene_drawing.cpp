@@ -1,0 +1,117 @@
+#include "view/scene_drawing.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include "figures/build_figure.h"
+#include "view/projection.h"
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+const QColor Lime(0, 255, 0);
+const QColor Yellow(255, 255, 0);
+const QColor White(255, 255, 255);
+
+// The 51 edges of the 16 tetrahedra of the spiral, in drawing order; the three white ones
+// (1-2, 2-10, 10-16) are each shared by four tetrahedra in a row.
+struct Edge {
+  int from, to;
+  bool white;
+};
+constexpr Edge SpiralEdges[] = {
+    {1, 2, true},    {2, 3, false},   {3, 1, false},   {1, 4, false},   {2, 4, false},
+    {4, 3, false},   {1, 5, false},   {2, 5, false},   {5, 3, false},   {1, 6, false},
+    {2, 6, false},   {6, 5, false},   {1, 7, false},   {2, 7, false},   {7, 6, false},
+    {2, 8, false},   {6, 8, false},   {8, 7, false},   {2, 9, false},   {6, 9, false},
+    {9, 8, false},   {2, 10, true},   {8, 10, false},  {10, 9, false},  {2, 11, false},
+    {8, 11, false},  {11, 10, false}, {2, 12, false},  {10, 12, false}, {12, 11, false},
+    {2, 13, false},  {10, 13, false}, {13, 12, false}, {10, 14, false}, {12, 14, false},
+    {14, 13, false}, {10, 15, false}, {12, 15, false}, {15, 14, false}, {10, 16, true},
+    {14, 16, false}, {16, 15, false}, {10, 17, false}, {14, 17, false}, {17, 16, false},
+    {10, 18, false}, {16, 18, false}, {18, 17, false}, {10, 19, false}, {16, 19, false},
+    {19, 18, false},
+};
+static_assert(std::size(SpiralEdges) == 51);
+
+QFont NumberFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(8);
+  font.setStyleStrategy(QFont::NoAntialias);  // crisp digits in exactly the mark's colour
+  return font;
+}
+
+// A number with its top-left corner at (x, y) on an opaque black box.
+void DrawNumber(QPainter& painter, int number, int x, int y, const QColor& colour) {
+  const QString text = QString::number(number);
+  const QFontMetrics metrics(painter.font());
+  painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Black);
+  painter.setPen(colour);
+  painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+class ScopedSceneArea {
+ public:
+  ScopedSceneArea(QPainter& painter, const QRect& area) : painter_(painter) {
+    painter_.save();
+    painter_.setClipRect(area);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setFont(NumberFont());
+  }
+  ~ScopedSceneArea() { painter_.restore(); }
+
+ private:
+  QPainter& painter_;
+};
+
+}  // namespace
+
+QColor MarkColour(int i, const EngineSettings& settings) {
+  if (settings.scope == Scope::Taoscope) return i % 2 != 0 ? Red : Lime;
+  return i <= Scene::TaonCount - settings.Group2Size ? Lime : Yellow;
+}
+
+void ClearSceneArea(QPainter& painter, const QRect& sceneArea) {
+  painter.fillRect(sceneArea, Black);
+}
+
+void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
+               const EngineSettings& settings, const DrawOptions& options) {
+  ProjectScene(scene, view);
+  ClearSceneArea(painter, sceneArea);
+  DrawMarksAndNumbers(painter, sceneArea, scene, settings, options);
+}
+
+void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
+                         const EngineSettings& settings, const DrawOptions& options) {
+  const ScopedSceneArea area(painter, sceneArea);
+  for (int i = 1; i <= Scene::TaonCount; ++i) {
+    if (scene.Present(i)) painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, settings));
+  }
+  if (!options.ShowNumbers) return;
+  for (int i = 1; i <= Scene::TaonCount; ++i) {
+    if (scene.Present(i))
+      DrawNumber(painter, i, scene.ScrX[i] + 2, scene.ScrY[i] + 2, MarkColour(i, settings));
+  }
+}
+
+void DrawImage(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
+               const DrawOptions& options) {
+  BuildTurnMatrix(view);
+  const ScopedSceneArea area(painter, sceneArea);
+  ClearSceneArea(painter, sceneArea);
+  if (scene.ImageKind != 1) return;
+  TurnImagePoints(scene, view, SpiralPointCount);
+  for (const Edge& edge : SpiralEdges) {
+    painter.setPen(QPen(edge.white ? White : Red, 0));
+    painter.drawLine(scene.ScrX[edge.from], scene.ScrY[edge.from], scene.ScrX[edge.to],
+                     scene.ScrY[edge.to]);
+  }
+  if (!options.ShowNumbers) return;
+  for (int k = 1; k <= SpiralPointCount; ++k) {
+    DrawNumber(painter, k, scene.ScrX[k], scene.ScrY[k], Lime);
+  }
+}
