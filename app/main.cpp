@@ -7,6 +7,7 @@
 
 #include "model/scene.h"
 #include "ui/main_window.h"
+#include "ui/taon_editor.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_fonts.h"
 #include "view/view_state.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   QtUserDialogs dialogs;
   MainWindow window(scene, view, dialogs,
                     QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+  TEditDlg editDlg(scene, dialogs, window.StartFilePath(), &window);
+  window.SetTaonEditor([&editDlg](Scope scope) { return editDlg.Run(scope); });
   window.show();
   return QApplication::exec();
 }

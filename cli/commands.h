@@ -1,7 +1,7 @@
 #pragma once
 // The kes2 commands. Each takes the words after its name and returns the exit status:
 // 0 done, 1 an output could not be written, 2 bad arguments or unreadable input,
-// 3 the run ended in a floating-point fault.
+// 3 the run ended in a floating-point fault, 130 interrupted (nothing written).
 
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitWriteFailed = 1;
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitFault = 3;
+inline constexpr int ExitInterrupted = 130;
 
 struct CliCommand {
   const char* name;
@@ -25,6 +26,8 @@ const std::vector<CliCommand>& AllCommands();
 
 int InfoCommand(CliArgs& args);
 int RunCommand(CliArgs& args);
+int ExportCommand(CliArgs& args);
+int ImportCommand(CliArgs& args);
 int FigureCommand(CliArgs& args);
 int RenderCommand(CliArgs& args);
 

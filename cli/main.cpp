@@ -15,8 +15,12 @@ const std::vector<CliCommand>& AllCommands() {
        InfoCommand},
       {"run",
        "kes2 run FILE --steps N [--formula E|PE|PES] [--split 30|15|10] [--scope gravo|tao]\n"
-       "         [--t1-off] [--t2-off] [--t3-off] [--blockade] [--dt VALUE] [--quiet] --out OUT",
-       "advance a scene by N passes and write the result", RunCommand},
+       "         [--t1-off] [--t2-off] [--t3-off] [--blockade] [--dt VALUE] [--quiet] --out OUT\n"
+       "         [--trajectory CSV [--every K]]",
+       "advance a scene by N passes and write the result; with --trajectory also write\n"
+       "      step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
+       "      pass (default 1) and at the last step, with 21 significant digits",
+       RunCommand},
       {"figure", "kes2 figure spiral | kes2 figure square --out FILE [--dt VALUE]",
        "print the 19 points of the built-in spiral, or write the square scene", FigureCommand},
       {"render",
@@ -27,6 +31,14 @@ const std::vector<CliCommand>& AllCommands() {
        "draw a scene (or the spiral) as the window draws it, into a PNG picture; with\n"
        "      --trail, run N passes first and draw each taon's path under its final mark",
        RenderCommand},
+      {"export", "kes2 export FILE [--json] [--out JSON]",
+       "print a scene as JSON (the only export format, so --json may be left out): dt, the\n"
+       "      parameters and the 60 slots, each value as decimal text and as its 10 bytes in hex",
+       ExportCommand},
+      {"import", "kes2 import JSON --out FILE",
+       "write a scene file from JSON made by export (JSON - reads standard input); the exact\n"
+       "      bytes are used where given, the decimal text otherwise; nothing is written on error",
+       ImportCommand},
   };
   return commands;
 }
@@ -53,9 +65,13 @@ void PrintHelp() {
     std::printf("  %s\n      %s\n", command.usage, command.summary);
   }
   std::printf(
-      "\nNumbers are written with a full stop as the decimal separator. Exit status: 0 done,\n"
-      "1 an output could not be written, 2 bad arguments or unreadable input, 3 the run\n"
-      "ended in a floating-point fault.\n");
+      "\nNumbers are written with a full stop as the decimal separator. Every file kes2 writes\n"
+      "replaces its target only once it is complete; a failed write leaves the target as it\n"
+      "was. A trajectory that cannot be created stops the run before its first pass; one whose\n"
+      "writing fails during the run is dropped, while the run goes on and OUT is written.\n"
+      "Ctrl-C ends a run between two passes and writes nothing.\n"
+      "\nExit status: 0 done, 1 an output could not be written, 2 bad arguments or unreadable\n"
+      "input, 3 the run ended in a floating-point fault, 130 interrupted.\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -48,18 +49,6 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-[[noreturn]] void FailWith(int err, const std::string& path, const std::string& temp, int fd) {
-  if (fd >= 0) ::close(fd);
-  if (!temp.empty()) ::unlink(temp.c_str());
-  throw InOutErrorFromErrno(err, path);
-}
-
-}  // namespace
-
-void SetWriteFaultHook(WriteFaultHook hook) { FaultHook() = std::move(hook); }
-
-namespace {
-
 // A link stays a link: the file it points to is the one replaced. A link that leads
 // nowhere is replaced itself.
 std::string FileBehindLinks(const std::string& path) {
@@ -70,48 +59,82 @@ std::string FileBehindLinks(const std::string& path) {
   return resolved;
 }
 
-// A pipe or a device (kes2 --out /dev/stdout) cannot be replaced by renaming without
-// destroying it, and holds no previous content to protect: the bytes go straight in.
-// O_NONBLOCK makes a named pipe without a reader fail at once instead of waiting.
-void WriteStraightInto(const std::string& path, const void* data, std::size_t size) {
-  if (const int fault = InjectedFault(WriteStep::Create)) FailWith(fault, path, "", -1);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) FailWith(errno, path, "", -1);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags != -1) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  if (const int err = WriteAll(fd, static_cast<const char*>(data), size)) FailWith(err, path, "", fd);
-  if (const int fault = InjectedFault(WriteStep::Close)) FailWith(fault, path, "", fd);
-  if (::close(fd) != 0) FailWith(errno, path, "", -1);
-}
-
 }  // namespace
 
+void SetWriteFaultHook(WriteFaultHook hook) { FaultHook() = std::move(hook); }
+
 void WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
-  if (path.empty() || path.find('\0') != std::string::npos) throw InOutError(IoInvalidFilename);
+  ReplacingFile file(path);
+  file.Write(data, size);
+  file.Commit();
+}
+
+ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
+  if (path_.empty() || path_.find('\0') != std::string::npos) throw InOutError(IoInvalidFilename);
 
   struct stat target{};
-  const bool targetExists = ::stat(path.c_str(), &target) == 0;
+  const bool targetExists = ::stat(path_.c_str(), &target) == 0;
   if (targetExists && S_ISDIR(target.st_mode)) throw InOutError(IoAccessDenied);
-  if (targetExists && !S_ISREG(target.st_mode)) return WriteStraightInto(path, data, size);
-
+  if (targetExists && !S_ISREG(target.st_mode)) return OpenStraight();
   // Renaming would replace even a file the user made read-only; writing it in place would
   // be refused, and so is this.
-  if (targetExists && ::access(path.c_str(), W_OK) != 0) FailWith(errno, path, "", -1);
+  if (targetExists && ::access(path_.c_str(), W_OK) != 0) Fail(errno);
 
-  const std::string file = targetExists ? FileBehindLinks(path) : path;
-  const std::string temp = TemporaryNameFor(file);
-  if (const int fault = InjectedFault(WriteStep::Create)) FailWith(fault, path, "", -1);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) FailWith(errno, path, "", -1);
-  if (targetExists) (void)::fchmod(fd, target.st_mode & 07777);
+  file_ = targetExists ? FileBehindLinks(path_) : path_;
+  if (const int fault = InjectedFault(WriteStep::Create)) Fail(fault);
+  const std::string temp = TemporaryNameFor(file_);
+  fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) Fail(errno);
+  temp_ = temp;
+  if (targetExists) (void)::fchmod(fd_, target.st_mode & 07777);
+}
 
-  if (const int err = WriteAll(fd, static_cast<const char*>(data), size)) {
-    FailWith(err, path, temp, fd);
+// A pipe or a device holds no previous content to protect. O_NONBLOCK makes a named pipe
+// without a reader fail at once instead of waiting for one; the writes then block as usual.
+void ReplacingFile::OpenStraight() {
+  if (const int fault = InjectedFault(WriteStep::Create)) Fail(fault);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) Fail(errno);
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags != -1) (void)::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  straight_ = true;
+}
+
+ReplacingFile::~ReplacingFile() { Abandon(); }
+
+void ReplacingFile::Write(const void* data, std::size_t size) {
+  assert(fd_ >= 0 && "written after Commit or Abandon");
+  if (const int err = WriteAll(fd_, static_cast<const char*>(data), size)) Fail(err);
+}
+
+void ReplacingFile::Commit() {
+  assert(fd_ >= 0 && "written after Commit or Abandon");
+  if (straight_) {
+    if (const int fault = InjectedFault(WriteStep::Close)) Fail(fault);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(errno);
+    return;
   }
-  if (const int fault = InjectedFault(WriteStep::Flush)) FailWith(fault, path, temp, fd);
-  if (::fsync(fd) != 0) FailWith(errno, path, temp, fd);
-  if (const int fault = InjectedFault(WriteStep::Close)) FailWith(fault, path, temp, fd);
-  if (::close(fd) != 0) FailWith(errno, path, temp, -1);
-  if (const int fault = InjectedFault(WriteStep::Rename)) FailWith(fault, path, temp, -1);
-  if (::rename(temp.c_str(), file.c_str()) != 0) FailWith(errno, path, temp, -1);
+  if (const int fault = InjectedFault(WriteStep::Flush)) Fail(fault);
+  if (::fsync(fd_) != 0) Fail(errno);
+  if (const int fault = InjectedFault(WriteStep::Close)) Fail(fault);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (const int fault = InjectedFault(WriteStep::Rename)) Fail(fault);
+  if (::rename(temp_.c_str(), file_.c_str()) != 0) Fail(errno);
+  temp_.clear();
+}
+
+void ReplacingFile::Abandon() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+void ReplacingFile::Fail(int err) {
+  Abandon();
+  throw InOutErrorFromErrno(err, path_);
 }

@@ -3,13 +3,39 @@
 // the target's folder, which replaces the target only after all of them were written and
 // flushed. A failure leaves the previous file untouched, removes the temporary file and
 // raises InOutError with the error number of the failed step. Through a symbolic link the
-// file it points to is replaced and the link kept; a pipe or a device is written straight.
+// file it points to is replaced and the link kept; a pipe or a device (kes2 --out
+// /dev/stdout) is written straight, since renaming over it would destroy it.
 
 #include <cstddef>
 #include <functional>
 #include <string>
 
 void WriteFileReplacing(const std::string& path, const void* data, std::size_t size);
+
+// The same guarantee for a file written piece by piece (a trajectory that grows with the
+// run): the target is replaced only by Commit(). Any failure raises InOutError and
+// abandons the file; so does destruction before Commit().
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string path);  // creates the temporary file
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Write(const void* data, std::size_t size);
+  void Commit();  // flush, close and rename over the target
+  // Removes the temporary file; the target stays as it was. Safe to call at any time.
+  void Abandon() noexcept;
+
+ private:
+  [[noreturn]] void Fail(int err);
+  void OpenStraight();
+  std::string path_;
+  std::string file_;  // the file replaced: the target, or the file behind its links
+  std::string temp_;
+  int fd_ = -1;
+  bool straight_ = false;  // a pipe or a device, written in place
+};
 
 inline void WriteFileReplacing(const std::string& path, const std::string& bytes) {
   WriteFileReplacing(path, bytes.data(), bytes.size());

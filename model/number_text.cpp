@@ -21,11 +21,14 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // The value's significant digits (trailing zeros removed) and decimal exponent, after
-// rounding to the given number of digits.
+// rounding to the given number of digits; digits 0 asks for the fewest digits that read
+// back as exactly this value.
 void SignificantDigits(long double magnitude, int digits, std::string& mantissa, int& exponent) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, digits - 1);
+  const auto result =
+      digits == 0 ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific)
+                  : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                  std::chars_format::scientific, digits - 1);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const auto e = text.find('e');
   mantissa.clear();
@@ -45,7 +48,8 @@ std::string FormatGeneral(long double value, int digits, char separator) {
   SignificantDigits(std::fabs(value), digits, mantissa, exponent);
 
   std::string out = value < 0 ? "-" : "";
-  if (exponent >= -5 && exponent < digits) {
+  const int fixedBelow = digits == 0 ? ShownDigits : digits;
+  if (exponent >= -5 && exponent < fixedBelow) {
     if (exponent < 0) {
       out += "0";
       out += separator;
@@ -92,6 +96,12 @@ std::string FormatFloat(long double value, char decimalSeparator) {
 }
 
 std::string FormatFloatExact(long double value) { return FormatGeneral(value, 21, '.'); }
+
+std::string FormatFloatShortest(long double value) {
+  if (std::signbit(value) && (value == 0 || std::isnan(value)))
+    return "-" + FormatGeneral(-value, 0, '.');
+  return FormatGeneral(value, 0, '.');
+}
 
 long double ParseFloat(const std::string& text, char decimalSeparator) {
   const std::string_view t = Trimmed(text);

@@ -20,3 +20,7 @@ std::int32_t ParseInteger(const std::string& text);
 
 // Like FormatFloat with 21 significant digits: enough to read any 80-bit value back exactly.
 std::string FormatFloatExact(long double value);
+
+// The fewest significant digits that read back as exactly this value, in FormatFloat's
+// notation; keeps the sign of zero and of NaN ("-0", "-NAN").
+std::string FormatFloatShortest(long double value);

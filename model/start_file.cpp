@@ -1,7 +1,10 @@
 #include "model/start_file.h"
 
+#include <filesystem>
+
 #include "model/atomic_file_write.h"
 #include "model/file_reading.h"
+#include "model/scene.h"
 #include "model/text_lines.h"
 
 namespace {
@@ -18,4 +21,13 @@ int ReadStartFile(const std::string& startFile, std::string& name) {
 
 void WriteStartFile(const std::string& startFile, const std::string& name) {
   WriteFileReplacing(startFile, name);
+}
+
+void RememberCurrentScene(Scene& scene, const std::string& startFile) {
+  scene.LastFileName = scene.CurrentFileName;
+  // A folder that cannot be made shows as the write's own error.
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::path(startFile).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  WriteStartFile(startFile, scene.LastFileName);
 }

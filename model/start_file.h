@@ -3,9 +3,15 @@
 
 #include <string>
 
-// Reads the file's first line into name (less a byte-order mark an editor may have added). Returns 0, or the error number when the file
-// cannot be opened (tested quietly). Read and close failures raise InOutError.
+struct Scene;
+
+// Reads the file's first line into name (less a byte-order mark an editor may have added).
+// Returns 0, or the error number when the file cannot be opened (tested quietly). Read and close failures raise InOutError.
 int ReadStartFile(const std::string& startFile, std::string& name);
 
 // Writes name, and nothing else, as the whole file. Raises InOutError.
 void WriteStartFile(const std::string& startFile, const std::string& name);
+
+// Remembers the scene's current file for the next start: LastFileName := CurrentFileName,
+// then the start file (its folder made when missing) holds that name. Raises InOutError.
+void RememberCurrentScene(Scene& scene, const std::string& startFile);

@@ -36,3 +36,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
   Place(label, name, x, y, width, height);
   return label;
 }
+
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int x, int y,
+                    const QFont* font) {
+  QLabel* label = MakeLabel(parent, name, text, x, y, 0, 0);
+  if (font) label->setFont(*font);
+  label->adjustSize();
+  return label;
+}

@@ -2,6 +2,7 @@
 // Small helpers for laying out controls at fixed places.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -18,3 +19,6 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, int 
                     int width, int height);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int width,
                   int height);
+// A label at x, y that takes the size of its text, in the given font when one is given.
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int x, int y,
+                    const QFont* font = nullptr);

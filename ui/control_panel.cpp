@@ -14,6 +14,7 @@
 #include "ui/control_helpers.h"
 #include "ui/lamp_shape.h"
 #include "ui/main_controls.h"
+#include "ui/parameter_fields.h"
 #include "ui/window_fonts.h"
 
 namespace {
@@ -73,22 +74,10 @@ void BuildTimeAndStep(QWidget* panel, ControlPanel& controls) {
 }
 
 void BuildParameters(QWidget* panel, ControlPanel& controls) {
-  static const char* names[10] = {"EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
-                                  "EditA2", "EditB2", "EditC2", "EditD2", "EditF2"};
-  static const char* labelNames[10] = {"LabelA1", "LabelB1", "LabelC1", "LabelD1", "LabelF1",
-                                       "LabelA2", "LabelB2", "LabelC2", "LabelD2", "LabelF2"};
-  static const char* captions[10] = {"A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"};
-  static const char* designTexts[5] = {"1", "1", "2", "3", "4"};
-  for (int i = 0; i < 10; ++i) {
-    const int group = i / 5;
-    const int row = i % 5;
-    MakeLabel(panel, labelNames[i], QString::fromLatin1(captions[i]), group == 0 ? 120 : 176,
-              8 + 24 * row, 16, 13);
-    QLineEdit* edit = MakeEdit(panel, names[i], QString::fromLatin1(designTexts[row]),
-                               group == 0 ? 136 : 192, 24 * row, 33, 21);
-    SetBaseColor(edit, group == 0 ? window_colors::Lime : window_colors::Yellow);
-    controls.Parameters[static_cast<std::size_t>(i)] = edit;
-  }
+  ParameterGrid grid{{120, 176}, {136, 192}, 8, 0, 33, 21};
+  grid.labelWidth = 16;
+  grid.labelHeight = 13;
+  controls.Parameters = BuildParameterFields(panel, grid);
 }
 
 QToolButton* PadButton(QWidget* panel, const char* name, char16_t glyph, int x, int y, int width,

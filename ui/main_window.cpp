@@ -8,7 +8,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include "ui/about_box.h"
 #include "ui/help_window.h"
 #include "ui/listing_model.h"
+#include "ui/number_field.h"
 #include "ui/number_key_filter.h"
 #include "ui/program_icon.h"
 #include "ui/scene_view.h"
@@ -85,11 +85,7 @@ const QImage& MainWindow::Picture() const { return sceneView_->Picture(); }
 
 bool MainWindow::ListVelocities() const { return listing_->ListVelocities(); }
 
-char MainWindow::DecimalSeparator() {
-  const QString point = QLocale().decimalPoint();
-  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
-  return '.';
-}
+char MainWindow::DecimalSeparator() { return LocaleDecimalSeparator(); }
 
 EngineSettings MainWindow::ReadEngineSettings() const {
   EngineSettings settings;

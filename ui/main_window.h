@@ -24,9 +24,10 @@ class SceneView;
 class UserDialogs;
 class UserError;
 
-// Runs the taon editor modally on the scene; true when it closed with OK. The editor
-// itself is a later addition: until one is set, New does nothing.
-using TaonEditorHook = std::function<bool()>;
+// Runs the taon editor modally on the scene; true when it closed with OK. scope is the
+// window's choice of Gravoscope or Taoscope, which names the taons in the editor. Until
+// an editor is set, New does nothing.
+using TaonEditorHook = std::function<bool(Scope scope)>;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "model/number_text.h"
 #include "ui/listing_model.h"
 #include "ui/main_window.h"
+#include "ui/number_field.h"
 
 namespace {
 
@@ -22,20 +22,17 @@ std::array<QLineEdit*, 11> ParameterFields(const ControlPanel& panel) {
 void MainWindow::ShowParameters() {
   const auto values = scene_.StoredScalars();
   const auto fields = ParameterFields(panel_);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    fields[i]->setText(QString::fromStdString(FormatFloat(*values[i], DecimalSeparator())));
-    fields[i]->setCursorPosition(0);  // a number too long for its field shows its start
-  }
+  for (std::size_t i = 0; i < fields.size(); ++i) ShowNumber(fields[i], *values[i]);
 }
 
 // Reads dt (field 0) or a parameter (1..10) when the user edited its text since it was
 // filled: reading back an untouched field would round the value to the digits it shows.
 void MainWindow::ParameterFieldExit(int field) {
   QLineEdit* edit = ParameterFields(panel_)[static_cast<std::size_t>(field)];
-  if (!edit->isModified()) return;
   try {
-    const long double value = ParseFloat(edit->text().toStdString(), DecimalSeparator());
-    *scene_.StoredScalars()[static_cast<std::size_t>(field)] = value;
+    const std::optional<long double> value = EditedNumber(edit);
+    if (!value) return;
+    *scene_.StoredScalars()[static_cast<std::size_t>(field)] = *value;
     edit->setModified(false);
   } catch (const std::exception& error) {
     ReportErrorLater(error);

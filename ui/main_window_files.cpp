@@ -145,11 +145,7 @@ void MainWindow::SaveSceneAs() {
   WriteStartFile();
 }
 
-void MainWindow::WriteStartFile() {
-  scene_.LastFileName = scene_.CurrentFileName;
-  QDir().mkpath(QFileInfo(startFilePath_).absolutePath());
-  ::WriteStartFile(ToFileName(startFilePath_), scene_.LastFileName);
-}
+void MainWindow::WriteStartFile() { RememberCurrentScene(scene_, ToFileName(startFilePath_)); }
 
 void MainWindow::LoadCommentary(const std::string& sceneFileName) {
   std::vector<std::string> lines;
@@ -175,7 +171,7 @@ void MainWindow::CommentExit() {
 }
 
 void MainWindow::New1Click() {
-  if (!taonEditor_ || !taonEditor_()) return;
+  if (!taonEditor_ || !taonEditor_(ReadEngineSettings().scope)) return;
   scene_.ImageMode = false;
   EnableRunButtons(true);
   SetFName(FromFileName(scene_.CurrentFileName));

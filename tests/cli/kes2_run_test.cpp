@@ -2,29 +2,17 @@
 
 #include <cmath>
 
-#include "model/scene_file.h"
-#include "tests/support/run_command.h"
+#include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-class Kes2RunTest : public ::testing::Test {
+class Kes2RunTest : public Kes2Test {
  protected:
-  std::string Save(Scene scene, const std::string& name) {
-    WriteSceneFile(scene, dir.File(name));
-    return dir.File(name);
-  }
   CommandResult Run(std::vector<std::string> args) {
     args.insert(args.begin(), "run");
-    return RunCommand(KES2_PATH, args);
+    return Kes2(args);
   }
-  static Scene Load(const std::string& path) {
-    Scene scene;
-    LoadSceneFile(scene, path);
-    return scene;
-  }
-  TempDir dir;
 };
 
 TEST_F(Kes2RunTest, OnePassOfTwoTaonsAtRestMatchesTheWorkedExample) {

@@ -223,4 +223,34 @@ TEST(AtomicFileWrite, APipeIsWrittenStraightAndNeverWaitedFor) {
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"pipe.kes2"});
 }
 
+TEST(AtomicFileWrite, AFileWrittenPieceByPieceReplacesTheTargetOnlyWhenCommitted) {
+  TempDir dir;
+  const std::string target = dir.File("t.csv");
+  WriteBytes(target, "old");
+  {
+    ReplacingFile file(target);
+    file.Write("abc", 3);
+    file.Write("def", 3);
+    EXPECT_EQ(ReadBytes(target), "old");
+    file.Commit();
+  }
+  EXPECT_EQ(ReadBytes(target), "abcdef");
+
+  {
+    ReplacingFile file(target);
+    file.Write("never", 5);
+  }  // abandoned: never committed
+  EXPECT_EQ(ReadBytes(target), "abcdef");
+
+  int writes = 0;
+  SetWriteFaultHook([&](WriteStep step) { return step == WriteStep::Write && ++writes == 3 ? ENOSPC : 0; });
+  ReplacingFile file(target);
+  file.Write("1", 1);
+  file.Write("2", 1);
+  EXPECT_THROW(file.Write("3", 1), InOutError);
+  SetWriteFaultHook(nullptr);
+  EXPECT_EQ(ReadBytes(target), "abcdef");
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"t.csv"});
+}
+
 }  // namespace

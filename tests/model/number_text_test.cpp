@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "model/float80.h"
 #include "model/number_text.h"
 #include "model/user_error.h"
+#include "tests/support/scene_builders.h"
 
 namespace {
 
@@ -51,6 +54,34 @@ TEST(NumberText, ParsesDecimalTextToTheNearestValue) {
   // 21 significant digits read any 80-bit value back exactly.
   for (long double v : {1.0L / 3, 0.1L, 2.718281828459045235L, 1e-4940L, 1.18e4932L}) {
     EXPECT_EQ(ParseFloat(FormatFloatExact(v)), v) << FormatFloatExact(v);
+  }
+}
+
+TEST(NumberText, ShortestExactTextReadsBackBitForBit) {
+  const std::pair<long double, const char*> table[] = {
+      {0.001L, "0.001"},
+      {1.0L / 3, "0.33333333333333333334"},
+      {120, "120"},
+      {1e20L, "1E20"},
+      {-0.0L, "-0"},
+      {-std::numeric_limits<long double>::quiet_NaN(), "-NAN"},
+      {std::numeric_limits<long double>::denorm_min(), "4E-4951"},
+  };
+  for (const auto& [value, text] : table) EXPECT_EQ(FormatFloatShortest(value), text);
+
+  SplitMix64 random(8);
+  for (int n = 0; n < 20000; ++n) {
+    std::uint8_t bytes[Float80Bytes];
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random.Next());
+    bytes[7] |= 0x80;  // the integer bit of a normal value
+    if (n % 4 == 0) bytes[8] = bytes[9] = 0, bytes[7] &= 0x7f;  // a denormal
+    long double value;
+    LoadFloat80(bytes, value);
+    if (!std::isfinite(value)) continue;
+    long double back = ParseFloat(FormatFloatShortest(value));
+    std::uint8_t backBytes[Float80Bytes];
+    StoreFloat80(back, backBytes);
+    ASSERT_EQ(std::memcmp(bytes, backBytes, Float80Bytes), 0) << FormatFloatShortest(value);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/io_error.h"
+#include "model/scene.h"
 #include "model/start_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,6 +38,17 @@ TEST(StartFile, AHugeFirstLineIsCutRatherThanReadWhole) {
   std::string name;
   ASSERT_EQ(ReadStartFile(dir.File("Start.zel2"), name), 0);
   EXPECT_EQ(name.size(), 64u * 1024u);
+}
+
+TEST(StartFile, RememberingTheCurrentSceneMakesTheFolderAndSetsTheLastName) {
+  TempDir dir;
+  const std::string start = dir.File("config/kes/Start.zel2");
+  Scene scene;
+  scene.CurrentFileName = "/s/new.kes2";
+  scene.LastFileName = "/s/old.kes2";
+  RememberCurrentScene(scene, start);
+  EXPECT_EQ(ReadBytes(start), "/s/new.kes2");
+  EXPECT_EQ(scene.LastFileName, "/s/new.kes2");
 }
 
 }  // namespace

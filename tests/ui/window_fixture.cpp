@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <utility>
 
+#include "model/scene_file.h"
 #include "model/start_file.h"
 
 std::optional<QString> ScriptedDialogs::ChooseSceneToOpen(QWidget*) {
@@ -43,11 +46,65 @@ void WindowFixture::Remember(const std::string& sceneFile) const {
 
 MainWindow& WindowFixture::Start() {
   window = std::make_unique<MainWindow>(scene, view, dialogs, QString::fromStdString(config.Path()));
+  editor = std::make_unique<TEditDlg>(scene, dialogs, window->StartFilePath(), window.get());
+  window->SetTaonEditor([this](Scope scope) { return editor->Run(scope); });
   window->show();
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) qWarning("window not active");
   QApplication::processEvents();
   return *window;
+}
+
+MainWindow& WindowFixture::StartWithScene(const Scene& stored, const std::string& fileName) {
+  const std::string file = File(fileName);
+  auto copy = std::make_unique<Scene>(stored);
+  WriteSceneFile(*copy, file);
+  Remember(file);
+  return Start();
+}
+
+namespace {
+
+// Runs the work once the dialog it watches has been shown and its modal loop runs.
+class WorkOnShow : public QObject {
+ public:
+  WorkOnShow(QWidget* dialog, std::function<void()> work) : work_(std::move(work)) {
+    dialog->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && work_) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] { std::exchange(work_, nullptr)(); });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> work_;
+};
+
+}  // namespace
+
+bool WindowFixture::InEditor(const std::function<void()>& work, bool byKey) {
+  editorLeftOpen_ = false;
+  WorkOnShow onShow(editor.get(), [this, work] {
+    editor->activateWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == editor.get(); }))
+      qWarning("editor not active");
+    work();
+    if (editor->isVisible()) {
+      editorLeftOpen_ = true;
+      editor->reject();
+    }
+  });
+  editor->setResult(QDialog::Rejected);
+  if (byKey)
+    QTest::keyClick(window.get(), Qt::Key_F2);
+  else
+    Trigger("New1");
+  return editor->result() == QDialog::Accepted;
 }
 
 void WindowFixture::Click(const char* name) {

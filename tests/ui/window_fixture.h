@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "model/scene.h"
 #include "tests/support/temp_dir.h"
 #include "ui/main_window.h"
+#include "ui/taon_editor.h"
 #include "ui/user_dialogs.h"
 #include "view/view_state.h"
 
@@ -42,9 +44,22 @@ class WindowFixture {
   std::string File(const std::string& name) const { return config.File(name); }
   // Writes the start file naming sceneFile (no line break).
   void Remember(const std::string& sceneFile) const;
-  // Creates, shows and activates the window; startup runs from the start file as it is.
+  // Creates, shows and activates the window, and creates the taon editor behind New as the
+  // program does; startup runs from the start file as it is.
   MainWindow& Start();
+  // Stores the scene in the file of that name, remembers it and starts with it.
+  MainWindow& StartWithScene(const Scene& stored, const std::string& fileName = "view.kes2");
   MainWindow& Window() { return *window; }
+
+  // Opens the taon editor with New (the menu item, or its key F2) and, once it shows, does
+  // the user's work in it. An editor that work leaves open is then closed with Cancel, and
+  // EditorLeftOpen says so. Returns whether the editor closed with OK.
+  bool InEditor(const std::function<void()>& work, bool byKey = false);
+  bool EditorLeftOpen() const { return editorLeftOpen_; }
+  template <typename T>
+  T* InDialog(const char* name) {
+    return editor->findChild<T*>(QString::fromLatin1(name));
+  }
 
   template <typename T>
   T* Find(const char* name) {
@@ -66,6 +81,10 @@ class WindowFixture {
   ViewState view;
   ScriptedDialogs dialogs;
   std::unique_ptr<MainWindow> window;
+  std::unique_ptr<TEditDlg> editor;  // a child of the window: goes before it
+
+ private:
+  bool editorLeftOpen_ = false;
 };
 
 // Counts the pixels of a colour in an image.

@@ -1,10 +1,12 @@
 // Takes pictures of the window for a person to look at: the spiral at startup, a running
-// scene, the help pages and the about box. Not a test: run it under a display, e.g.
+// scene, the help pages, the about box and the taon editor. Not a test: run it under a display, e.g.
 //   xvfb-run -s '-screen 0 1024x768x24' build/tests/ui/window_screenshots OUT_FOLDER
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <cstdio>
 
@@ -15,6 +17,7 @@
 #include "ui/about_box.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
+#include "ui/taon_editor.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_fonts.h"
 
@@ -68,6 +71,29 @@ void Running(const QString& out) {
   Save(&window, out, "stopped-scene.png");
 }
 
+// The editor over a scene, with taon 2 selected and calculator 1 measuring from 1 to 2.
+void Editor(const QString& out) {
+  TempDir config;
+  const std::string sceneFile = config.File("ball.kes2");
+  WriteSceneFile(*std::make_unique<Scene>(RandomScene(7, 12)), sceneFile);
+  WriteStartFile(config.File("Start.zel2"), sceneFile);
+
+  Scene scene;
+  ViewState view;
+  QtUserDialogs dialogs;
+  MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
+  TEditDlg editor(scene, dialogs, window.StartFilePath(), &window);
+  window.show();
+  editor.show();
+  auto* table = editor.findChild<QTableView*>(QStringLiteral("DaonsTable"));
+  table->setCurrentIndex(table->model()->index(1, 0));
+  editor.findChild<QLineEdit*>(QStringLiteral("EditCal1First"))->setText(QStringLiteral("1"));
+  editor.findChild<QLineEdit*>(QStringLiteral("EditCal1Second"))->setText(QStringLiteral("2"));
+  editor.findChild<QPushButton*>(QStringLiteral("Calculate1"))->click();
+  Save(&editor, out, "taon-editor.png");
+  editor.hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +104,6 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   Spiral(out);
   Running(out);
+  Editor(out);
   return 0;
 }

@@ -15,21 +15,12 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
-#include "model/scene_file.h"
 #include "tests/support/scene_builders.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help_window.h"
 #include "ui/scene_view.h"
 
 namespace {
-
-void StartWithScene(WindowFixture& f, const Scene& stored) {
-  const std::string file = f.File("view.kes2");
-  Scene copy = stored;
-  WriteSceneFile(copy, file);
-  f.Remember(file);
-  f.Start();
-}
 
 void Drag(WindowFixture& f, Qt::MouseButton button, QPoint from, QPoint to) {
   auto* area = f.Find<SceneView>("SceneArea");
@@ -47,7 +38,7 @@ class WindowViewTest : public QObject {
 
   void zoomButtonsAndRightDrag() {
     WindowFixture f;
-    StartWithScene(f, TwoTaonScene());
+    f.StartWithScene(TwoTaonScene());
     f.Click("DaoForvard");
     QCOMPARE(f.view.ViewScale, 129.0L);
     f.view.ViewScale = 27;
@@ -63,7 +54,7 @@ class WindowViewTest : public QObject {
 
   void leftDragTurnsTheScene() {
     WindowFixture f;
-    StartWithScene(f, TwoTaonScene());
+    f.StartWithScene(TwoTaonScene());
     const int before = f.scene.ScrX[2];
     Drag(f, Qt::LeftButton, QPoint(100, 50), QPoint(200, 50));  // 100 pixels right
     QCOMPARE(f.view.ViewPhi, -(100 * 0.01L));
@@ -74,7 +65,7 @@ class WindowViewTest : public QObject {
 
   void trackBarSetsTheSteps() {
     WindowFixture f;
-    StartWithScene(f, TwoTaonScene());
+    f.StartWithScene(TwoTaonScene());
     f.Find<QSlider>("TrackBar")->setValue(0);
     QCOMPARE(f.window->Steps().ZoomStep, 0.5L);
     QCOMPARE(f.window->Steps().AngleStep, 0.0005L);
@@ -85,7 +76,7 @@ class WindowViewTest : public QObject {
 
   void turnButtonsTurnTheView() {
     WindowFixture f;
-    StartWithScene(f, TwoTaonScene());
+    f.StartWithScene(TwoTaonScene());
     f.Click("DaoTeta");
     f.Click("DaoPhi");
     f.Click("DaoPhi");
@@ -98,7 +89,7 @@ class WindowViewTest : public QObject {
 
   void managerKeysMoveThePictureEvenFromAnEditField() {
     WindowFixture f;
-    StartWithScene(f, TwoTaonScene());
+    f.StartWithScene(TwoTaonScene());
     auto* dt = f.Find<QLineEdit>("EditDT");
     dt->setFocus(Qt::MouseFocusReason);
     dt->setCursorPosition(2);
@@ -146,7 +137,7 @@ class WindowViewTest : public QObject {
 
   void numberFieldsFilterKeysAndReadTheirValue() {
     WindowFixture f;
-    StartWithScene(f, TwoTaonScene());
+    f.StartWithScene(TwoTaonScene());
     auto* dt = f.Find<QLineEdit>("EditDT");
     const long double before = f.scene.dt;
     dt->setFocus(Qt::MouseFocusReason);
@@ -169,7 +160,7 @@ class WindowViewTest : public QObject {
     Scene stored = TwoTaonScene();
     stored.dt = 1.0L / 3;
     stored.A1 = 2.0L / 3;
-    StartWithScene(f, stored);
+    f.StartWithScene(stored);
     for (const char* name : {"EditDT", "EditA1"}) {
       f.Find<QLineEdit>(name)->setFocus(Qt::MouseFocusReason);
       f.LeaveField();
@@ -190,7 +181,7 @@ class WindowViewTest : public QObject {
 
   void spiralAndTaonsSwitchModes() {
     WindowFixture f;
-    StartWithScene(f, TwoTaonScene());
+    f.StartWithScene(TwoTaonScene());
     f.RunUntil(2);
     f.Trigger("Spiral1");
     QVERIFY(f.scene.ImageMode);
@@ -217,7 +208,7 @@ class WindowViewTest : public QObject {
 
   void imageSwitchesWaitForTheRunToStop() {
     WindowFixture f;
-    StartWithScene(f, TwoTaonScene());
+    f.StartWithScene(TwoTaonScene());
     bool modeKept = true;
     QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
       QTest::keyClick(f.window.get(), Qt::Key_F5);
@@ -231,7 +222,7 @@ class WindowViewTest : public QObject {
     WindowFixture f;
     Scene stored = TwoTaonScene();
     stored.Ux[2] = stored.Uxn[2] = -0.5L;
-    StartWithScene(f, stored);
+    f.StartWithScene(stored);
     auto* table = f.Find<QTableView>("DaonsTable");
     auto* model = table->model();
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("X"));

@@ -1,0 +1,64 @@
+#include "cli/trajectory_file.h"
+
+#include "model/io_error.h"
+#include "model/number_text.h"
+
+namespace {
+
+constexpr std::size_t BufferBytes = 1 << 20;   // written out once this full
+constexpr std::size_t StepRowsBytes = 64 << 10;  // 60 rows of at most about 200 characters
+constexpr const char* HeaderRow = "step,taon,x,y,z,u(x),u(y),u(z)\n";
+
+}  // namespace
+
+TrajectoryFile::TrajectoryFile(const std::string& path, std::int64_t every)
+    : file_(path), every_(every) {
+  buffer_.reserve(BufferBytes + StepRowsBytes);
+  buffer_ += HeaderRow;
+}
+
+void TrajectoryFile::Record(const Scene& scene) {
+  if (scene.StepNumber % every_ == 0) Guarded(scene, [&] { AppendRows(scene); });
+}
+
+void TrajectoryFile::Finish(const Scene& scene) {
+  Guarded(scene, [&] {
+    if (lastStepWritten_ != scene.StepNumber) AppendRows(scene);
+    Flush();
+    file_.Commit();
+  });
+}
+
+template <typename Action>
+void TrajectoryFile::Guarded(const Scene& scene, Action action) {
+  if (failure_) return;
+  try {
+    action();
+  } catch (const InOutError& e) {
+    failure_ = std::string(e.what()) + " at step " + std::to_string(scene.StepNumber);
+    file_.Abandon();
+    buffer_ = std::string();
+  }
+}
+
+void TrajectoryFile::AppendRows(const Scene& scene) {
+  const std::string step = std::to_string(scene.StepNumber);
+  for (int k = 1; k <= Scene::TaonCount; ++k) {
+    if (!scene.Present(k)) continue;
+    buffer_ += step;
+    buffer_ += ',';
+    buffer_ += std::to_string(k);
+    for (const Coordinates* values : {&scene.X, &scene.Y, &scene.Z, &scene.Ux, &scene.Uy, &scene.Uz}) {
+      buffer_ += ',';
+      buffer_ += FormatFloatExact((*values)[k]);
+    }
+    buffer_ += '\n';
+  }
+  lastStepWritten_ = scene.StepNumber;
+  if (buffer_.size() >= BufferBytes) Flush();
+}
+
+void TrajectoryFile::Flush() {
+  file_.Write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}

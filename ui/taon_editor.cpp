@@ -1,0 +1,174 @@
+// The taon editor: construction, showing, the taon fields and the table.
+
+#include "ui/taon_editor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "model/user_error.h"
+#include "ui/editor_table.h"
+#include "ui/listing_model.h"
+#include "ui/number_field.h"
+#include "ui/number_key_filter.h"
+#include "ui/user_dialogs.h"
+#include "ui/window_fonts.h"
+
+TEditDlg::TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFilePath,
+                   QWidget* parent)
+    : QDialog(parent), scene_(scene), dialogs_(dialogs), startFile_(startFilePath.toStdString()) {
+  setObjectName(QStringLiteral("EditDlg"));
+  setWindowTitle(QStringLiteral(" Editing of gravon's or taon's values"));
+  setFont(SansFont(8));
+  setFixedSize(EditorClientWidth, EditorClientHeight);
+  table_ = new ListingModel(scene_, &LocaleDecimalSeparator, this);
+  controls_ = BuildEditorControls(this, table_);
+  ConnectControls();
+}
+
+TEditDlg::~TEditDlg() = default;
+
+bool TEditDlg::Run(Scope scope) {
+  scope_ = scope;
+  return exec() == QDialog::Accepted;
+}
+
+bool TEditDlg::EditorShowsVelocities() const {
+  return table_->ListVelocities();
+}
+
+void TEditDlg::ConnectControls() {
+  auto on = [this](QPushButton* button, void (TEditDlg::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+  };
+  on(controls_.Submit, &TEditDlg::SubmitClick);
+  on(controls_.OKBtn, &TEditDlg::OKBtnClick);
+  on(controls_.Saveas, &TEditDlg::SaveasClick);
+  connect(controls_.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  for (int n = 1; n <= CalculatorCount; ++n) {
+    const DistanceCalculator& c = controls_.Calculators[static_cast<std::size_t>(n - 1)];
+    connect(c.Calculate, &QPushButton::clicked, this,
+            [this, n] { Handle([this, n] { CalculateClick(n); }); });
+    connect(c.Reset, &QPushButton::clicked, this, [this, n] { ResetClick(n); });
+  }
+
+  // A move of the selection, by mouse or keys, and a click on the current cell alike
+  // load the selected taon.
+  EditorTable* table = controls_.DaonsTable;
+  connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { DaonsTableClick(); });
+  connect(table, &QAbstractItemView::clicked, this, [this] { DaonsTableClick(); });
+  for (QWidget* area : {table->viewport(), table->horizontalHeader()->viewport(),
+                        table->verticalHeader()->viewport()})
+    area->installEventFilter(this);
+
+  auto* numberKeys = new NumberKeyFilter(this);
+  controls_.EditDT->installEventFilter(numberKeys);
+  // EditA1..EditD1 filter keys; EditF1 and the fields of group 2 take any text.
+  for (std::size_t i = 0; i < 4; ++i) controls_.Parameters[i]->installEventFilter(numberKeys);
+  for (QLineEdit* field : controls_.TaonFields) field->installEventFilter(numberKeys);
+
+  controls_.OKBtn->setDefault(true);
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* now) { ChooseDefaultButton(now); });
+}
+
+void TEditDlg::ChooseDefaultButton(QWidget* focus) {
+  if (!focus || focus->window() != this || qobject_cast<QPushButton*>(focus)) return;
+  QPushButton* target = controls_.OKBtn;
+  for (QWidget* field : controls_.TaonFields)
+    if (focus == field) target = controls_.Submit;
+  if (focus == controls_.DaoTrue) target = controls_.Submit;
+  for (const DistanceCalculator& c : controls_.Calculators)
+    if (focus == c.First || focus == c.Second || focus == c.Result) target = c.Calculate;
+  target->setDefault(true);
+}
+
+void TEditDlg::showEvent(QShowEvent* event) {
+  // Opened by New: centred on the screen. Shown again by the platform (restored): in place.
+  if (!event->spontaneous()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
+  Handle([this] { ReloadFromState(); });
+  QDialog::showEvent(event);
+}
+
+void TEditDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+      Handle([this] { ReloadFromState(); });
+  }
+  QDialog::changeEvent(event);
+}
+
+bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) DaonsTableDblClick();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TEditDlg::ReloadFromState() {
+  controls_.EditFileName->setText(QString::fromStdString(scene_.CurrentFileName));
+  controls_.EditFileName->setCursorPosition(0);
+  LoadSelectedTaon();
+  const auto values = scene_.StoredScalars();
+  const auto fields = ParameterFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) ShowNumber(fields[i], *values[i]);
+  FillEditorTable();
+}
+
+void TEditDlg::LoadSelectedTaon() {
+  const int r = controls_.DaonsTable->CurrentRow();
+  shownTaon_ = r;
+  controls_.NumberOfTaon->setText(QString::number(r));
+  const std::array<long double, 6> values = {scene_.X[r],  scene_.Y[r],  scene_.Z[r],
+                                             scene_.Ux[r], scene_.Uy[r], scene_.Uz[r]};
+  for (std::size_t i = 0; i < values.size(); ++i) ShowNumber(controls_.TaonFields[i], values[i]);
+  controls_.DaoTrue->setChecked(scene_.Present(r));
+}
+
+void TEditDlg::FillEditorTable() {
+  QString corner;
+  if (table_->ListVelocities())
+    corner = QStringLiteral("Velo");
+  else
+    corner = scope_ == Scope::Taoscope ? QStringLiteral("Taons") : QStringLiteral("Gravons");
+  controls_.DaonsTable->SetCornerText(corner);
+  table_->FillListing();
+}
+
+void TEditDlg::DaonsTableClick() {
+  LoadSelectedTaon();
+  FillEditorTable();
+}
+
+void TEditDlg::DaonsTableDblClick() {
+  table_->SetListVelocities(!table_->ListVelocities());
+  FillEditorTable();
+}
+
+std::array<QLineEdit*, 11> TEditDlg::ParameterFields() const {
+  std::array<QLineEdit*, 11> fields{};
+  fields[0] = controls_.EditDT;
+  for (std::size_t i = 0; i < controls_.Parameters.size(); ++i)
+    fields[i + 1] = controls_.Parameters[i];
+  return fields;
+}
+
+void TEditDlg::Handle(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    // After OK has closed the editor, its owner shows what went wrong.
+    QWidget* parent = isVisible() ? this : parentWidget();
+    dialogs_.ShowError(parent, QString::fromStdString(MessageWithFullStop(error.what())));
+  }
+}
