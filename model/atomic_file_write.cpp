@@ -75,7 +75,10 @@ ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
   struct stat target{};
   const bool targetExists = ::stat(path_.c_str(), &target) == 0;
   if (targetExists && S_ISDIR(target.st_mode)) throw InOutError(IoAccessDenied);
-  if (targetExists && !S_ISREG(target.st_mode)) return OpenStraight();
+  if (targetExists && !S_ISREG(target.st_mode)) {
+    OpenStraight();
+    return;
+  }
   // Renaming would replace even a file the user made read-only; writing it in place would
   // be refused, and so is this.
   if (targetExists && ::access(path_.c_str(), W_OK) != 0) Fail(errno);
