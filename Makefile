@@ -3,6 +3,7 @@
 # make sanitize: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (default 300).
 # make soak: SOAK_PASSES passes of a 60-taon PES scene under kes2 run, memory watched.
+# make bench: install what is missing, build, run the benchmarks and print the ratios.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKES_WERROR=ON
@@ -16,7 +17,7 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKES_WERROR=ON -DKES_SANITIZE=ON -DKES_BUILD_BENCH=OFF
 SOAK_PASSES ?= 1000000
 
-.PHONY: all deps build test run clean fuzzers fuzz-short fuzz sanitize soak
+.PHONY: all deps build test bench run clean fuzzers fuzz-short fuzz sanitize soak
 
 all: build
 
@@ -29,6 +30,9 @@ build: deps
 
 test: build fuzz-short
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	$(BUILD)/bench/kes_bench
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \

@@ -8,3 +8,9 @@
 inline long double Power(long double Exponent, long double Base) {
   return ::expl(Exponent * ::logl(Base));
 }
+
+// Power(Exponent, Base) given lnBase = ln Base: the same operations after the logarithm, so
+// the same value bit for bit. Lets several powers of one base share its logarithm.
+inline long double PowerOfLog(long double Exponent, long double lnBase) {
+  return ::expl(Exponent * lnBase);
+}

@@ -1,7 +1,9 @@
 #include "engine/time_step.h"
 
+#include "engine/accel_phase.h"
 #include "engine/fp_fault.h"
 #include "engine/interaction_law.h"
+#include "engine/pair_addends.h"
 
 namespace {
 
@@ -53,10 +55,33 @@ void CopyNextStep(Scene& s, const EngineSettings& settings) {
   }
 }
 
-void StepScene(Scene& scene, const EngineSettings& settings) {
+void StepSceneLiteral(Scene& scene, const EngineSettings& settings) {
   ClearFaultFlags();
   for (int i = FirstMovingTaon(settings); i <= Scene::TaonCount; ++i) {
     if (scene.Present(i)) IntegrateTaon(scene, settings, i);
+  }
+  CopyNextStep(scene, settings);
+}
+
+void StepScene(Scene& scene, const EngineSettings& settings) {
+  // One acceleration phase per calling thread: its workspace is reused by every pass.
+  thread_local AccelPhase accelPhase;
+  thread_local PassAccelerations accel;
+  if (!accelPhase.Form(scene, settings, accel)) {
+    StepSceneLiteral(scene, settings);
+    return;
+  }
+  // No flag rose while forming the accelerations. Every operation of the literal law is
+  // one of those (the same operation on the same operands, or on negated ones, which
+  // raises the same flags), so the literal pass raises no flag in the law either: only its
+  // integration can fault, and integrating the same values in the same order with the
+  // same checks stores the same results and stops at the same fault.
+  ClearFaultFlags();
+  for (int i = FirstMovingTaon(settings); i <= Scene::TaonCount; ++i) {
+    if (!scene.Present(i)) continue;
+    Integrate(accel.value[0][i], scene.dt, scene.Uxn[i], scene.Xn[i], i);
+    Integrate(accel.value[1][i], scene.dt, scene.Uyn[i], scene.Yn[i], i);
+    Integrate(accel.value[2][i], scene.dt, scene.Uzn[i], scene.Zn[i], i);
   }
   CopyNextStep(scene, settings);
 }

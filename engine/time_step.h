@@ -9,7 +9,15 @@
 #include "engine/engine_settings.h"
 #include "model/scene.h"
 
+// The pass the program runs: the accelerations formed with every term shared that is the
+// same bit for bit, then integrated in ascending taon order. Gives exactly the results and
+// faults of StepSceneLiteral; a pass in which a fault flag rises (or a NaN appears) is done
+// again by StepSceneLiteral from its start.
 void StepScene(Scene& scene, const EngineSettings& settings);
+
+// The literal evaluation of a pass: AccelX, AccelY and AccelZ of each taon in the written
+// order. The reference StepScene is tested against.
+void StepSceneLiteral(Scene& scene, const EngineSettings& settings);
 
 // The first taon that moves: 5 with the blockade of taons 1..4, otherwise 1.
 inline int FirstMovingTaon(const EngineSettings& settings) { return settings.Blockade ? 5 : 1; }

@@ -1,6 +1,7 @@
-// One pass of StepScene on an arbitrary scene with arbitrary settings. It either completes,
-// leaving every moved taon's copies in line and no fault flag raised, or ends with
-// FloatingPointFault as a pass must: the current values all untouched, the next-step values
+// One pass of StepScene, and of the literal StepSceneLiteral it must equal bit for bit, on
+// an arbitrary scene with arbitrary settings. Each either completes, leaving every moved
+// taon's copies in line and no fault flag raised, or ends with FloatingPointFault as a pass
+// must: the current values all untouched, the next-step values
 // of taons after the faulting one untouched, the flag of the reported kind raised. Either
 // way the x87 control word is unchanged and its register stack empty. Fault flags left
 // raised by earlier work (a parsed number, a previous pass) must not make it fault.
@@ -109,27 +110,58 @@ void CheckFaultedPass(const FloatingPointFault& fault, const Scene& after, const
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < SettingsBytes) return 0;
-  const EngineSettings settings = SettingsFrom(data);
-  Scene scene = SceneFrom(data + SettingsBytes, size - SettingsBytes);
-  const Scene before = scene;
+// How a pass ended: completed (taon 0) or with the fault of a taon.
+struct PassEnd {
+  int taon = 0;
+  FaultKind kind = FaultKind::InvalidOperation;
+  bool operator==(const PassEnd&) const = default;
+};
 
-  const int stale = ((data[1] & 0x10) ? FE_INVALID : 0) | ((data[1] & 0x20) ? FE_DIVBYZERO : 0) |
-                    ((data[1] & 0x40) ? FE_OVERFLOW : 0);
+// Runs one pass with stale flags raised before it, checks the pass's own promises and the
+// x87 state, and says how it ended.
+PassEnd CheckedPass(void (*pass)(Scene&, const EngineSettings&), Scene& scene,
+                    const EngineSettings& settings, int staleFlags) {
+  const Scene before = scene;
   std::feclearexcept(FE_ALL_EXCEPT);
-  std::feraiseexcept(stale);
+  std::feraiseexcept(staleFlags);
   const X87State x87 = ReadX87State();
   const std::uint32_t mxcsr = ReadMxcsr();
+  PassEnd end;
   try {
-    StepScene(scene, settings);
+    pass(scene, settings);
     CheckCompletedPass(scene, before, settings);
   } catch (const FloatingPointFault& fault) {
     CheckFaultedPass(fault, scene, before, settings);
+    end = {fault.Taon(), fault.Kind()};
   }
   const X87State now = ReadX87State();
   FUZZ_CHECK(now.control == x87.control, "the pass changed the x87 control word");
   FUZZ_CHECK(now.tags == 0xFFFF, "the pass left values on the x87 register stack");
   FUZZ_CHECK((ReadMxcsr() & ~0x3Fu) == (mxcsr & ~0x3Fu), "the pass changed the SSE control bits");
+  return end;
+}
+
+bool SameState(const Scene& a, const Scene& b) {
+  for (int i = 1; i <= Scene::TaonCount; ++i)
+    if (!SlotUnchanged(a, b, i, true, true)) return false;
+  return true;
+}
+
+}  // namespace
+
+// The pass the program runs (StepScene, with its shared terms and helper threads) must end
+// exactly as the literal evaluation does: the same fault of the same taon, the same bits.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < SettingsBytes) return 0;
+  const EngineSettings settings = SettingsFrom(data);
+  Scene scene = SceneFrom(data + SettingsBytes, size - SettingsBytes);
+  Scene literal = scene;
+  const int stale = ((data[1] & 0x10) ? FE_INVALID : 0) | ((data[1] & 0x20) ? FE_DIVBYZERO : 0) |
+                    ((data[1] & 0x40) ? FE_OVERFLOW : 0);
+
+  const PassEnd fast = CheckedPass(StepScene, scene, settings, stale);
+  const PassEnd reference = CheckedPass(StepSceneLiteral, literal, settings, stale);
+  FUZZ_CHECK(fast == reference, "StepScene ended otherwise than the literal pass");
+  FUZZ_CHECK(SameState(scene, literal), "StepScene left other values than the literal pass");
   return 0;
 }

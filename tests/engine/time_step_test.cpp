@@ -1,25 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/fp_fault.h"
 #include "engine/time_step.h"
 #include "tests/support/scene_builders.h"
+#include "tests/support/scene_compare.h"
 
 namespace {
-
-bool SameBytes(const Scene& a, const Scene& b) {
-  // Every value array compared bit for bit.
-  const Coordinates Scene::*arrays[] = {&Scene::X,  &Scene::Y,   &Scene::Z,   &Scene::Ux,
-                                        &Scene::Uy, &Scene::Uz,  &Scene::Xn,  &Scene::Yn,
-                                        &Scene::Zn, &Scene::Uxn, &Scene::Uyn, &Scene::Uzn,
-                                        &Scene::DrawX, &Scene::DrawY, &Scene::DrawZ};
-  for (auto array : arrays)
-    for (int i = 1; i <= Scene::TaonCount; ++i)
-      if (std::memcmp(&(a.*array)[i], &(b.*array)[i], 10) != 0) return false;
-  return a.Exists == b.Exists;
-}
 
 FaultKind FaultOf(Scene& scene, const EngineSettings& settings, int& taon) {
   try {
@@ -51,7 +39,7 @@ TEST(TimeStep, NothingPresentChangesNothing) {
   scene.Exists.Fill(0);
   const Scene before = scene;
   StepScene(scene, EngineSettings{});
-  EXPECT_TRUE(SameBytes(scene, before));
+  EXPECT_TRUE(SameEngineState(scene, before));
 }
 
 TEST(TimeStep, ZeroTimeStepMovesNothingButStillEvaluatesTheLaw) {
@@ -59,7 +47,7 @@ TEST(TimeStep, ZeroTimeStepMovesNothingButStillEvaluatesTheLaw) {
   scene.dt = 0;
   const Scene before = scene;
   StepScene(scene, EngineSettings{});
-  EXPECT_TRUE(SameBytes(scene, before));
+  EXPECT_TRUE(SameEngineState(scene, before));
   scene.C2 = 0;
   int taon = 0;
   EXPECT_EQ(FaultOf(scene, EngineSettings{}, taon), FaultKind::DivisionByZero);
@@ -200,7 +188,7 @@ TEST(TimeStep, LaterPassContinuesFromTheNextStepArraysAfterAFault) {
   Scene clean = RandomScene(16, 4);
   StepScene(scene, EngineSettings{});
   StepScene(clean, EngineSettings{});
-  EXPECT_TRUE(SameBytes(scene, clean));  // the fault came before any taon was integrated
+  EXPECT_TRUE(SameEngineState(scene, clean));  // the fault came before any taon was integrated
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "bench/ratio_reporter.h"
+
+#include <cstdio>
+
+namespace {
+
+double Counter(const benchmark::BenchmarkReporter::Run& run, const char* name) {
+  const auto found = run.counters.find(name);
+  return found == run.counters.end() ? 0 : found->second.value;
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  // Of repeated benchmarks only the median counts.
+  for (const Run& run : runs) {
+    if (run.error_occurred) continue;
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+    runs_[run.run_name.function_name] = run;
+  }
+}
+
+void RatioReporter::PrintSummary() const {
+  auto cpuRatio = [this](const std::string& slow, const std::string& fast) {
+    const auto a = runs_.find(slow), b = runs_.find(fast);
+    if (a == runs_.end() || b == runs_.end() || b->second.GetAdjustedCPUTime() <= 0) return 0.0;
+    return a->second.GetAdjustedCPUTime() / b->second.GetAdjustedCPUTime();
+  };
+  auto passesPerSecond = [this](const std::string& name) {
+    const auto found = runs_.find(name);
+    return found == runs_.end() ? 0.0 : Counter(found->second, "items_per_second");
+  };
+  std::printf(
+      "\nPasses per second (median of three runs, wall clock), 60 present taons,\n"
+      "default split, and the ratio to the literal evaluation:\n");
+  std::printf("  %-7s %10s %10s %8s %12s %8s %12s %8s %10s\n", "formula", "literal", "fast",
+              "ratio", "one thread", "ratio", "all cores", "ratio", "cpu ratio");
+  for (const char* formula : {"E", "PE", "PES"}) {
+    const std::string base = std::string("Pass60/") + formula + "/";
+    const double literal = passesPerSecond(base + "literal");
+    auto ratio = [literal](double fast) { return literal > 0 ? fast / literal : 0; };
+    const double fast = passesPerSecond(base + "fast");
+    const double oneThread = passesPerSecond(base + "fast_one_thread");
+    const double allCores = passesPerSecond(base + "fast_all_cores");
+    std::printf("  %-7s %10.1f %10.1f %7.2fx %12.1f %7.2fx %12.1f %7.2fx %9.2fx\n", formula,
+                literal, fast, ratio(fast), oneThread, ratio(oneThread), allCores, ratio(allCores),
+                cpuRatio(base + "literal", base + "fast_one_thread"));
+  }
+  std::printf(
+      "  (cpu ratio: the CPU time of a literal pass over that of a fast pass on one thread,\n"
+      "  which the other work of a shared machine disturbs less than the wall clock)\n");
+
+  const auto run = runs_.find("Kes2Run10000");
+  if (run != runs_.end())
+    std::printf("\nkes2 run, 10,000 passes, 60 taons, E: %.2f s\n",
+                run->second.real_accumulated_time / static_cast<double>(run->second.iterations));
+
+  std::printf(
+      "\nMemory after the first pass, and its growth from there (and from pass 1000)\n"
+      "to the end of the run:\n");
+  for (const auto& [name, memory] : runs_) {
+    if (name.rfind("SteadyMemory/", 0) != 0) continue;
+    std::printf(
+        "  %-24s resident %6.0f KB, growth %+4.0f KB (%+4.0f KB); heap %7.0f B, "
+        "growth %+4.0f B\n",
+        name.substr(13).c_str(), Counter(memory, "rss_kb_first"), Counter(memory, "rss_kb_growth"),
+        Counter(memory, "rss_kb_growth_warm"), Counter(memory, "heap_bytes_first"),
+        Counter(memory, "heap_bytes_growth"));
+  }
+  std::printf(
+      "\nThe window's run loop (\"Show Listing\", offscreen) against StepScene alone is "
+      "measured here once the window exists.\n");
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The console report of Google Benchmark, followed by a summary: passes per second of the
+// literal and the fast evaluation side by side with their ratio, the time of kes2 run, and
+// the memory growth of the long runs.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void PrintSummary() const;
+
+ private:
+  std::map<std::string, Run> runs_;  // by benchmark name
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Chooses, pass by pass, whether the helper threads take part in a pass. They pay on an
+// idle machine; when the cores are busy with other work they cost more than they bring,
+// since a helper that is preempted holds up the pass. So the choice follows the measured
+// time of the passes: a few passes each way, then a longer stretch the faster way, then a
+// new trial. Either way gives the same results.
+
+#include <cstdint>
+
+class HelperChoice {
+ public:
+  // Whether the coming pass should use the helpers. kind identifies the work of a pass
+  // (formula, number of taons...): a new kind starts a new trial.
+  bool UseHelpers(std::int64_t kind);
+
+  // The wall time of the work just done, with or without helpers. Called once after every
+  // UseHelpers.
+  void Record(bool withHelpers, double seconds);
+
+ private:
+  // Each way is tried for a lead-in pass that is not counted (it wakes or starts the
+  // helpers, or finds them asleep), then for TrialPasses passes whose median counts: a
+  // single pass is too noisy to compare, and a preempted one takes many times as long.
+  static constexpr int TrialPasses = 7;
+  static constexpr int WayPasses = 1 + TrialPasses;
+  static constexpr int SteadyPasses = 240;  // the faster way, between two trials
+
+  static double Median(double times[TrialPasses]);
+
+  std::int64_t kind_ = -1;
+  int pass_ = 0;  // in the cycle: helpers trial, lone trial, steady stretch
+  double trialTimes_[2][TrialPasses] = {};  // [alone, with helpers]
+  bool helpersFaster_ = true;
+};
