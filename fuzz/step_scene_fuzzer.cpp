@@ -108,8 +108,6 @@ void CheckFaultedPass(const FloatingPointFault& fault, const Scene& after, const
   }
 }
 
-}  // namespace
-
 // How a pass ended: completed (taon 0) or with the fault of a taon.
 struct PassEnd {
   int taon = 0;
