@@ -56,7 +56,7 @@ void MainWindow::ShowRunPass() {
 
 void MainWindow::ShowRunningLook() {
   panel_.Go->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-  panel_.Go->setText(QStringLiteral("Stop"));
+  panel_.Go->setText(QStringLiteral("&Stop"));
   panel_.ShapeRed->SetFill(window_colors::Red);
   panel_.ShapeLime->SetFill(window_colors::Green);
   // Mode switches wait until the run has stopped; their shortcuts too.
@@ -70,7 +70,7 @@ void MainWindow::ShowRunningLook() {
 
 void MainWindow::ShowStoppedLook() {
   panel_.Go->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-  panel_.Go->setText(QStringLiteral("Go"));
+  panel_.Go->setText(QStringLiteral("&Go"));
   panel_.ShapeRed->SetFill(window_colors::Maroon);
   panel_.ShapeLime->SetFill(window_colors::Lime);
   menu_.Images->setEnabled(true);
