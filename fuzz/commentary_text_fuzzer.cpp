@@ -21,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   WriteCommentaryFile(file, lines);
   const std::string written = GetFile(file);
-  FUZZ_CHECK(!std::string_view(written).starts_with("\xEF\xBB\xBF"), "a byte-order mark was written");
+  FUZZ_CHECK(!std::string_view(written).starts_with("\xEF\xBB\xBF"),
+             "a byte-order mark was written");
   std::size_t crlf = 0;
   for (std::size_t at = 0; (at = written.find("\r\n", at)) != std::string::npos; at += 2) ++crlf;
-  FUZZ_CHECK(crlf == lines.size() && (lines.empty() || written.ends_with("\r\n")), "not CR LF after every line");
+  FUZZ_CHECK(crlf == lines.size() && (lines.empty() || written.ends_with("\r\n")),
+             "not CR LF after every line");
 
   std::vector<std::string> again;
   FUZZ_CHECK(ReadCommentaryFile(file, again) == 0, "the written commentary did not open");

@@ -31,7 +31,9 @@ const std::string& ScratchFolder() {
 
 }  // namespace
 
-std::string ScratchFile(const std::string& name) { return ScratchFolder() + "/" + name; }
+std::string ScratchFile(const std::string& name) {
+  return ScratchFolder() + "/" + name;
+}
 
 void PutFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -50,7 +52,8 @@ std::string GetFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) FuzzFailure("cannot open " + path);
   char chunk[8192];
-  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+    bytes.append(chunk, static_cast<std::size_t>(n));
   ::close(fd);
   return bytes;
 }

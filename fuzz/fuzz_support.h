@@ -26,7 +26,7 @@ std::uint32_t ReadMxcsr();
 // Stops the fuzzer with a message: libFuzzer reports the input that led here.
 [[noreturn]] void FuzzFailure(const std::string& what);
 
-#define FUZZ_CHECK(condition, what) \
-  do {                              \
+#define FUZZ_CHECK(condition, what)      \
+  do {                                   \
     if (!(condition)) FuzzFailure(what); \
   } while (0)

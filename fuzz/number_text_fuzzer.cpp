@@ -14,8 +14,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view Trim(std::string_view t) {
   while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
@@ -76,15 +80,18 @@ void CheckTypedFloat(const std::string& text, char sep) {
     // Rejected only outside the grammar, or for a magnitude beyond the 80-bit range.
     if (FloatGrammar(Trim(text), sep)) {
       std::string normal(Trim(text));
-      for (char& c : normal) if (c == sep) c = '.';
-      FUZZ_CHECK(std::isinf(std::strtold(normal.c_str(), nullptr)), "a number was rejected: " + text);
+      for (char& c : normal)
+        if (c == sep) c = '.';
+      FUZZ_CHECK(std::isinf(std::strtold(normal.c_str(), nullptr)),
+                 "a number was rejected: " + text);
     }
     return;
   }
   FUZZ_CHECK(FloatGrammar(Trim(text), sep), "text outside the grammar was accepted: " + text);
   FUZZ_CHECK(std::isfinite(value), "a typed number became infinite or NaN");
   const std::string shown = FormatFloat(value, sep);
-  FUZZ_CHECK(FormatFloat(ParseFloat(shown, sep), sep) == shown, "a shown value reads back differently: " + shown);
+  FUZZ_CHECK(FormatFloat(ParseFloat(shown, sep), sep) == shown,
+             "a shown value reads back differently: " + shown);
 }
 
 void CheckTypedInteger(const std::string& text) {
@@ -121,7 +128,8 @@ void CheckShownValue(const std::uint8_t* bytes) {
   const long double reread = ParseFloat(shown);
   FUZZ_CHECK(FormatFloat(reread) == shown, "shown text reads back differently: " + shown);
   if (std::isnormal(value)) {
-    FUZZ_CHECK(std::fabs(reread - value) <= std::fabs(value) * 1e-14L, "shown text is too far off: " + shown);
+    FUZZ_CHECK(std::fabs(reread - value) <= std::fabs(value) * 1e-14L,
+               "shown text is too far off: " + shown);
   }
 }
 

@@ -14,7 +14,8 @@ namespace {
 void ShowEveryValue(Scene& scene) {
   for (const long double* value : scene.StoredScalars()) (void)FormatFloat(*value, ',');
   for (int i = 1; i <= Scene::TaonCount; ++i) {
-    for (const Coordinates* array : {&scene.X, &scene.Y, &scene.Z, &scene.Ux, &scene.Uy, &scene.Uz}) {
+    for (const Coordinates* array :
+         {&scene.X, &scene.Y, &scene.Z, &scene.Ux, &scene.Uy, &scene.Uz}) {
       (void)FormatFloat((*array)[i]);
     }
   }

@@ -40,14 +40,16 @@ EngineSettings SettingsFrom(const std::uint8_t* b) {
 
 Scene SceneFrom(const std::uint8_t* data, std::size_t size) {
   Scene scene;
-  const std::uint8_t filler[Float80Bytes] = {0xA5, 0x5A, 0x01, 0x80, 0x7F, 0xFF, 0x00, 0xC3, 0x3C, 0x96};
+  const std::uint8_t filler[Float80Bytes] = {0xA5, 0x5A, 0x01, 0x80, 0x7F,
+                                             0xFF, 0x00, 0xC3, 0x3C, 0x96};
   auto* raw = reinterpret_cast<std::uint8_t*>(&scene.SceneBuffer);
   for (std::size_t at = 0; at < sizeof scene.SceneBuffer; ++at) raw[at] = filler[at % Float80Bytes];
   std::memset(scene.SceneBuffer.Exists, 0, sizeof scene.SceneBuffer.Exists);
 
-  std::uint8_t(*scalars[])[Float80Bytes] = {&scene.SceneBuffer.dt, &scene.SceneBuffer.A1, &scene.SceneBuffer.B1,
-      &scene.SceneBuffer.C1, &scene.SceneBuffer.D1, &scene.SceneBuffer.F1, &scene.SceneBuffer.A2,
-      &scene.SceneBuffer.B2, &scene.SceneBuffer.C2, &scene.SceneBuffer.D2, &scene.SceneBuffer.F2};
+  std::uint8_t(*scalars[])[Float80Bytes] = {
+      &scene.SceneBuffer.dt, &scene.SceneBuffer.A1, &scene.SceneBuffer.B1, &scene.SceneBuffer.C1,
+      &scene.SceneBuffer.D1, &scene.SceneBuffer.F1, &scene.SceneBuffer.A2, &scene.SceneBuffer.B2,
+      &scene.SceneBuffer.C2, &scene.SceneBuffer.D2, &scene.SceneBuffer.F2};
   for (std::size_t n = 0; n < 11 && (n + 1) * Float80Bytes <= size; ++n)
     std::memcpy(*scalars[n], data + n * Float80Bytes, Float80Bytes);
 
@@ -65,12 +67,15 @@ Scene SceneFrom(const std::uint8_t* data, std::size_t size) {
   return scene;
 }
 
-bool Same(const long double& a, const long double& b) { return std::memcmp(&a, &b, Float80Bytes) == 0; }
+bool Same(const long double& a, const long double& b) {
+  return std::memcmp(&a, &b, Float80Bytes) == 0;
+}
 
-const Coordinates Scene::*const CurrentArrays[] = {&Scene::X, &Scene::Y, &Scene::Z, &Scene::Ux,
-    &Scene::Uy, &Scene::Uz, &Scene::DrawX, &Scene::DrawY, &Scene::DrawZ};
-const Coordinates Scene::*const NextArrays[] = {&Scene::Xn, &Scene::Yn, &Scene::Zn, &Scene::Uxn,
-    &Scene::Uyn, &Scene::Uzn};
+const Coordinates Scene::*const CurrentArrays[] = {&Scene::X,     &Scene::Y,     &Scene::Z,
+                                                   &Scene::Ux,    &Scene::Uy,    &Scene::Uz,
+                                                   &Scene::DrawX, &Scene::DrawY, &Scene::DrawZ};
+const Coordinates Scene::*const NextArrays[] = {&Scene::Xn,  &Scene::Yn,  &Scene::Zn,
+                                                &Scene::Uxn, &Scene::Uyn, &Scene::Uzn};
 
 bool SlotUnchanged(const Scene& a, const Scene& b, int i, bool current, bool next) {
   for (auto array : CurrentArrays)
@@ -104,7 +109,8 @@ void CheckFaultedPass(const FloatingPointFault& fault, const Scene& after, const
   FUZZ_CHECK(FaultFlagRaised(raised) && raised == fault.Kind(), "the fault is not the raised flag");
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     const bool untouched = i > t || i < FirstMovingTaon(settings) || !before.Present(i);
-    FUZZ_CHECK(SlotUnchanged(after, before, i, true, untouched), "a faulted pass changed what it must not");
+    FUZZ_CHECK(SlotUnchanged(after, before, i, true, untouched),
+               "a faulted pass changed what it must not");
   }
 }
 

@@ -2,7 +2,6 @@
 // never a hang, and an existing output untouched when it cannot be replaced.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +46,8 @@ TEST_F(Kes2HostileFilesTest, OutputThatCannotBeWrittenIsNamedWithItsProblem) {
     EXPECT_NE(r.err.find("cannot write " + out + ": " + problem), std::string::npos) << r.err;
   }
   EXPECT_EQ(ReadBytes(file), "previous");
-  EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"in.kes2", "pipe.kes2", "plain.kes2"}));
+  EXPECT_EQ(FolderEntries(dir.Path()),
+            (std::vector<std::string>{"in.kes2", "pipe.kes2", "plain.kes2"}));
 }
 
 TEST_F(Kes2HostileFilesTest, OutputThroughALinkKeepsTheLink) {
@@ -55,7 +55,7 @@ TEST_F(Kes2HostileFilesTest, OutputThroughALinkKeepsTheLink) {
   WriteBytes(dir.File("scenes/орбит über.kes2"), "previous");
   ASSERT_EQ(::symlink("scenes/орбит über.kes2", dir.File("current.kes2").c_str()), 0);
   ASSERT_EQ(RunTo(dir.File("current.kes2")).status, 0);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::lstat(dir.File("current.kes2").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadBytes(dir.File("scenes/орбит über.kes2")).size(), SceneRecordSize);
@@ -77,7 +77,8 @@ TEST_F(Kes2HostileFilesTest, InputThatIsNotASceneFileIsNamedWithItsProblem) {
   for (const auto& [in, problem] : rows) {
     for (const char* command : {"info", "run"}) {
       std::vector<std::string> args = {command, in};
-      if (std::string(command) == "run") args.insert(args.end(), {"--steps", "1", "--out", dir.File("out.kes2")});
+      if (std::string(command) == "run")
+        args.insert(args.end(), {"--steps", "1", "--out", dir.File("out.kes2")});
       const CommandResult r = Kes2(args);
       EXPECT_EQ(r.status, 2) << command << " " << in << "\n" << r.err;
       EXPECT_NE(r.err.find("cannot read " + in + ": " + problem), std::string::npos) << r.err;

@@ -3,7 +3,6 @@
 // scene state stays as it was when a read fails.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,8 +58,16 @@ TEST_F(HostileSceneFileTest, ChangedAfterItWasChosen) {
       {"File not found", [](const std::string& p) { ::unlink(p.c_str()); }},
       {"Read beyond end of file", [](const std::string& p) { ::truncate(p.c_str(), 1000); }},
       {"Read beyond end of file", [](const std::string& p) { WriteBytes(p, ""); }},
-      {"File access denied", [](const std::string& p) { ::unlink(p.c_str()); ::mkdir(p.c_str(), 0755); }},
-      {"File not found", [](const std::string& p) { ::unlink(p.c_str()); ::symlink("nowhere/x", p.c_str()); }},
+      {"File access denied",
+       [](const std::string& p) {
+         ::unlink(p.c_str());
+         ::mkdir(p.c_str(), 0755);
+       }},
+      {"File not found",
+       [](const std::string& p) {
+         ::unlink(p.c_str());
+         ::symlink("nowhere/x", p.c_str());
+       }},
   };
   for (const auto& [message, change] : rows) {
     Reset();
@@ -92,17 +99,21 @@ TEST(StartFileContent, HostileNamesReadBackAsTheyAreAndFailCleanlyAsScenes) {
   struct Row {
     const char* what;
     std::string content;
-    std::string name;   // the name read
-    int openError;      // what opening it as a scene returns (0: it opens)
+    std::string name;  // the name read
+    int openError;     // what opening it as a scene returns (0: it opens)
   };
   using namespace std::string_literals;
   const std::string longName = dir.File(std::string(100000, 'n'));
   const Row rows[] = {
       {"very long name", longName, longName.substr(0, 64 * 1024), IoInvalidFilename},
-      {"control characters", dir.File("a\tb\x01\x1b[31m.kes2"), dir.File("a\tb\x01\x1b[31m.kes2"), 0},
-      {"binary bytes", "\x7f\xff\xfe\x80z\0tail\r\nsecond"s, "\x7f\xff\xfe\x80z\0tail"s, IoInvalidFilename},
-      {"byte-order mark", "\xEF\xBB\xBF" + dir.File("marked.kes2") + "\r\n", dir.File("marked.kes2"), 0},
-      {"spaces and non-ASCII letters", dir.File("Мой орбит über.kes2"), dir.File("Мой орбит über.kes2"), 0},
+      {"control characters", dir.File("a\tb\x01\x1b[31m.kes2"), dir.File("a\tb\x01\x1b[31m.kes2"),
+       0},
+      {"binary bytes", "\x7f\xff\xfe\x80z\0tail\r\nsecond"s, "\x7f\xff\xfe\x80z\0tail"s,
+       IoInvalidFilename},
+      {"byte-order mark", "\xEF\xBB\xBF" + dir.File("marked.kes2") + "\r\n",
+       dir.File("marked.kes2"), 0},
+      {"spaces and non-ASCII letters", dir.File("Мой орбит über.kes2"),
+       dir.File("Мой орбит über.kes2"), 0},
       {"only a line break", "\r\n", "", IoInvalidFilename},
   };
   for (const Row& row : rows) {

@@ -75,12 +75,14 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(SampleInterval);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 
   std::printf("passes: %lld of 60 taons under PES in %.1f s (%.2f ms a pass)\n", passes, seconds,
               1000 * seconds / static_cast<double>(passes));
-  std::printf("1,000,000 passes at this rate: %.1f hours\n", seconds / static_cast<double>(passes) * 1e6 / 3600);
+  std::printf("1,000,000 passes at this rate: %.1f hours\n",
+              seconds / static_cast<double>(passes) * 1e6 / 3600);
   std::printf("resident memory: start %ld KiB, end %ld KiB, peak %ld KiB\n", first, last, peak);
   std::printf("kes2 exit status: %d\n", status);
   if (first < 0) std::printf("the run ended before memory could be sampled: give more passes\n");
