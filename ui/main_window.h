@@ -10,6 +10,7 @@
 
 #include "engine/engine_settings.h"
 #include "model/scene.h"
+#include "model/text_encoding.h"
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "view/navigation.h"
@@ -79,6 +80,7 @@ class MainWindow : public QMainWindow {
   void LoadCommentary(const std::string& sceneFileName);
   void CommentChange();
   void CommentExit();
+  void SaveCommentary();
   void New1Click();
 
   // Run control.
@@ -158,4 +160,5 @@ class MainWindow : public QMainWindow {
   bool showNumbers_ = false;
   bool showTime_ = false;
   bool commentChanged_ = false;
+  TextEncoding commentaryEncoding_ = TextEncoding::Utf8;  // of the commentary last read
 };

@@ -17,6 +17,7 @@ std::optional<QString> ScriptedDialogs::ChooseSceneToOpen(QWidget*) {
   const QString answer = openAnswers.front();
   openAnswers.pop_front();
   if (answer.isEmpty()) return std::nullopt;
+  if (onChosen) onChosen(answer);
   return answer;
 }
 
@@ -26,6 +27,7 @@ std::optional<QString> ScriptedDialogs::ChooseSceneToSave(QWidget*) {
   const QString answer = saveAnswers.front();
   saveAnswers.pop_front();
   if (answer.isEmpty()) return std::nullopt;
+  if (onChosen) onChosen(answer);
   return answer;
 }
 

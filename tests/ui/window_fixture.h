@@ -26,6 +26,9 @@ class ScriptedDialogs : public UserDialogs {
   std::deque<QString> openAnswers, saveAnswers;
   std::deque<bool> yesNoAnswers;
   int openAsked = 0, saveAsked = 0;
+  // Runs when a file dialog returns a name, before the window acts on it: the file may
+  // change in between.
+  std::function<void(const QString& chosen)> onChosen;
   QStringList errors, informations, questions;
 
   std::optional<QString> ChooseSceneToOpen(QWidget*) override;
