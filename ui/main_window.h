@@ -93,6 +93,7 @@ class MainWindow : public QMainWindow {
   // Image commands.
   void Spiral1Click();
   void Daons1Click();
+  void EnterSceneMode();
   void EnableRunButtons(bool enabled);
 
   // Fields and listing.

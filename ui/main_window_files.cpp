@@ -133,8 +133,7 @@ void MainWindow::OpenScene(const QString& fileName) {
 }
 
 void MainWindow::OpenSceneFile(const QString& fileName) {
-  scene_.ImageMode = false;
-  EnableRunButtons(true);
+  EnterSceneMode();
   scene_.CurrentFileName = ToFileName(fileName);
   SetFName(fileName);
   if (const int err = ReadSceneFile(scene_, scene_.CurrentFileName)) throw InOutError(err);
@@ -217,8 +216,7 @@ void MainWindow::SaveCommentary() {
 
 void MainWindow::New1Click() {
   if (!taonEditor_ || !taonEditor_(ReadEngineSettings().scope)) return;
-  scene_.ImageMode = false;
-  EnableRunButtons(true);
+  EnterSceneMode();
   SetFName(FromFileName(scene_.CurrentFileName));
   scene_.StepNumber = 0;
   panel_.LTime->setText(QStringLiteral("0"));

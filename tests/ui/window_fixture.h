@@ -90,5 +90,8 @@ class WindowFixture {
   bool editorLeftOpen_ = false;
 };
 
+// Runs work once, when the dialog has been shown and its modal loop runs.
+void WhenShown(QWidget* dialog, std::function<void()> work);
+
 // Counts the pixels of a colour in an image.
 int CountPixels(const QImage& image, const QColor& color);
