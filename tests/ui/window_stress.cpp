@@ -137,6 +137,7 @@ void WindowStress::Pick(const std::vector<Weighted>& table) {
 
 void WindowStress::Begin(const QString& action) {
   ++counts_[action];
+  if (!f_.scene.Stopped && !windowClosed_) ++counts_[action + QStringLiteral(" (while running)")];
   recent_.push_back(QStringLiteral("%1: %2").arg(done_ + 1).arg(action));
   if (recent_.size() > RecentActions) recent_.erase(recent_.begin());
   {
