@@ -33,6 +33,7 @@ void SteadyMemory(benchmark::State& state, int taons, std::int64_t passes) {
     state.counters["rss_kb_growth_warm"] = last.residentKb - warm.residentKb;
     state.counters["heap_bytes_first"] = first.heapBytes;
     state.counters["heap_bytes_growth"] = last.heapBytes - first.heapBytes;
+    state.counters["heap_bytes_growth_warm"] = last.heapBytes - warm.heapBytes;
   }
 }
 

@@ -60,13 +60,15 @@ void RatioReporter::PrintSummary() const {
       "\nMemory after the first pass, and its growth from there (and from pass 1000)\n"
       "to the end of the run:\n");
   for (const auto& [name, memory] : runs_) {
-    if (name.rfind("SteadyMemory/", 0) != 0) continue;
+    const bool window = name.rfind("WindowSteadyMemory/", 0) == 0;
+    if (!window && name.rfind("SteadyMemory/", 0) != 0) continue;
     std::printf(
-        "  %-24s resident %6.0f KB, growth %+4.0f KB (%+4.0f KB); heap %7.0f B, "
-        "growth %+4.0f B\n",
-        name.substr(13).c_str(), Counter(memory, "rss_kb_first"), Counter(memory, "rss_kb_growth"),
+        "  %-31s resident %6.0f KB, growth %+4.0f KB (%+4.0f KB); heap %7.0f B, "
+        "growth %+5.0f B (%+4.0f B)\n",
+        ((window ? "window, " : "") + name.substr(name.find('/') + 1)).c_str(),
+        Counter(memory, "rss_kb_first"), Counter(memory, "rss_kb_growth"),
         Counter(memory, "rss_kb_growth_warm"), Counter(memory, "heap_bytes_first"),
-        Counter(memory, "heap_bytes_growth"));
+        Counter(memory, "heap_bytes_growth"), Counter(memory, "heap_bytes_growth_warm"));
   }
   std::printf(
       "\nThe window's run loop with \"Show Listing\" (offscreen, 60 taons) against StepScene\n"

@@ -5,6 +5,9 @@
 // passes from the same start (window, alone, alone, window, ...) and the summary takes the
 // medians: the passes per second of each side and the ratio of each pair of turns.
 // Memory is taken after the first turn of the window and after the last.
+//
+// Then steady memory over one long run of the window's loop: four taons, so that the
+// window's own work weighs most in every pass.
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +103,37 @@ void WindowRunLoop(benchmark::State& state, Formula formula, int passesPerTurn) 
     state.counters["window_passes"] = static_cast<double>(passesPerTurn) * (Rounds + 1);
   }
 }
+
+void WindowSteadyMemory(benchmark::State& state, std::int32_t passes) {
+  constexpr std::int32_t WarmPasses = 1000;
+  for (auto _ : state) {
+    WindowFixture f;
+    f.StartWithScene(RandomScene(7, 4, /*spread=*/true));
+    f.Find<QCheckBox>("ShowList")->setChecked(true);
+    MemoryUse first, warm, last;
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      if (f.scene.StepNumber == 1) first = MeasureMemory();
+      if (f.scene.StepNumber == WarmPasses) warm = MeasureMemory();
+      if (f.scene.StepNumber == passes) last = MeasureMemory();
+    });
+    f.RunUntil(passes);
+    if (f.scene.StepNumber != passes) {
+      state.SkipWithError("the window's run loop did not run the passes asked for");
+      return;
+    }
+    state.counters["rss_kb_first"] = first.residentKb;
+    state.counters["rss_kb_growth"] = last.residentKb - first.residentKb;
+    state.counters["rss_kb_growth_warm"] = last.residentKb - warm.residentKb;
+    state.counters["heap_bytes_first"] = first.heapBytes;
+    state.counters["heap_bytes_growth"] = last.heapBytes - first.heapBytes;
+    state.counters["heap_bytes_growth_warm"] = last.heapBytes - warm.heapBytes;
+  }
+}
+
+BENCHMARK_CAPTURE(WindowSteadyMemory, 4_taons_1000000_passes, 1000000)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 const bool registered = [] {
   const struct {
