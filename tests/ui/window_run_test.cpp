@@ -129,8 +129,7 @@ class WindowRunTest : public QObject {
       const QPoint mark(f.scene.ScrX[1], f.scene.ScrY[1]);
       // One mark per taon: the one of the last pass, none left from earlier passes.
       if (picture.pixelColor(mark) == Lime && CountPixels(picture, Lime) == 2 * 4) ++passesDrawn;
-      if (ListingCell(f, 0, 0) == QString::fromStdString(FormatFloat(f.scene.X[1])))
-        ++passesListed;
+      if (ListingCell(f, 0, 0) == QString::fromStdString(FormatFloat(f.scene.X[1]))) ++passesListed;
     });
     QElapsedTimer clock;
     clock.start();
