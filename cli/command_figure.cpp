@@ -4,9 +4,7 @@
 
 #include "cli/commands.h"
 #include "figures/build_figure.h"
-#include "model/io_error.h"
 #include "model/number_text.h"
-#include "model/scene_file.h"
 
 int FigureCommand(CliArgs& args) {
   const std::string which = args.TakeRequiredPositional("the figure: spiral or square");
@@ -31,11 +29,5 @@ int FigureCommand(CliArgs& args) {
   scene.ImageMode = false;
   BuildFigure(scene);
   scene.dt = dt ? *dt : 0.001L;
-  try {
-    WriteSceneFile(scene, output);
-  } catch (const InOutError& e) {
-    PrintError("cannot write " + output + ": " + e.what());
-    return ExitWriteFailed;
-  }
-  return ExitOk;
+  return WriteOutputScene(scene, output) ? ExitOk : ExitWriteFailed;
 }

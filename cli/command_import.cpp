@@ -47,11 +47,5 @@ int ImportCommand(CliArgs& args) {
     return ExitUsage;
   }
   UnpackSceneRecord(scene);
-  try {
-    WriteSceneFile(scene, output);
-  } catch (const InOutError& e) {
-    PrintError("cannot write " + output + ": " + e.what());
-    return ExitWriteFailed;
-  }
-  return ExitOk;
+  return WriteOutputScene(scene, output) ? ExitOk : ExitWriteFailed;
 }

@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/engine_options.h"
 #include "cli/progress_bar.h"
+#include "cli/progress_note.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
 #include "model/atomic_file_write.h"
@@ -97,6 +98,10 @@ RunOutcome DrawTrails(QPainter& painter, const QRect& area, RenderRequest& r, Sc
 }
 
 QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
+  // The largest pictures take seconds to lay out and draw.
+  ProgressNote note("kes2 render: drawing a " + std::to_string(r.width) + " x " +
+                        std::to_string(r.height) + " picture",
+                    r.quiet);
   QImage picture(r.width, r.height, QImage::Format_RGB32);
   picture.setDotsPerMeterX(ScreenDotsPerMeter);
   picture.setDotsPerMeterY(ScreenDotsPerMeter);
@@ -118,6 +123,7 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
       DrawScene(painter, area, scene, r.view, r.settings, r.options);
     } else {
       ClearSceneArea(painter, area);
+      note.Finish();  // the passes have a progress bar of their own
       outcome = DrawTrails(painter, area, r, scene);
       ProjectScene(scene, r.view);
       DrawMarksAndNumbers(painter, area, scene, r.settings, r.options);
@@ -160,6 +166,7 @@ int RenderCommand(CliArgs& args) {
                std::to_string(outcome.fault->Taon()) + "; the picture shows the paths up to step " +
                std::to_string(outcome.faultStep - 1));
   }
+  ProgressNote note("kes2 render: writing " + request.output, request.quiet);
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
@@ -167,6 +174,7 @@ int RenderCommand(CliArgs& args) {
   try {
     WriteFileReplacing(request.output, png.constData(), static_cast<std::size_t>(png.size()));
   } catch (const InOutError& e) {
+    note.Finish();
     PrintError("cannot write " + request.output + ": " + e.what());
     return ExitWriteFailed;
   }

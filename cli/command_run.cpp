@@ -126,12 +126,7 @@ int RunCommand(CliArgs& args) {
 
   if (outcome.fault) ReportFault(outcome, r.output);
   const bool trajectoryWritten = !trajectory || FinishTrajectory(*trajectory, scene, r);
-  try {
-    WriteSceneFile(scene, r.output);
-  } catch (const InOutError& e) {
-    PrintError("cannot write " + r.output + ": " + e.what());
-    return ExitWriteFailed;
-  }
+  if (!WriteOutputScene(scene, r.output)) return ExitWriteFailed;
   if (!trajectoryWritten) return ExitWriteFailed;
   return outcome.fault ? ExitFault : ExitOk;
 }

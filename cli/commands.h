@@ -34,5 +34,9 @@ int RenderCommand(CliArgs& args);
 // Loads a scene file as the window's Open does; an unreadable file is a UsageError.
 void LoadInputScene(Scene& scene, const std::string& fileName);
 
+// Writes the scene file; on failure prints "cannot write FILE: why". Returns whether it
+// was written.
+bool WriteOutputScene(Scene& scene, const std::string& fileName);
+
 // Prints "kes2: message" on stderr.
 void PrintError(const std::string& message);

@@ -25,9 +25,9 @@ const std::vector<CliCommand>& AllCommands() {
        "print the 19 points of the built-in spiral, or write the square scene", FigureCommand},
       {"render",
        "kes2 render FILE|--spiral --out PNG [--width W] [--height H] [--teta A] [--psi A]\n"
-       "         [--phi A] [--scale S] [--pan-x P] [--pan-y P] [--numbers]\n"
+       "         [--phi A] [--scale S] [--pan-x P] [--pan-y P] [--numbers] [--quiet]\n"
        "         [--scope gravo|tao] [--split 30|15|10]\n"
-       "         [--trail N [--every K] [--dt VALUE] [--quiet] and the law options of run]",
+       "         [--trail N [--every K] [--dt VALUE] and the law options of run]",
        "draw a scene (or the spiral) as the window draws it, into a PNG picture; with\n"
        "      --trail, run N passes first and draw each taon's path under its final mark",
        RenderCommand},
@@ -45,6 +45,16 @@ const std::vector<CliCommand>& AllCommands() {
 
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "kes2: %s\n", message.c_str());
+}
+
+bool WriteOutputScene(Scene& scene, const std::string& fileName) {
+  try {
+    WriteSceneFile(scene, fileName);
+    return true;
+  } catch (const InOutError& e) {
+    PrintError("cannot write " + fileName + ": " + e.what());
+    return false;
+  }
 }
 
 void LoadInputScene(Scene& scene, const std::string& fileName) {
@@ -69,7 +79,8 @@ void PrintHelp() {
       "replaces its target only once it is complete; a failed write leaves the target as it\n"
       "was. A trajectory that cannot be created stops the run before its first pass; one whose\n"
       "writing fails during the run is dropped, while the run goes on and OUT is written.\n"
-      "Ctrl-C ends a run between two passes and writes nothing.\n"
+      "Ctrl-C ends a run between two passes and writes nothing. On a terminal, run and render\n"
+      "show their progress on stderr once they take more than a second; --quiet keeps it off.\n"
       "\nExit status: 0 done, 1 an output could not be written, 2 bad arguments or unreadable\n"
       "input, 3 the run ended in a floating-point fault, 130 interrupted.\n");
 }

@@ -4,11 +4,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth util-linux fonts-liberation2
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

@@ -30,6 +30,7 @@ QTableView* BuildListing(QWidget* page) {
   table->setTextElideMode(Qt::ElideNone);  // a long number is cut, as in a grid
   table->setWordWrap(false);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setTabKeyNavigation(false);  // Tab goes on to the next control, not the next cell
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table->verticalHeader()->setMinimumSectionSize(ListingRowHeight);
@@ -100,8 +101,12 @@ BottomPanel BuildBottomPanel(QWidget* client) {
   commentary->setObjectName(QStringLiteral("TabSheet2"));
   panel.Comment = new QPlainTextEdit(QStringLiteral("No Comment"), commentary);
   Place(panel.Comment, "Comment", 0, 0, 341, 123);
+  panel.Comment->setTabChangesFocus(true);  // Tab leaves the memo rather than typing a tab
   panel.PageControl->addTab(commentary, QStringLiteral("Commentary"));
   panel.PageControl->setCurrentIndex(0);
+  // Tab reaches the tab row itself, once; the page control would only hand the focus on.
+  panel.PageControl->setFocusPolicy(Qt::NoFocus);
+  panel.PageControl->tabBar()->setFocusPolicy(Qt::TabFocus);
 
   panel.FName = MakeEdit(panel.Pan, "FName", QStringLiteral("File Name"), 0, 153, 353, 21);
   panel.FName->setFont(SansFont(8));

@@ -69,7 +69,8 @@ void BuildTimeAndStep(QWidget* panel, ControlPanel& controls) {
   controls.Null00->setText(QStringLiteral("0"));
   controls.Null00->setFont(ArialPixelFont(16, true));
   controls.Null00->setToolTip(QStringLiteral("Make null of velocity"));
-  controls.Null00->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches it; a click leaves the focus where it was, as on the pad.
+  controls.Null00->setFocusPolicy(Qt::TabFocus);
   controls.Null00->setAutoRaise(false);
 }
 
@@ -86,7 +87,9 @@ QToolButton* PadButton(QWidget* panel, const char* name, char16_t glyph, int x, 
   Place(button, name, x, y, width, 22);
   if (glyph != 0) button->setText(QString(QChar(glyph)));
   button->setFont(SansPixelFont(glyphPixels, false));
-  button->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches it; a click leaves the focus where it was, so that turning the view does not
+  // count as leaving a field.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -122,7 +125,7 @@ void BuildRunControl(QWidget* panel, ControlPanel& c) {
   c.TrackBar->setTickInterval(1);
   c.TrackBar->setToolTip(QStringLiteral("Amplitude"));
 
-  c.Go = new QPushButton(QStringLiteral("Go"), panel);
+  c.Go = new QPushButton(QStringLiteral("&Go"), panel);
   Place(c.Go, "Go", 91, 152, 54, 25);
   c.Go->setIcon(panel->style()->standardIcon(QStyle::SP_DialogOkButton));
   c.Go->setEnabled(false);

@@ -21,6 +21,7 @@ EditorTable::EditorTable(ListingModel* model, QWidget* parent) : QTableView(pare
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);  // Tab goes on to the next control, not the next cell
   setSelectionMode(QAbstractItemView::SingleSelection);
   setTextElideMode(Qt::ElideNone);  // a long number is cut, as in a grid
   setWordWrap(false);

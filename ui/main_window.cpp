@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -27,6 +29,7 @@
 #include "ui/number_key_filter.h"
 #include "ui/program_icon.h"
 #include "ui/scene_view.h"
+#include "ui/tab_order.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_fonts.h"
 
@@ -70,6 +73,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   ConnectControls();
   ConnectMenu();
   InstallFieldFilters();
+  SetKeyboardOrder();
   client->installEventFilter(this);
 
   client->resize(DesignClientWidth, DesignPanTop + PanHeight);
@@ -151,6 +155,25 @@ void MainWindow::ConnectMenu() {
   connect(menu_.RusHelp, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HlpKesRu")); });
   connect(menu_.PolHelp, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HlpKesPl")); });
   on(menu_.About1, &MainWindow::About1Click);
+}
+
+void MainWindow::SetKeyboardOrder() {
+  // As the window reads: the scene area; the bottom panel's left part (the page control's
+  // tabs and the scheme buttons on their row, the listing with its colour split or the
+  // commentary, the scene name); then the control panel in its two columns: formula,
+  // time step, the velocity button, the pad row by row and Go on the left; the parameters
+  // group by group, the listing switch and the amplitude on the right.
+  const BottomPanel& b = bottom_;
+  const ControlPanel& c = panel_;
+  std::vector<QWidget*> order = {blockade_, b.PageControl->tabBar(), b.Gravoscope, b.Taoscope};
+  order.insert(order.end(), {b.DaonsTable, b.Ak, b.Bk, b.Ck, b.Comment, b.FName});
+  order.insert(order.end(), {c.CheckBox1, c.CheckBox2, c.CheckBox3, c.Exponential, c.PolyExpon,
+                             c.PolyExpSum, c.EditDT, c.Cool, c.Null00});
+  order.insert(order.end(), {c.DaoBack, c.DaoTeta, c.DaoPsi, c.DaoPhi, c.DaoStop, c.DaoPhi1,
+                             c.DaoForvard, c.DaoTeta1, c.DaoPsi1, c.Go});
+  order.insert(order.end(), c.Parameters.begin(), c.Parameters.end());
+  order.insert(order.end(), {c.ShowList, c.TrackBar});
+  SetTabOrder(order);
 }
 
 void MainWindow::InstallFieldFilters() {

@@ -44,6 +44,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   void SetTaonEditor(TaonEditorHook editor) { taonEditor_ = std::move(editor); }
+  // Opens a scene file as Open does with the name chosen in its dialog (the program started
+  // with a file, as from a file manager); a failure is shown in an error box.
+  void OpenScene(const QString& fileName);
 
   // The picture of the scene area as last drawn.
   const QImage& Picture() const;
@@ -72,6 +75,7 @@ class MainWindow : public QMainWindow {
   void FormCreate();
   bool OpenRememberedScene();
   void Open1Click();
+  void OpenSceneFile(const QString& fileName);
   void Save1Click();
   void Saveas1Click();
   void SaveSceneAs();
@@ -129,6 +133,7 @@ class MainWindow : public QMainWindow {
   void ConnectControls();
   void ConnectMenu();
   void InstallFieldFilters();
+  void SetKeyboardOrder();
   // Runs a handler; a user error ends it and is shown in an error box.
   void Handle(const std::function<void()>& handler);
   void ReportError(const std::exception& error);

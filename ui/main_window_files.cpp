@@ -106,10 +106,18 @@ bool MainWindow::OpenRememberedScene() {
 void MainWindow::Open1Click() {
   const std::optional<QString> chosen = dialogs_.ChooseSceneToOpen(this);
   if (!chosen) return;
+  OpenSceneFile(*chosen);
+}
+
+void MainWindow::OpenScene(const QString& fileName) {
+  Handle([this, &fileName] { OpenSceneFile(fileName); });
+}
+
+void MainWindow::OpenSceneFile(const QString& fileName) {
   scene_.ImageMode = false;
   EnableRunButtons(true);
-  scene_.CurrentFileName = ToFileName(*chosen);
-  SetFName(*chosen);
+  scene_.CurrentFileName = ToFileName(fileName);
+  SetFName(fileName);
   if (const int err = ReadSceneFile(scene_, scene_.CurrentFileName)) throw InOutError(err);
   WriteStartFile();
   UnpackSceneRecord(scene_);

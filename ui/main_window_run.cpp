@@ -74,7 +74,7 @@ void MainWindow::ShowRunFrame() {
 
 void MainWindow::ShowRunningLook() {
   panel_.Go->setIcon(stopIcon_);
-  panel_.Go->setText(QStringLiteral("Stop"));
+  panel_.Go->setText(QStringLiteral("&Stop"));
   panel_.ShapeRed->SetFill(window_colors::Red);
   panel_.ShapeLime->SetFill(window_colors::Green);
   // Mode switches wait until the run has stopped; their shortcuts too.
@@ -88,7 +88,7 @@ void MainWindow::ShowRunningLook() {
 
 void MainWindow::ShowStoppedLook() {
   panel_.Go->setIcon(goIcon_);
-  panel_.Go->setText(QStringLiteral("Go"));
+  panel_.Go->setText(QStringLiteral("&Go"));
   panel_.ShapeRed->SetFill(window_colors::Maroon);
   panel_.ShapeLime->SetFill(window_colors::Lime);
   menu_.Images->setEnabled(true);

@@ -2,21 +2,19 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 QIcon ProgramIcon() {
+  // Drawn from the installed icon's own SVG, at the sizes window systems ask for.
+  QSvgRenderer picture(QStringLiteral(":/icon/kestower2.svg"));
   QIcon icon;
-  for (int size : {16, 32, 48, 64}) {
+  if (!picture.isValid()) return icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
     QPixmap pixmap(size, size);
-    pixmap.fill(Qt::black);
+    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const qreal r = size / 7.0;
-    const QPointF points[] = {{0.3, 0.3}, {0.7, 0.35}, {0.45, 0.7}, {0.75, 0.75}};
-    for (int i = 0; i < 4; ++i) {
-      painter.setBrush(i % 2 == 0 ? QColor(0, 255, 0) : QColor(255, 255, 0));
-      painter.drawEllipse(QPointF(points[i].x() * size, points[i].y() * size), r, r);
-    }
+    picture.render(&painter);
+    painter.end();
     icon.addPixmap(pixmap);
   }
   return icon;

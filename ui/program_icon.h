@@ -1,5 +1,6 @@
 #pragma once
-// The program's icon, drawn rather than shipped: taons of both groups on black.
+// The program's icon, the same picture the desktop shows for it: taons of both groups as
+// coloured points in a turning view, on black.
 
 #include <QIcon>
 

@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <vector>
 
 #include "ui/control_helpers.h"
 #include "ui/editor_table.h"
 #include "ui/main_controls.h"
 #include "ui/parameter_fields.h"
+#include "ui/tab_order.h"
 #include "ui/window_fonts.h"
 
 namespace {
@@ -68,7 +70,7 @@ void BuildTaonFields(QWidget* dialog, EditorControls& c) {
   c.Submit = new QPushButton(QStringLiteral("&Yes"), dialog);
   Place(c.Submit, "Submit", 224, 387, 65, 25);
   c.Submit->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogYesButton));
-  c.Saveas = new QPushButton(QStringLiteral("Save As"), dialog);
+  c.Saveas = new QPushButton(QStringLiteral("&Save As"), dialog);
   Place(c.Saveas, "Saveas", 296, 387, 67, 25);
 }
 
@@ -85,6 +87,21 @@ void BuildFileAndButtons(QWidget* dialog, EditorControls& c) {
   Place(c.CancelBtn, "CancelBtn", 703, 418, 75, 26);
 }
 
+// As the dialog reads, column by column: dt and the four calculators below it; the
+// parameters group by group, the taon's fields and buttons; the table; then the bottom
+// row with the file name, OK and Cancel.
+void SetEditorTabOrder(const EditorControls& c) {
+  std::vector<QWidget*> order = {c.EditDT};
+  for (const DistanceCalculator& calculator : c.Calculators)
+    order.insert(order.end(), {calculator.First, calculator.Second, calculator.Result,
+                               calculator.Calculate, calculator.Reset});
+  order.insert(order.end(), c.Parameters.begin(), c.Parameters.end());
+  order.insert(order.end(), c.TaonFields.begin(), c.TaonFields.end());
+  order.insert(order.end(),
+               {c.DaoTrue, c.Submit, c.Saveas, c.DaonsTable, c.EditFileName, c.OKBtn, c.CancelBtn});
+  SetTabOrder(order);
+}
+
 }  // namespace
 
 EditorControls BuildEditorControls(QWidget* dialog, ListingModel* table) {
@@ -95,5 +112,6 @@ EditorControls BuildEditorControls(QWidget* dialog, ListingModel* table) {
   Place(c.DaonsTable, "DaonsTable", 386, 2, 399, 399);
   BuildFileAndButtons(dialog, c);
   c.Calculators = BuildDistanceCalculators(dialog);
+  SetEditorTabOrder(c);
   return c;
 }

@@ -75,6 +75,30 @@ class WindowFilesTest : public QObject {
     QCOMPARE(f.scene.LastFileName, old);
   }
 
+  // kestower2 FILE, as a file manager starts it: the scene is opened as Open opens it.
+  void sceneGivenAtStartIsOpenedAsOpenWould() {
+    WindowFixture f;
+    const std::string old = f.File("old.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), old);
+    f.Remember(old);
+    f.Start();
+    const std::string given = f.File("given.kes2");
+    Scene stored = TwoTaonScene();
+    PlaceTaon(stored, 5, 0, 2, 0);
+    WriteSceneFile(stored, given);
+    f.window->OpenScene(QString::fromStdString(given));
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(f.dialogs.openAsked, 0);
+    QVERIFY(f.scene.Present(5));
+    QCOMPARE(f.scene.Y[5], 2.0L);
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(given));
+    QCOMPARE(ReadBytes(f.StartFile()), given);
+
+    f.window->OpenScene(QString::fromStdString(f.File("missing.kes2")));
+    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("File not found.")});
+    QCOMPARE(ReadBytes(f.StartFile()), given);
+  }
+
   void saveWritesTheCurrentFile() {
     WindowFixture f;
     const std::string file = f.File("a.kes2");

@@ -80,16 +80,16 @@ class WindowRunTest : public QObject {
     auto* images = f.Find<QMenu>("Images");
     bool lookedRunning = false;
     QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
-      lookedRunning = go->text() == QLatin1String("Stop") && red->Fill() == Red &&
-                      lime->Fill() == Green && !null00->isEnabled() && !images->isEnabled() &&
-                      !f.scene.Stopped;
+      lookedRunning = go->text().remove(QLatin1Char('&')) == QLatin1String("Stop") &&
+                      red->Fill() == Red && lime->Fill() == Green && !null00->isEnabled() &&
+                      !images->isEnabled() && !f.scene.Stopped;
     });
     f.RunUntil(3);
     QVERIFY(lookedRunning);
     // The Stop press was handled in pass 3, which was completed.
     QCOMPARE(f.scene.StepNumber, 3);
     QVERIFY(f.scene.Stopped);
-    QCOMPARE(go->text(), QStringLiteral("Go"));
+    QCOMPARE(go->text().remove(QLatin1Char('&')), QStringLiteral("Go"));
     QCOMPARE(red->Fill(), Maroon);
     QCOMPARE(lime->Fill(), Lime);
     QVERIFY(null00->isEnabled() && images->isEnabled());
@@ -202,7 +202,7 @@ class WindowRunTest : public QObject {
     QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Floating point division by zero.")});
     QCOMPARE(f.scene.StepNumber, 0);
     QVERIFY(f.scene.Stopped);
-    QCOMPARE(f.Find<QPushButton>("Go")->text(), QStringLiteral("Go"));
+    QCOMPARE(f.Find<QPushButton>("Go")->text().remove(QLatin1Char('&')), QStringLiteral("Go"));
     QCOMPARE(f.Find<LampShape>("ShapeLime")->Fill(), Lime);
     QVERIFY(f.Find<QToolButton>("Null00")->isEnabled());
     QVERIFY(f.Find<QMenu>("Images")->isEnabled());

@@ -131,6 +131,27 @@ class WindowStartupTest : public QObject {
     QCOMPARE(static_cast<double>(f.window->Steps().PanStep), 5.0);
     QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(file));
   }
+
+  // The window wears the picture the desktop shows for the program: coloured points of
+  // both groups on a black ground with rounded corners.
+  void windowIconIsTheDesktopPicture() {
+    WindowFixture f;
+    f.Start();
+    const QImage icon = f.window->windowIcon().pixmap(64, 64).toImage();
+    QCOMPARE(icon.size(), QSize(64, 64));
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+    QCOMPARE(QColor(icon.pixel(32, 6)), QColor(Qt::black));
+    int lime = 0, yellow = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+      for (int x = 0; x < icon.width(); ++x) {
+        const QColor c(icon.pixel(x, y));
+        if (c.green() > 200 && c.red() < 80 && c.blue() < 80) ++lime;
+        if (c.green() > 200 && c.red() > 200 && c.blue() < 80) ++yellow;
+      }
+    }
+    QVERIFY2(lime > 40 && yellow > 20,
+             qPrintable(QStringLiteral("%1 lime, %2 yellow pixels").arg(lime).arg(yellow)));
+  }
 };
 
 QTEST_MAIN(WindowStartupTest)

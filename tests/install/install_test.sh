@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A clean install into a fresh prefix, checked as a desktop would use it: both programs in
+# bin/ and working, a valid menu entry whose program, icon and file type are all installed,
+# and *.kes2 files known as that type.
+# Usage: install_test.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake=$1
+build=$2
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in desktop-file-validate update-mime-database; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+done
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+share=$prefix/share
+desktop=$share/applications/kestower2.desktop
+for program in kestower2 kes2; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+done
+[ -f "$desktop" ] || fail "share/applications/kestower2.desktop is not installed"
+
+# Every finding counts, hints included: the entry is ours to keep clean.
+findings=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $findings"
+[ -z "$findings" ] || fail "desktop-file-validate: $findings"
+
+key() { sed -n "s/^$1=//p" "$desktop"; }
+exec_program=$(key Exec | cut -d' ' -f1)
+[ -x "$prefix/bin/$exec_program" ] || fail "Exec names $exec_program, not an installed program"
+key Exec | grep -q ' %[fFuU]' || fail "Exec takes no file, so opening a scene file would not open it"
+icon=$(key Icon)
+[ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon $icon is not in hicolor/scalable/apps"
+grep -q '<svg' "$share/icons/hicolor/scalable/apps/$icon.svg" || fail "the icon is not an SVG picture"
+
+# The file type the entry declares is the one the MIME package defines for *.kes2.
+mime_type=$(key MimeType | cut -d';' -f1)
+package=$share/mime/packages/kestower2.xml
+[ -f "$package" ] || fail "share/mime/packages/kestower2.xml is not installed"
+grep -q "type=\"$mime_type\"" "$package" || fail "MimeType $mime_type is not defined in $package"
+update-mime-database "$share/mime" || fail "update-mime-database refused $package"
+grep -qx "[0-9]*:$mime_type:\*\.kes2" "$share/mime/globs2" || fail "*.kes2 is not known as $mime_type"
+
+# The installed programs run on their own, away from the build tree.
+cd "$prefix"
+"$prefix/bin/kes2" figure square --out square.kes2 || fail "the installed kes2 cannot write a scene"
+"$prefix/bin/kes2" info square.kes2 | grep -q '^taons present: 4$' || fail "the installed kes2 cannot read it"
+version=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kestower2" --version) || fail "kestower2 --version failed"
+[[ $version == "kestower2 "[0-9]* ]] || fail "kestower2 --version said '$version'"
+echo "installed and checked in a fresh prefix"
