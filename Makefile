@@ -1,11 +1,23 @@
 # make run: install what is missing, build, start the window program kestower2.
-# make test: install what is missing, build, run every test.
+# make test: install what is missing, build, run every test and a short run of each fuzz target.
+# make sanitize: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# make fuzz: every fuzz target for FUZZ_SECONDS each (default 300).
+# make soak: SOAK_PASSES passes of a 60-taon PES scene under kes2 run, memory watched.
 # make bench: install what is missing, build, run the benchmarks and print the ratios.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKES_WERROR=ON
 
-.PHONY: all deps build test bench run clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_TEST_SECONDS ?= 12
+FUZZ_FLAGS ?= -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DKES_WERROR=ON -DKES_FUZZ=ON \
+              -DKES_BUILD_BENCH=OFF
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKES_WERROR=ON -DKES_SANITIZE=ON -DKES_BUILD_BENCH=OFF
+SOAK_PASSES ?= 1000000
+
+.PHONY: all deps build test bench run clean fuzzers fuzz-short fuzz sanitize soak
 
 all: build
 
@@ -16,7 +28,7 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: build
+test: build fuzz-short
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 bench: build
@@ -30,5 +42,27 @@ run: build
 	fi
 	$(BUILD)/app/kestower2
 
+fuzzers: deps
+	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS) -DKES_FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j$(JOBS)
+
+fuzz-short: fuzzers
+	cd $(FUZZ_BUILD) && ctest -L fuzz --output-on-failure -j$(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS) -DKES_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j$(JOBS)
+	cd $(FUZZ_BUILD) && { ctest -L fuzz -V -j$(JOBS) > fuzz.log 2>&1; status=$$?; \
+	  grep -E 'Test #|Done [0-9]+ runs|ERROR|fuzz check' fuzz.log; exit $$status; }
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
+
+soak: build
+	$(BUILD)/tests/kes2_soak $(BUILD)/cli/kes2 $(SOAK_PASSES)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/io_error.h"
 
@@ -48,6 +49,16 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
+// A link stays a link: the file it points to is the one replaced. A link that leads
+// nowhere is replaced itself.
+std::string FileBehindLinks(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
 }  // namespace
 
 void SetWriteFaultHook(WriteFaultHook hook) { FaultHook() = std::move(hook); }
@@ -64,24 +75,50 @@ ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
   struct stat target{};
   const bool targetExists = ::stat(path_.c_str(), &target) == 0;
   if (targetExists && S_ISDIR(target.st_mode)) throw InOutError(IoAccessDenied);
+  if (targetExists && !S_ISREG(target.st_mode)) {
+    OpenStraight();
+    return;
+  }
+  // Renaming would replace even a file the user made read-only; writing it in place would
+  // be refused, and so is this.
+  if (targetExists && ::access(path_.c_str(), W_OK) != 0) Fail(errno);
 
+  file_ = targetExists ? FileBehindLinks(path_) : path_;
   if (const int fault = InjectedFault(WriteStep::Create)) Fail(fault);
-  const std::string temp = TemporaryNameFor(path_);
+  const std::string temp = TemporaryNameFor(file_);
   fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) Fail(errno);
   temp_ = temp;
   if (targetExists) (void)::fchmod(fd_, target.st_mode & 07777);
 }
 
+// A pipe or a device holds no previous content to protect. O_NONBLOCK makes a named pipe
+// without a reader fail at once instead of waiting for one; the writes then block as usual.
+void ReplacingFile::OpenStraight() {
+  if (const int fault = InjectedFault(WriteStep::Create)) Fail(fault);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) Fail(errno);
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags != -1) (void)::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  straight_ = true;
+}
+
 ReplacingFile::~ReplacingFile() { Abandon(); }
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
-  assert(!temp_.empty() && "written after Commit or Abandon");
+  assert(fd_ >= 0 && "written after Commit or Abandon");
   if (const int err = WriteAll(fd_, static_cast<const char*>(data), size)) Fail(err);
 }
 
 void ReplacingFile::Commit() {
-  assert(!temp_.empty() && "written after Commit or Abandon");
+  assert(fd_ >= 0 && "written after Commit or Abandon");
+  if (straight_) {
+    if (const int fault = InjectedFault(WriteStep::Close)) Fail(fault);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(errno);
+    return;
+  }
   if (const int fault = InjectedFault(WriteStep::Flush)) Fail(fault);
   if (::fsync(fd_) != 0) Fail(errno);
   if (const int fault = InjectedFault(WriteStep::Close)) Fail(fault);
@@ -89,7 +126,7 @@ void ReplacingFile::Commit() {
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
   if (const int fault = InjectedFault(WriteStep::Rename)) Fail(fault);
-  if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
+  if (::rename(temp_.c_str(), file_.c_str()) != 0) Fail(errno);
   temp_.clear();
 }
 

@@ -2,7 +2,9 @@
 // Every file the program writes goes through here: the bytes go to a temporary file in
 // the target's folder, which replaces the target only after all of them were written and
 // flushed. A failure leaves the previous file untouched, removes the temporary file and
-// raises InOutError with the error number of the failed step.
+// raises InOutError with the error number of the failed step. Through a symbolic link the
+// file it points to is replaced and the link kept; a pipe or a device (kes2 --out
+// /dev/stdout) is written straight, since renaming over it would destroy it.
 
 #include <cstddef>
 #include <functional>
@@ -27,9 +29,12 @@ class ReplacingFile {
 
  private:
   [[noreturn]] void Fail(int err);
+  void OpenStraight();
   std::string path_;
+  std::string file_;  // the file replaced: the target, or the file behind its links
   std::string temp_;
   int fd_ = -1;
+  bool straight_ = false;  // a pipe or a device, written in place
 };
 
 inline void WriteFileReplacing(const std::string& path, const std::string& bytes) {

@@ -13,13 +13,17 @@ namespace {
 
 int OpenForReading(const std::string& path, int& fd) {
   if (path.empty() || path.find('\0') != std::string::npos) return IoInvalidFilename;
-  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a named pipe waits for a writer, possibly for ever. Once
+  // open, reads block again as usual (a pipe with no writer reads as empty).
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return IoErrorNumber(errno, path);
   struct stat st{};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     return IoAccessDenied;
   }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return 0;
 }
 

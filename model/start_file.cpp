@@ -15,7 +15,7 @@ constexpr std::size_t MaxStartFileRead = 64 * 1024;
 int ReadStartFile(const std::string& startFile, std::string& name) {
   std::string bytes;
   if (const int err = ReadFileStart(startFile, MaxStartFileRead, bytes)) return err;
-  name = FirstLine(bytes);
+  name = FirstLine(WithoutByteOrderMarks(bytes));
   return 0;
 }
 

@@ -4,8 +4,14 @@ namespace {
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 }
 
+std::string_view WithoutByteOrderMarks(std::string_view text) {
+  // Every leading mark goes: one kept as text would be written at the start of a file.
+  while (text.starts_with(Utf8ByteOrderMark)) text.remove_prefix(Utf8ByteOrderMark.size());
+  return text;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
-  if (text.substr(0, 3) == Utf8ByteOrderMark) text.remove_prefix(3);
+  text = WithoutByteOrderMarks(text);
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

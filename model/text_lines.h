@@ -5,8 +5,11 @@
 #include <string_view>
 #include <vector>
 
-// A line break at the very end does not start another line; a leading UTF-8 byte-order
-// mark is dropped.
+// The text less any UTF-8 byte-order marks at its start (an editor may add one).
+std::string_view WithoutByteOrderMarks(std::string_view text);
+
+// A line break at the very end does not start another line; UTF-8 byte-order marks at the
+// start are dropped.
 std::vector<std::string> SplitLines(std::string_view text);
 
 // Every line, the last one included, ends with CR LF.

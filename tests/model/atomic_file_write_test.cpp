@@ -1,14 +1,49 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
+#include <functional>
+#include <thread>
 
 #include "model/atomic_file_write.h"
+#include "model/commentary_file.h"
 #include "model/io_error.h"
 #include "model/scene_file.h"
+#include "model/start_file.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+// The three files the program writes, each through its own model function; `version`
+// picks different content for the previous and the failed write.
+struct Writer {
+  const char* name;
+  const char* file;
+  std::function<void(const std::string& path, int version)> write;
+};
+
+const Writer Writers[] = {
+    {"Scene", "scene.kes2",
+     [](const std::string& path, int version) {
+       Scene scene = RandomScene(static_cast<std::uint64_t>(version), 7 + version);
+       WriteSceneFile(scene, path);
+     }},
+    {"StartFile", "Start.zel2",
+     [](const std::string& path, int version) {
+       WriteStartFile(path, "/scenes/orbit-" + std::to_string(version) + ".kes2");
+     }},
+    {"Commentary", "scene..txt",
+     [](const std::string& path, int version) {
+       WriteCommentaryFile(path, {"No Comment", std::string(5000 * version, 'c')});
+     }},
+};
 
 struct InjectedFailure {
   const char* name;
@@ -17,56 +52,107 @@ struct InjectedFailure {
   const char* message;
 };
 
-class FailedWriteTest : public ::testing::TestWithParam<InjectedFailure> {
+const InjectedFailure Failures[] = {
+    {"CreateNoAccess", WriteStep::Create, EACCES, "File access denied"},
+    {"WriteDiskFull", WriteStep::Write, ENOSPC, "Disk full"},
+    {"WriteIoError", WriteStep::Write, EIO, "I/O error 5"},
+    {"FlushDiskFull", WriteStep::Flush, ENOSPC, "Disk full"},
+    {"CloseIoError", WriteStep::Close, EIO, "I/O error 5"},
+    {"RenameReadOnly", WriteStep::Rename, EROFS, "File access denied"},
+};
+
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
+void PrintTo(const InjectedFailure& failure, std::ostream* out) { *out << failure.name; }
+
+std::string MessageOf(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const InOutError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+class FailedWriteTest : public ::testing::TestWithParam<std::tuple<Writer, InjectedFailure>> {
  protected:
   void TearDown() override { SetWriteFaultHook(nullptr); }
   TempDir dir;
 };
 
 TEST_P(FailedWriteTest, LeavesThePreviousFileAndNoTemporaryFile) {
-  const InjectedFailure failure = GetParam();
-  const std::string target = dir.File("scene.kes2");
-  Scene previous = RandomScene(1, 7);
-  WriteSceneFile(previous, target);
+  const auto& [writer, failure] = GetParam();
+  const std::string target = dir.File(writer.file);
+  writer.write(target, 1);
   const std::string before = ReadBytes(target);
 
   SetWriteFaultHook([&](WriteStep step) { return step == failure.step ? failure.err : 0; });
-  Scene changed = RandomScene(2, 9);
-  try {
-    WriteSceneFile(changed, target);
-    FAIL() << "the write did not fail";
-  } catch (const InOutError& e) {
-    EXPECT_STREQ(e.what(), failure.message);
-  }
+  EXPECT_EQ(MessageOf([&] { writer.write(target, 2); }), failure.message);
   EXPECT_EQ(ReadBytes(target), before);
-  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"scene.kes2"});
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{writer.file});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStep, FailedWriteTest,
-    ::testing::Values(InjectedFailure{"CreateNoAccess", WriteStep::Create, EACCES, "File access denied"},
-                      InjectedFailure{"WriteDiskFull", WriteStep::Write, ENOSPC, "Disk full"},
-                      InjectedFailure{"WriteIoError", WriteStep::Write, EIO, "I/O error 5"},
-                      InjectedFailure{"FlushDiskFull", WriteStep::Flush, ENOSPC, "Disk full"},
-                      InjectedFailure{"CloseIoError", WriteStep::Close, EIO, "I/O error 5"},
-                      InjectedFailure{"RenameReadOnly", WriteStep::Rename, EROFS, "File access denied"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryFileEveryStep, FailedWriteTest,
+                         ::testing::Combine(::testing::ValuesIn(Writers), ::testing::ValuesIn(Failures)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
-TEST(AtomicFileWrite, RealFailuresNameTheProblem) {
+// A file size limit makes the kernel refuse the write part-way (EFBIG), as a full disk does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+class RealWriteFailureTest : public ::testing::TestWithParam<Writer> {
+ protected:
   TempDir dir;
-  const auto messageOf = [](const std::string& path) {
-    try {
-      WriteFileReplacing(path, "data");
-    } catch (const InOutError& e) {
-      return std::string(e.what());
-    }
-    return std::string("no error");
+};
+
+TEST_P(RealWriteFailureTest, NamesTheProblemAndKeepsThePreviousFile) {
+  const Writer& writer = GetParam();
+  const std::string target = dir.File(writer.file);
+  writer.write(target, 1);
+  const std::string before = ReadBytes(target);
+  {
+    const FileSizeLimit limit(before.size() / 2 + 1);
+    EXPECT_EQ(MessageOf([&] { writer.write(target, 2); }), "I/O error 27");
+  }
+  EXPECT_EQ(ReadBytes(target), before);
+
+  const std::pair<std::string, const char*> targets[] = {
+      {dir.File("missing-folder/") + writer.file, "Invalid filename"},
+      {dir.Path(), "File access denied"},
+      {dir.File(std::string(300, 'n')), "Invalid filename"},
+      {dir.File(writer.file) + "/below-a-file", "Invalid filename"},
   };
-  EXPECT_EQ(messageOf(dir.File("missing-folder/a.kes2")), "Invalid filename");
-  EXPECT_EQ(messageOf(dir.Path()), "File access denied");
-  EXPECT_EQ(messageOf(dir.File(std::string(300, 'n'))), "Invalid filename");
-  EXPECT_EQ(messageOf(""), "Invalid filename");
-  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{});
+  for (const auto& [path, message] : targets) {
+    EXPECT_EQ(MessageOf([&] { writer.write(path, 2); }), message) << path;
+  }
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{writer.file});
+  EXPECT_EQ(ReadBytes(target), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, RealWriteFailureTest, ::testing::ValuesIn(Writers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomicFileWrite, EmptyNameIsInvalid) {
+  EXPECT_EQ(MessageOf([] { WriteFileReplacing("", "data"); }), "Invalid filename");
+  EXPECT_EQ(MessageOf([] { WriteFileReplacing(std::string("a\0b", 3), "data"); }), "Invalid filename");
 }
 
 TEST(AtomicFileWrite, ReplacesAnExistingFileWhole) {
@@ -75,6 +161,66 @@ TEST(AtomicFileWrite, ReplacesAnExistingFileWhole) {
   WriteFileReplacing(dir.File("a.txt"), "new");
   EXPECT_EQ(ReadBytes(dir.File("a.txt")), "new");
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"a.txt"});
+}
+
+// Root may write anything, so the check runs as an ordinary user in a child process.
+TEST(AtomicFileWrite, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  ::chmod(dir.Path().c_str(), 0777);
+  const std::string file = dir.File("protected.kes2");
+  WriteBytes(file, "previous");
+  ::chmod(file.c_str(), 0444);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    ::_exit(MessageOf([&] { WriteFileReplacing(file, "new"); }) == "File access denied" ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(file), "previous");
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"protected.kes2"});
+}
+
+TEST(AtomicFileWrite, ThroughALinkReplacesTheFileBehindItAndKeepsTheLink) {
+  TempDir dir;
+  ::mkdir(dir.File("scenes").c_str(), 0755);
+  WriteBytes(dir.File("scenes/orbit.kes2"), "old");
+  ASSERT_EQ(::symlink("scenes/orbit.kes2", dir.File("current.kes2").c_str()), 0);
+  WriteFileReplacing(dir.File("current.kes2"), "new");
+
+  struct stat st{};
+  ASSERT_EQ(::lstat(dir.File("current.kes2").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadBytes(dir.File("scenes/orbit.kes2")), "new");
+  EXPECT_EQ(FolderEntries(dir.File("scenes")), std::vector<std::string>{"orbit.kes2"});
+}
+
+TEST(AtomicFileWrite, APipeIsWrittenStraightAndNeverWaitedFor) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe.kes2");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // No reader: an error at once, not a wait for one.
+  EXPECT_EQ(MessageOf([&] { WriteFileReplacing(fifo, "data"); }), "I/O error 6");
+
+  std::string received;
+  std::thread reader([&] { received = ReadBytes(fifo); });
+  // Wait until the reader has the pipe open; a writer that comes first finds no reader.
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    try {
+      WriteFileReplacing(fifo, "scene bytes");
+      break;
+    } catch (const InOutError&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  reader.join();
+  EXPECT_EQ(received, "scene bytes");
+  struct stat st{};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"pipe.kes2"});
 }
 
 TEST(AtomicFileWrite, AFileWrittenPieceByPieceReplacesTheTargetOnlyWhenCommitted) {

@@ -31,6 +31,8 @@ TEST(CommentaryFile, WritesCrLfAfterEveryLineAndReadsAnyLineEnd) {
       {"a\rb\r", {"a", "b"}},
       {"a\r\n\r\nb", {"a", "", "b"}},
       {"\xEF\xBB\xBFwith mark\n", {"with mark"}},
+      // A second mark kept as text would be written back at the start of the file.
+      {"\xEF\xBB\xBF\xEF\xBB\xBFtwo marks", {"two marks"}},
       {"", {}},
   };
   for (const auto& [content, expected] : table) {
