@@ -4,12 +4,16 @@
 // call the model, the engine and the view, and redraw; every user error ends only the
 // handler in which it happens and is shown in an error box.
 
+#include <QIcon>
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/engine_settings.h"
 #include "model/scene.h"
+#include "ui/frame_pacer.h"
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "view/navigation.h"
@@ -87,6 +91,7 @@ class MainWindow : public QMainWindow {
   void ShowRunningLook();
   void ShowStoppedLook();
   void ShowRunPass();
+  void ShowRunFrame();
 
   // Image commands.
   void Spiral1Click();
@@ -96,10 +101,10 @@ class MainWindow : public QMainWindow {
   // Fields and listing.
   void ShowParameters();
   void FillListing();
+  void ShowVisibleListingRows();
   void ParameterFieldExit(int field);
   void DaonsTableDblClick();
   void LTimeDblClick();
-  void ShowStepNumber();
 
   // View.
   void LayOut();
@@ -152,10 +157,23 @@ class MainWindow : public QMainWindow {
   HelpWindow* help_ = nullptr;
   AboutBox* about_ = nullptr;
 
+  // Made once: every icon made afresh would leave its own pixmaps in the cache.
+  QIcon goIcon_, stopIcon_;
+
   NavigationSteps steps_;
   MousePresses presses_;
   bool spinOn_ = false;
   bool showNumbers_ = false;
   bool showTime_ = false;
   bool commentChanged_ = false;
+
+  // A running loop draws the picture and copies the listing's values after every pass, and
+  // puts them on screen when a frame is due and once more when it ends.
+  struct UnshownPasses {
+    bool picture = false;
+    bool listing = false;
+    std::optional<std::int32_t> stepNumber;  // for LTime, while ShowTime is on
+  };
+  FramePacer framePacer_;
+  UnshownPasses unshown_;
 };
