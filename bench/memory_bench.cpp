@@ -4,33 +4,14 @@
 // threads as well.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 
 #include "bench/bench_scenes.h"
+#include "bench/memory_use.h"
 #include "engine/pass_runner.h"
 
 namespace {
-
-struct MemoryUse {
-  double residentKb = 0;
-  double heapBytes = 0;  // in use from malloc, mapped blocks included
-};
-
-MemoryUse MeasureMemory() {
-  MemoryUse use;
-  std::ifstream statm("/proc/self/statm");
-  long sizePages = 0, residentPages = 0;
-  statm >> sizePages >> residentPages;
-  use.residentKb =
-      static_cast<double>(residentPages) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024;
-  const struct mallinfo2 info = ::mallinfo2();
-  use.heapBytes = static_cast<double>(info.uordblks + info.hblkhd);
-  return use;
-}
 
 constexpr std::int64_t WarmPasses = 1000;
 
@@ -52,6 +33,7 @@ void SteadyMemory(benchmark::State& state, int taons, std::int64_t passes) {
     state.counters["rss_kb_growth_warm"] = last.residentKb - warm.residentKb;
     state.counters["heap_bytes_first"] = first.heapBytes;
     state.counters["heap_bytes_growth"] = last.heapBytes - first.heapBytes;
+    state.counters["heap_bytes_growth_warm"] = last.heapBytes - warm.heapBytes;
   }
 }
 

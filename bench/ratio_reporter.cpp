@@ -60,15 +60,29 @@ void RatioReporter::PrintSummary() const {
       "\nMemory after the first pass, and its growth from there (and from pass 1000)\n"
       "to the end of the run:\n");
   for (const auto& [name, memory] : runs_) {
-    if (name.rfind("SteadyMemory/", 0) != 0) continue;
+    const bool window = name.rfind("WindowSteadyMemory/", 0) == 0;
+    if (!window && name.rfind("SteadyMemory/", 0) != 0) continue;
     std::printf(
-        "  %-24s resident %6.0f KB, growth %+4.0f KB (%+4.0f KB); heap %7.0f B, "
-        "growth %+4.0f B\n",
-        name.substr(13).c_str(), Counter(memory, "rss_kb_first"), Counter(memory, "rss_kb_growth"),
+        "  %-31s resident %6.0f KB, growth %+4.0f KB (%+4.0f KB); heap %7.0f B, "
+        "growth %+5.0f B (%+4.0f B)\n",
+        ((window ? "window, " : "") + name.substr(name.find('/') + 1)).c_str(),
+        Counter(memory, "rss_kb_first"), Counter(memory, "rss_kb_growth"),
         Counter(memory, "rss_kb_growth_warm"), Counter(memory, "heap_bytes_first"),
-        Counter(memory, "heap_bytes_growth"));
+        Counter(memory, "heap_bytes_growth"), Counter(memory, "heap_bytes_growth_warm"));
   }
   std::printf(
-      "\nThe window's run loop (\"Show Listing\", offscreen) against StepScene alone is "
-      "measured here once the window exists.\n");
+      "\nThe window's run loop with \"Show Listing\" (offscreen, 60 taons) against StepScene\n"
+      "alone, in alternating turns from the same start (medians), and the window's memory\n"
+      "growth from its first turn to its last:\n");
+  std::printf("  %-7s %12s %12s %8s %8s %12s %12s\n", "formula", "window", "alone", "ratio",
+              "target", "rss growth", "heap growth");
+  for (const char* formula : {"E", "PE", "PES"}) {
+    const auto found = runs_.find(std::string("WindowRunLoop60/") + formula);
+    if (found == runs_.end()) continue;
+    const Run& window = found->second;
+    std::printf("  %-7s %12.1f %12.1f %7.0f%% %7.0f%% %+9.0f KB %+10.0f B\n", formula,
+                Counter(window, "window_passes_per_s"), Counter(window, "alone_passes_per_s"),
+                100 * Counter(window, "ratio"), std::string(formula) == "E" ? 50.0 : 80.0,
+                Counter(window, "rss_kb_growth"), Counter(window, "heap_bytes_growth"));
+  }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The console report of Google Benchmark, followed by a summary: passes per second of the
-// literal and the fast evaluation side by side with their ratio, the time of kes2 run, and
-// the memory growth of the long runs.
+// literal and the fast evaluation side by side with their ratio, the time of kes2 run, the
+// memory growth of the long runs, and the window's run loop against StepScene alone.
 
 #include <benchmark/benchmark.h>
 

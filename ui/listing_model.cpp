@@ -7,14 +7,24 @@ ListingModel::ListingModel(const Scene& scene, std::function<char()> decimalSepa
     : QAbstractTableModel(parent), scene_(scene), decimalSeparator_(std::move(decimalSeparator)) {}
 
 void ListingModel::FillListing() {
+  TakeValues();
+  ShowRows(0, Scene::TaonCount - 1);
+}
+
+void ListingModel::TakeValues() {
+  const bool headerChanged = shownVelocities_ != listVelocities_;
   shownVelocities_ = listVelocities_;
   if (shownVelocities_)
     values_ = {scene_.Ux, scene_.Uy, scene_.Uz};
   else
     values_ = {scene_.X, scene_.Y, scene_.Z};
   exists_ = scene_.Exists;
-  emit headerDataChanged(Qt::Horizontal, 0, 2);
-  emit dataChanged(index(0, 0), index(Scene::TaonCount - 1, 2), {Qt::DisplayRole});
+  // A changed header has the table lay itself out anew, which costs more than a pass.
+  if (headerChanged) emit headerDataChanged(Qt::Horizontal, 0, 2);
+}
+
+void ListingModel::ShowRows(int first, int last) {
+  emit dataChanged(index(first, 0), index(last, 2), {Qt::DisplayRole});
 }
 
 int ListingModel::rowCount(const QModelIndex& parent) const {

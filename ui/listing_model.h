@@ -1,7 +1,7 @@
 #pragma once
 // The listing DaonsTable: positions (X, Y, Z) or velocities (u(x), u(y), u(z)) of the 60
-// slots. FillListing takes a copy of the values; the text of a cell is made only when the
-// table shows it, so a refresh costs the rows on screen, not all 60.
+// slots. The model holds a copy of the values; the text of a cell is made only when a
+// table paints it, so a refresh costs the rows on screen, not all 60.
 
 #include <QAbstractTableModel>
 #include <array>
@@ -17,8 +17,14 @@ class ListingModel : public QAbstractTableModel {
   ListingModel(const Scene& scene, std::function<char()> decimalSeparator,
                QObject* parent = nullptr);
 
-  // Copies the current positions or velocities and the presence flags of every slot.
+  // Copies the current positions or velocities and the presence flags of every slot, and
+  // tells the tables that every row changed.
   void FillListing();
+  // The copy of FillListing alone: tables show it when they next paint a row, or once
+  // they are told with ShowRows.
+  void TakeValues();
+  // Tells the tables that rows first..last (0-based) changed.
+  void ShowRows(int first, int last);
 
   bool ListVelocities() const { return listVelocities_; }
   void SetListVelocities(bool on) { listVelocities_ = on; }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -59,6 +60,8 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   blockade_ = BuildBlockade(sceneView_);
   bottom_ = BuildBottomPanel(client);
   panel_ = BuildControlPanel(bottom_.Pan);
+  goIcon_ = panel_.Go->icon();
+  stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
   listing_ = new ListingModel(scene_, &MainWindow::DecimalSeparator, this);
   bottom_.DaonsTable->setModel(listing_);

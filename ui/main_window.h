@@ -4,13 +4,17 @@
 // call the model, the engine and the view, and redraw; every user error ends only the
 // handler in which it happens and is shown in an error box.
 
+#include <QIcon>
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/engine_settings.h"
 #include "model/scene.h"
 #include "model/text_encoding.h"
+#include "ui/frame_pacer.h"
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "view/navigation.h"
@@ -89,6 +93,7 @@ class MainWindow : public QMainWindow {
   void ShowRunningLook();
   void ShowStoppedLook();
   void ShowRunPass();
+  void ShowRunFrame();
 
   // Image commands.
   void Spiral1Click();
@@ -99,10 +104,10 @@ class MainWindow : public QMainWindow {
   // Fields and listing.
   void ShowParameters();
   void FillListing();
+  void ShowVisibleListingRows();
   void ParameterFieldExit(int field);
   void DaonsTableDblClick();
   void LTimeDblClick();
-  void ShowStepNumber();
 
   // View.
   void LayOut();
@@ -155,6 +160,9 @@ class MainWindow : public QMainWindow {
   HelpWindow* help_ = nullptr;
   AboutBox* about_ = nullptr;
 
+  // Made once: every icon made afresh would leave its own pixmaps in the cache.
+  QIcon goIcon_, stopIcon_;
+
   NavigationSteps steps_;
   MousePresses presses_;
   bool spinOn_ = false;
@@ -162,4 +170,14 @@ class MainWindow : public QMainWindow {
   bool showTime_ = false;
   bool commentChanged_ = false;
   TextEncoding commentaryEncoding_ = TextEncoding::Utf8;  // of the commentary last read
+
+  // A running loop draws the picture and copies the listing's values after every pass, and
+  // puts them on screen when a frame is due and once more when it ends.
+  struct UnshownPasses {
+    bool picture = false;
+    bool listing = false;
+    std::optional<std::int32_t> stepNumber;  // for LTime, while ShowTime is on
+  };
+  FramePacer framePacer_;
+  UnshownPasses unshown_;
 };

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "ui/listing_model.h"
 #include "ui/main_window.h"
@@ -41,6 +42,15 @@ void MainWindow::ParameterFieldExit(int field) {
 
 void MainWindow::FillListing() { listing_->FillListing(); }
 
+// Rows out of sight show the values when they are scrolled into view.
+void MainWindow::ShowVisibleListingRows() {
+  const QTableView* table = bottom_.DaonsTable;
+  const int first = table->rowAt(0);
+  if (first < 0) return;
+  const int last = table->rowAt(table->viewport()->height() - 1);
+  listing_->ShowRows(first, last < 0 ? Scene::TaonCount - 1 : last);
+}
+
 void MainWindow::DaonsTableDblClick() {
   listing_->SetListVelocities(!listing_->ListVelocities());
   FillListing();
@@ -48,4 +58,3 @@ void MainWindow::DaonsTableDblClick() {
 
 void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
 
-void MainWindow::ShowStepNumber() { panel_.LTime->setText(QString::number(scene_.StepNumber)); }

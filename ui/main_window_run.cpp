@@ -6,13 +6,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include "engine/fp_fault.h"
 #include "engine/run_loop.h"
 #include "ui/lamp_shape.h"
+#include "ui/listing_model.h"
 #include "ui/main_window.h"
+#include "ui/scene_view.h"
 
 namespace {
 
@@ -36,26 +37,43 @@ void MainWindow::GoClick() {
   hooks.ReadSettings = [this] { return ReadEngineSettings(); };
   hooks.ShowPass = [this] { ShowRunPass(); };
   hooks.ProcessEvents = [] { QApplication::processEvents(QEventLoop::AllEvents); };
+  framePacer_.Start(screen());
   try {
     RunLoop(scene_, scene_.StepNumber, hooks);
   } catch (const FloatingPointFault&) {
     // The fault ends the run as a Stop press would; the next Go continues from the
-    // next-step values as they are.
+    // next-step values as they are. The screen shows the last complete pass.
+    ShowRunFrame();
     ShowStoppedLook();
     scene_.Stopped = true;
     throw;
   }
+  ShowRunFrame();
 }
 
+// The picture is drawn and the listing's values are taken after every pass, so that both
+// are always those of the last pass; the screen shows them at most once per refresh.
 void MainWindow::ShowRunPass() {
-  if (showTime_) ShowStepNumber();
-  RedrawView();
-  if (panel_.ShowList->isChecked()) FillListing();
+  if (showTime_) unshown_.stepNumber = scene_.StepNumber;
+  RenderPicture();
+  unshown_.picture = true;
+  if (panel_.ShowList->isChecked()) {
+    listing_->TakeValues();
+    unshown_.listing = true;
+  }
+  if (framePacer_.FrameDue()) ShowRunFrame();
   emit PassShown();
 }
 
+void MainWindow::ShowRunFrame() {
+  if (unshown_.stepNumber) panel_.LTime->setText(QString::number(*unshown_.stepNumber));
+  if (unshown_.picture) sceneView_->ShowPicture();
+  if (unshown_.listing) ShowVisibleListingRows();
+  unshown_ = {};
+}
+
 void MainWindow::ShowRunningLook() {
-  panel_.Go->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  panel_.Go->setIcon(stopIcon_);
   panel_.Go->setText(QStringLiteral("&Stop"));
   panel_.ShapeRed->SetFill(window_colors::Red);
   panel_.ShapeLime->SetFill(window_colors::Green);
@@ -69,7 +87,7 @@ void MainWindow::ShowRunningLook() {
 }
 
 void MainWindow::ShowStoppedLook() {
-  panel_.Go->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  panel_.Go->setIcon(goIcon_);
   panel_.Go->setText(QStringLiteral("&Go"));
   panel_.ShapeRed->SetFill(window_colors::Maroon);
   panel_.ShapeLime->SetFill(window_colors::Lime);

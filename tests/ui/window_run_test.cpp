@@ -1,19 +1,26 @@
-// Go and Stop, the lamps, a fault ending a run, the null-velocity button, and closing the
-// window during a run.
+// Go and Stop, the lamps, what a run shows and when, a fault ending a run, the
+// null-velocity button, and closing the window during a run.
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
+#include "model/number_text.h"
 #include "model/scene_file.h"
 #include "tests/support/scene_builders.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/lamp_shape.h"
+#include "ui/scene_view.h"
 
 namespace {
 
@@ -25,6 +32,34 @@ void StartWithScene(WindowFixture& f, Scene stored) {
   WriteSceneFile(stored, file);
   f.Remember(file);
   f.Start();
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Taon 1 crosses the scene area, its mark moving by a pixel or more every pass, for 300
+// passes; taon 2 stands further down.
+Scene FastTaonScene() {
+  Scene scene;
+  SetAllParameters(scene, 1);
+  scene.dt = 0.001L;
+  PlaceTaon(scene, 1, -2, 0, 0.2L, /*ux=*/10);
+  PlaceTaon(scene, 2, 0, 0, -0.5L);
+  return scene;
+}
+
+QString ListingCell(WindowFixture& f, int row, int column) {
+  return f.Find<QTableView>("DaonsTable")->model()->index(row, column).data().toString();
 }
 
 }  // namespace
@@ -75,6 +110,64 @@ class WindowRunTest : public QObject {
     QTest::mouseDClick(time, Qt::LeftButton);
     f.RunUntil(4);
     QCOMPARE(time->text(), QStringLiteral("4"));
+  }
+
+  // The picture and the listing's values are those of the pass just done, every pass; the
+  // screen shows them at most once per refresh of the display, and the last pass at the end.
+  void runDrawsEveryPassAndShowsAtMostOncePerRefresh() {
+    WindowFixture f;
+    StartWithScene(f, FastTaonScene());
+    PaintCounter areaPaints(f.Find<SceneView>("SceneArea"));
+    PaintCounter listingPaints(f.Find<QTableView>("DaonsTable")->viewport());
+    QTest::mouseDClick(f.Find<QLabel>("LTime"), Qt::LeftButton);
+    QApplication::processEvents();
+    areaPaints.paints = listingPaints.paints = 0;
+    constexpr int Passes = 300;
+    int passesDrawn = 0, passesListed = 0;
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      const QImage& picture = f.window->Picture();
+      const QPoint mark(f.scene.ScrX[1], f.scene.ScrY[1]);
+      // One mark per taon: the one of the last pass, none left from earlier passes.
+      if (picture.pixelColor(mark) == Lime && CountPixels(picture, Lime) == 2 * 4) ++passesDrawn;
+      if (ListingCell(f, 0, 0) == QString::fromStdString(FormatFloat(f.scene.X[1]))) ++passesListed;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    f.RunUntil(Passes);
+    const double seconds = clock.elapsed() / 1000.0;
+    QCOMPARE(passesDrawn, Passes);
+    QCOMPARE(passesListed, Passes);
+
+    const double refreshRate = f.window->screen()->refreshRate();
+    const int mostFrames = static_cast<int>(seconds * refreshRate) + 2;  // the first, the last
+    QVERIFY2(areaPaints.paints >= 1 && areaPaints.paints <= mostFrames,
+             qPrintable(QStringLiteral("%1 paints in %2 s").arg(areaPaints.paints).arg(seconds)));
+    QVERIFY(listingPaints.paints >= 1 && listingPaints.paints <= mostFrames);
+    // The screen shows the last pass: its picture, its step number.
+    QApplication::processEvents();
+    const QImage screen = f.window->screen()->grabWindow(f.window->winId()).toImage();
+    const QImage& picture = f.window->Picture();
+    // Below the check box Blockade, which lies over the picture's top rows.
+    const QRect belowBlockade(0, 17, picture.width(), picture.height() - 17);
+    const QPoint area = f.Find<SceneView>("SceneArea")->mapTo(f.window.get(), QPoint(0, 0));
+    QCOMPARE(screen.copy(belowBlockade.translated(area)).convertToFormat(picture.format()),
+             picture.copy(belowBlockade));
+    QCOMPARE(f.Find<QLabel>("LTime")->text(), QString::number(Passes));
+  }
+
+  void listingStaysWhileShowListingIsUnticked() {
+    WindowFixture f;
+    StartWithScene(f, FastTaonScene());
+    std::string x1InPass2;
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      if (f.scene.StepNumber == 2) {
+        x1InPass2 = FormatFloat(f.scene.X[1]);
+        f.Find<QCheckBox>("ShowList")->click();
+      }
+    });
+    f.RunUntil(5);
+    QCOMPARE(ListingCell(f, 0, 0), QString::fromStdString(x1InPass2));
+    QVERIFY(FormatFloat(f.scene.X[1]) != x1InPass2);
   }
 
   void fieldsAndControlsActOnARunningScene() {
