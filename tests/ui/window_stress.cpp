@@ -98,6 +98,7 @@ void WindowStress::StartWindow() {
   drawBehind_.fill(false);
   imageSnapshotValid_ = false;
   windowClosed_ = false;
+  lastStepNumber_ = f_.scene.StepNumber;
   files_ = Fingerprints();
 }
 
@@ -136,6 +137,7 @@ void WindowStress::Pick(const std::vector<Weighted>& table) {
 }
 
 void WindowStress::Begin(const QString& action) {
+  doing_.push_back(action);
   ++counts_[action];
   if (!f_.scene.Stopped && !windowClosed_) ++counts_[action + QStringLiteral(" (while running)")];
   recent_.push_back(QStringLiteral("%1: %2").arg(done_ + 1).arg(action));
@@ -152,6 +154,7 @@ void WindowStress::Begin(const QString& action) {
 void WindowStress::EndAction() {
   ++done_;
   Check();
+  doing_.pop_back();
   f_.dialogs.openAnswers.clear();
   f_.dialogs.saveAnswers.clear();
   f_.dialogs.yesNoAnswers.clear();
@@ -176,6 +179,12 @@ void WindowStress::OnPass() {
   } else if (!f_.scene.Stopped) {
     ClickGo(Find<QPushButton>("Go"));  // the last action is done: stop
   }
+  TakeBeforePass();
+}
+
+void WindowStress::TakeBeforePass() {
+  if (!beforePass_) beforePass_ = std::make_unique<Scene>();
+  *beforePass_ = f_.scene;
 }
 
 void WindowStress::Fail(const QString& what) {

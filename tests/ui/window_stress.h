@@ -16,6 +16,8 @@
 // - the run control: Stopped agrees with the caption of Go, the lamps, the menu "Show
 //   Images" and the zero-velocity button, and a run is going exactly when Stopped says;
 //   every pass counts one more step from where its run began; no pass after a close;
+//   the step number falls only through New, Open or a new start;
+// - a pass leaves the slots without a taon exactly as they were;
 // - Go is enabled exactly in scene mode; both listings have 60 rows;
 // - every present taon has next-step and drawing copies equal to its current values,
 //   unless an image is shown, an editor "Yes" or a fault left them behind (until a pass,
@@ -128,6 +130,8 @@ class WindowStress : public QObject {
   std::map<std::string, Fingerprint> Fingerprints() const;
   bool HoldsCurrentContent(const std::string& path) const;
   void AfterPass();
+  void CheckStepNumber();
+  void TakeBeforePass();
 
   template <typename T>
   T* Find(const char* name) {
@@ -160,6 +164,9 @@ class WindowStress : public QObject {
   std::array<bool, Scene::TaonCount + 1> nextBehind_{}, drawBehind_{};
   bool imageSnapshotValid_ = false;
   std::unique_ptr<Scene> imageSnapshot_;
+  std::unique_ptr<Scene> beforePass_;  // the scene as the next pass finds it
+  std::int32_t lastStepNumber_ = 0;
+  std::vector<QString> doing_;  // the actions under way, the innermost last
 
   std::atomic<std::int64_t> heartbeat_{0};
   std::atomic<bool> stopWatch_{false};

@@ -172,6 +172,7 @@ void WindowStress::PressGoTwice() {
 void WindowStress::ClickGo(QPushButton* go) {
   const bool starting = f_.scene.Stopped && go->isEnabled();
   if (starting) {
+    TakeBeforePass();
     runs_.push_back({f_.scene.StepNumber});
     deepest_ = std::max(deepest_, static_cast<int>(runs_.size()));
   }

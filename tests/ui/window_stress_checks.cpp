@@ -60,6 +60,7 @@ void WindowStress::Check() {
   CheckFiles();
   if (windowClosed_) return;
   CheckRunControl();
+  CheckStepNumber();
   CheckCopies();
   CheckImageKeepsScene();
 }
@@ -161,9 +162,32 @@ void WindowStress::AfterPass() {
              .arg(run.passes)
              .arg(run.first)
              .arg(f_.scene.StepNumber));
+  const Scene& s = f_.scene;
+  const Scene& was = *beforePass_;
+  for (int k = 1; k <= Scene::TaonCount; ++k) {
+    if (s.Present(k) || was.Present(k)) continue;
+    const bool kept = Same(s.X[k], was.X[k]) && Same(s.Y[k], was.Y[k]) && Same(s.Z[k], was.Z[k]) &&
+                      Same(s.Ux[k], was.Ux[k]) && Same(s.Uy[k], was.Uy[k]) &&
+                      Same(s.Uz[k], was.Uz[k]) && Same(s.Xn[k], was.Xn[k]) &&
+                      Same(s.Yn[k], was.Yn[k]) && Same(s.Zn[k], was.Zn[k]) &&
+                      Same(s.Uxn[k], was.Uxn[k]) && Same(s.Uyn[k], was.Uyn[k]) &&
+                      Same(s.Uzn[k], was.Uzn[k]);
+    if (!kept) Fail(QStringLiteral("a pass changed slot %1, which holds no taon").arg(k));
+  }
   for (int k = FirstMovingTaon(f_.window->ReadEngineSettings()); k <= Scene::TaonCount; ++k)
     nextBehind_[k] = drawBehind_[k] = false;
   Check();
+}
+
+// Only New, Open and a new start set the count back; passes and all else leave it or add.
+void WindowStress::CheckStepNumber() {
+  const std::int32_t now = f_.scene.StepNumber;
+  const QString& action = doing_.back();
+  const bool mayReset = action == QLatin1String("Open") || action == QLatin1String("New") ||
+                        action == QLatin1String("start the program again");
+  if (now < lastStepNumber_ && !mayReset)
+    Fail(QStringLiteral("the step number fell from %1 to %2").arg(lastStepNumber_).arg(now));
+  lastStepNumber_ = now;
 }
 
 // While an image is shown, the scene stays in memory as it was.
