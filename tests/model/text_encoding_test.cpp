@@ -1,7 +1,8 @@
+#include "model/text_encoding.h"
+
 #include <gtest/gtest.h>
 
 #include "model/commentary_file.h"
-#include "model/text_encoding.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -10,10 +11,10 @@ TEST(TextEncoding, StrictUtf8) {
   const std::pair<const char*, bool> table[] = {
       {"plain", true},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},  // 2, 3 and 4 bytes
-      {"\xF4\x8F\xBF\xBF", true},                            // U+10FFFF
-      {"\xEF\xBF\xBE", true},                                // a noncharacter is still text
-      {"\xF4\x90\x80\x80", false},                           // above U+10FFFF
-      {"\xC0\x80", false},                                   // overlong
+      {"\xF4\x8F\xBF\xBF", true},                           // U+10FFFF
+      {"\xEF\xBF\xBE", true},                               // a noncharacter is still text
+      {"\xF4\x90\x80\x80", false},                          // above U+10FFFF
+      {"\xC0\x80", false},                                  // overlong
       {"\xE0\x80\x80", false},
       {"\xF0\x80\x80\x80", false},
       {"\xED\xA0\x80", false},  // a surrogate
@@ -32,7 +33,7 @@ TEST(TextEncoding, Latin1TextIsWrittenBackInItsOwnBytes) {
     if (c != '\r' && c != '\n') all += static_cast<char>(c);
   const std::vector<std::vector<std::string>> files = {
       {all},
-      {"Caf\xE9 na\xEFve", "\xA0nbsp"},  // Windows-1252
+      {"Caf\xE9 na\xEFve", "\xA0nbsp"},    // Windows-1252
       {"\xCF\xF0\xE8\xE2\xE5\xF2", "ok"},  // Windows-1251
       {"valid \xC3\xA9 beside invalid \xE9"},
   };

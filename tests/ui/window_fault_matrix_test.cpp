@@ -38,13 +38,20 @@ enum class Failure {
 
 QString MessageFor(Failure failure) {
   switch (failure) {
-    case Failure::AtCreate: return QStringLiteral("File access denied.");
-    case Failure::PartWay: return QStringLiteral("Disk full.");
-    case Failure::AtClose: return QStringLiteral("I/O error 5.");
-    case Failure::Folder: return QStringLiteral("File access denied.");
-    case Failure::MissingFolder: return QStringLiteral("Invalid filename.");
-    case Failure::SizeLimit: return QStringLiteral("I/O error 27.");
-    case Failure::DeviceFull: return QStringLiteral("Disk full.");
+    case Failure::AtCreate:
+      return QStringLiteral("File access denied.");
+    case Failure::PartWay:
+      return QStringLiteral("Disk full.");
+    case Failure::AtClose:
+      return QStringLiteral("I/O error 5.");
+    case Failure::Folder:
+      return QStringLiteral("File access denied.");
+    case Failure::MissingFolder:
+      return QStringLiteral("Invalid filename.");
+    case Failure::SizeLimit:
+      return QStringLiteral("I/O error 27.");
+    case Failure::DeviceFull:
+      return QStringLiteral("Disk full.");
   }
   return {};
 }
@@ -60,10 +67,10 @@ class ArmedFailure {
  public:
   ArmedFailure(Failure failure, int file) : failure_(failure) {
     if (Injected(failure)) {
-      const WriteStep step = failure == Failure::AtCreate ? WriteStep::Create
+      const WriteStep step = failure == Failure::AtCreate  ? WriteStep::Create
                              : failure == Failure::PartWay ? WriteStep::Write
                                                            : WriteStep::Close;
-      const int err = failure == Failure::AtCreate ? EACCES
+      const int err = failure == Failure::AtCreate  ? EACCES
                       : failure == Failure::PartWay ? ENOSPC
                                                     : EIO;
       SetWriteFaultHook([step, err, file, count = 0](WriteStep now) mutable {
@@ -143,9 +150,12 @@ struct Stage {
       case Failure::Folder:
         std::filesystem::create_directory(f.File("folder.kes2"));
         return f.File("folder.kes2");
-      case Failure::MissingFolder: return f.File("missing/x.kes2");
-      case Failure::DeviceFull: return "/dev/full";
-      default: return target;
+      case Failure::MissingFolder:
+        return f.File("missing/x.kes2");
+      case Failure::DeviceFull:
+        return "/dev/full";
+      default:
+        return target;
     }
   }
   // The start file's place taken by a folder, for a real failure of its write.
@@ -176,8 +186,8 @@ void AddSceneFileRows(const char* file = "scene file") {
   QTest::addColumn<int>("failure");
   QTest::addColumn<int>("file");
   const std::pair<const char*, Failure> kinds[] = {
-      {"at create", Failure::AtCreate},    {"part-way", Failure::PartWay},
-      {"at close", Failure::AtClose},      {"a folder", Failure::Folder},
+      {"at create", Failure::AtCreate},      {"part-way", Failure::PartWay},
+      {"at close", Failure::AtClose},        {"a folder", Failure::Folder},
       {"no folder", Failure::MissingFolder}, {"size limit", Failure::SizeLimit},
       {"/dev/full", Failure::DeviceFull}};
   for (const auto& [name, kind] : kinds)
@@ -209,8 +219,8 @@ class WindowFaultMatrixTest : public QObject {
   void save_data() {
     QTest::addColumn<int>("failure");
     const std::pair<const char*, Failure> kinds[] = {
-        {"at create", Failure::AtCreate},    {"part-way", Failure::PartWay},
-        {"at close", Failure::AtClose},      {"a folder", Failure::Folder},
+        {"at create", Failure::AtCreate},      {"part-way", Failure::PartWay},
+        {"at close", Failure::AtClose},        {"a folder", Failure::Folder},
         {"no folder", Failure::MissingFolder}, {"size limit", Failure::SizeLimit}};
     for (const auto& [name, kind] : kinds) QTest::newRow(name) << static_cast<int>(kind);
   }
@@ -275,7 +285,8 @@ class WindowFaultMatrixTest : public QObject {
         QVERIFY(s.f.editor->isVisible());
         QCOMPARE(s.f.scene.A1, 1.0L);
         QCOMPARE(s.f.scene.CurrentFileName, s.old);
-        if (kind == Failure::Folder || kind == Failure::MissingFolder || kind == Failure::DeviceFull)
+        if (kind == Failure::Folder || kind == Failure::MissingFolder ||
+            kind == Failure::DeviceFull)
           return;
         s.f.dialogs.saveAnswers.push_back(QString::fromStdString(chosen));
         QTest::mouseClick(s.f.InDialog<QPushButton>("OKBtn"), Qt::LeftButton);  // again
@@ -367,10 +378,11 @@ class WindowFaultMatrixTest : public QObject {
   // that could not be written is still unsaved: the question comes again.
   void commentary_data() {
     QTest::addColumn<int>("failure");
-    const std::pair<const char*, Failure> kinds[] = {
-        {"at create", Failure::AtCreate}, {"part-way", Failure::PartWay},
-        {"at close", Failure::AtClose},   {"a folder", Failure::Folder},
-        {"size limit", Failure::SizeLimit}};
+    const std::pair<const char*, Failure> kinds[] = {{"at create", Failure::AtCreate},
+                                                     {"part-way", Failure::PartWay},
+                                                     {"at close", Failure::AtClose},
+                                                     {"a folder", Failure::Folder},
+                                                     {"size limit", Failure::SizeLimit}};
     for (const auto& [name, kind] : kinds) QTest::newRow(name) << static_cast<int>(kind);
   }
   void commentary() {

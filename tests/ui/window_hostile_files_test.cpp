@@ -26,7 +26,7 @@ namespace {
 using namespace std::string_literals;
 
 ino_t Inode(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -61,7 +61,8 @@ void TypeAtMemoStart(WindowFixture& f, const QString& text) {
   auto* memo = f.Find<QPlainTextEdit>("Comment");
   memo->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), {});
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), {});
 }
 
 void Restart(WindowFixture& f) {
@@ -90,8 +91,7 @@ class WindowHostileFilesTest : public QObject {
                              {"became a pipe", "Read beyond end of file."},
                              {"became another scene", ""},
                              {"grew", ""}};
-    for (int i = 0; i < 8; ++i)
-      QTest::newRow(rows[i][0]) << i << QString::fromLatin1(rows[i][1]);
+    for (int i = 0; i < 8; ++i) QTest::newRow(rows[i][0]) << i << QString::fromLatin1(rows[i][1]);
   }
   void openedFileChangesAfterTheDialog() {
     QFETCH(int, change);
@@ -202,9 +202,11 @@ class WindowHostileFilesTest : public QObject {
     QFETCH(QByteArray, content);
     QFETCH(bool, loads);
     WindowFixture f;
-    const std::string bytes = QByteArray(content).replace("%1", f.config.Path().c_str()).toStdString();
+    const std::string bytes =
+        QByteArray(content).replace("%1", f.config.Path().c_str()).toStdString();
     WriteBytes(f.StartFile(), bytes);
-    const std::string name = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), std::size_t{65536}));
+    const std::string name =
+        bytes.substr(0, std::min(bytes.find_first_of("\r\n"), std::size_t{65536}));
     Scene stored = RandomScene(8, 7);
     if (loads) {
       WriteSceneFile(stored, name);
@@ -254,24 +256,29 @@ class WindowHostileFilesTest : public QObject {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("edited");  // the file after "x" was typed at the start
-    QTest::newRow("Windows-1252")
-        << QByteArray("Caf\xE9 na\xEFve\r\nZ\xFCrich\r\n")
-        << QString::fromUtf8("Café naïve\nZürich") << QByteArray("xCaf\xE9 na\xEFve\r\nZ\xFCrich\r\n");
-    QTest::newRow("Windows-1251, line feeds")
-        << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\n")
-        << QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2") << QByteArray("x\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 na\xEFve\r\nZ\xFCrich\r\n")
+                                  << QString::fromUtf8("Café naïve\nZürich")
+                                  << QByteArray("xCaf\xE9 na\xEFve\r\nZ\xFCrich\r\n");
+    QTest::newRow("Windows-1251, line feeds") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\n")
+                                              << QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2")
+                                              << QByteArray("x\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
     QTest::newRow("UTF-8 with a byte-order mark")
         << QByteArray("\xEF\xBB\xBFZ\xC3\xBCrich\n") << QString::fromUtf8("Zürich")
         << QByteArray("xZ\xC3\xBCrich\r\n");
-    QTest::newRow("no-break space") << QByteArray("a\xC2\xA0" "b\r\n") << QString::fromUtf8("a\u00A0b")
-                                    << QByteArray("xa\xC2\xA0" "b\r\n");
-    QTest::newRow("a blank last line") << QByteArray("a\r\n\r\n") << QStringLiteral("a\n")
-                                       << QByteArray("xa\r\n\r\n");
+    QTest::newRow("no-break space") << QByteArray(
+                                           "a\xC2\xA0"
+                                           "b\r\n")
+                                    << QString::fromUtf8("a\u00A0b")
+                                    << QByteArray(
+                                           "xa\xC2\xA0"
+                                           "b\r\n");
+    QTest::newRow("a blank last line")
+        << QByteArray("a\r\n\r\n") << QStringLiteral("a\n") << QByteArray("xa\r\n\r\n");
     QByteArray every;
     for (int c = 0; c < 256; ++c)
       if (c != '\r' && c != '\n') every += static_cast<char>(c);
-    QTest::newRow("every byte") << every + "\r\n" << QString::fromLatin1(every)
-                                << "x" + every + "\r\n";
+    QTest::newRow("every byte") << every + "\r\n"
+                                << QString::fromLatin1(every) << "x" + every + "\r\n";
   }
   void commentaryEncodings() {
     QFETCH(QByteArray, file);
@@ -330,7 +337,8 @@ class WindowHostileFilesTest : public QObject {
     QVERIFY(f.dialogs.errors.isEmpty());
     QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(name));
     QVERIFY(f.scene.Present(4));
-    QCOMPARE(f.Find<QPlainTextEdit>("Comment")->toPlainText(), QString::fromUtf8("Ночь No Comment"));
+    QCOMPARE(f.Find<QPlainTextEdit>("Comment")->toPlainText(),
+             QString::fromUtf8("Ночь No Comment"));
 
     const std::string second = folder + "/Ωmega ü 2.kes2";
     WriteSceneFile(*std::make_unique<Scene>(RandomScene(2, 3)), second);

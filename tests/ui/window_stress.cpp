@@ -105,7 +105,8 @@ void WindowStress::StartWindow() {
 // The program ended with its window; it starts again, as a user would start it.
 void WindowStress::Restart() {
   if (!f_.scene.Stopped || !runs_.empty()) Fail(QStringLiteral("a run goes on after the close"));
-  if (passesAfterClose_ > 0) Fail(QStringLiteral("%1 passes after the close").arg(passesAfterClose_));
+  if (passesAfterClose_ > 0)
+    Fail(QStringLiteral("%1 passes after the close").arg(passesAfterClose_));
   if (f_.window->isVisible()) Fail(QStringLiteral("the closed window is still shown"));
   f_.editor.reset();
   f_.window.reset();

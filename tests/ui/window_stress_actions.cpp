@@ -26,17 +26,20 @@
 
 namespace {
 
-const char* const PadButtons[] = {"DaoBack",    "DaoTeta",  "DaoPsi",  "DaoPhi", "DaoStop",
-                                  "DaoPhi1",    "DaoForvard", "DaoTeta1", "DaoPsi1"};
+const char* const PadButtons[] = {"DaoBack", "DaoTeta",    "DaoPsi",   "DaoPhi", "DaoStop",
+                                  "DaoPhi1", "DaoForvard", "DaoTeta1", "DaoPsi1"};
 const char* const Controls[] = {"Exponential", "PolyExpon", "PolyExpSum", "CheckBox1", "CheckBox2",
                                 "CheckBox3",   "Blockade",  "ShowList",   "Cool",      "Gravoscope",
                                 "Taoscope",    "Ak",        "Bk",         "Ck"};
 const char* const Fields[] = {"EditDT", "EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
                               "EditA2", "EditB2", "EditC2", "EditD2", "EditF2", "FName"};
-const char* const NumberTexts[] = {
-    "0.002", "0,5", "1e-3", "1E-4", "7", "0", "-0", "-0.0005", "2.718", "1E5000", "1e-4950", "-",
-    "--1",   "",    "abc",  "1-3",  ".5", "3.", "1e", "e5",   "x1",    "nan",    "inf",     "99999999999999999999",
-    "1 000", "0.0000001", "-3", "12345678901234567890123"};
+const char* const NumberTexts[] = {"0.002", "0,5",       "1e-3",    "1E-4",
+                                   "7",     "0",         "-0",      "-0.0005",
+                                   "2.718", "1E5000",    "1e-4950", "-",
+                                   "--1",   "",          "abc",     "1-3",
+                                   ".5",    "3.",        "1e",      "e5",
+                                   "x1",    "nan",       "inf",     "99999999999999999999",
+                                   "1 000", "0.0000001", "-3",      "12345678901234567890123"};
 
 // A drag may start or end off the scene area (a release after a press elsewhere).
 QPoint RandomPoint(SplitMix64& rng, const QWidget* area) {
@@ -92,8 +95,10 @@ std::vector<WindowStress::Weighted> WindowStress::MainActions() {
       {"Move to center", 10, [this] { Command("MoveToCenter", Qt::Key_F8); }},
       {"Manager keys", 30,
        [this] {
-         const std::pair<const char*, Qt::Key> moves[] = {
-             {"Left1", Qt::Key_Left}, {"Right1", Qt::Key_Right}, {"Up1", Qt::Key_Up}, {"Down1", Qt::Key_Down}};
+         const std::pair<const char*, Qt::Key> moves[] = {{"Left1", Qt::Key_Left},
+                                                          {"Right1", Qt::Key_Right},
+                                                          {"Up1", Qt::Key_Up},
+                                                          {"Down1", Qt::Key_Down}};
          const auto& [name, key] = moves[rng_.Below(4)];
          Command(name, QKeySequence(Qt::CTRL | key));
        }},
@@ -157,7 +162,9 @@ void WindowStress::EnsureMainActive() {
   (void)QTest::qWaitForWindowActive(f_.window.get(), 2000);
 }
 
-void WindowStress::PressGo() { ClickGo(Find<QPushButton>("Go")); }
+void WindowStress::PressGo() {
+  ClickGo(Find<QPushButton>("Go"));
+}
 
 // A Stop press and a Go press handled in the same batch of events: the second starts a run
 // nested in the first (kept to a few levels).
@@ -177,9 +184,15 @@ void WindowStress::ClickGo(QPushButton* go) {
     deepest_ = std::max(deepest_, static_cast<int>(runs_.size()));
   }
   switch (rng_.Below(3)) {
-    case 0: go->click(); break;
-    case 1: QTest::mouseClick(go, Qt::LeftButton); break;
-    default: QTest::keyClick(go, Qt::Key_Space); break;
+    case 0:
+      go->click();
+      break;
+    case 1:
+      QTest::mouseClick(go, Qt::LeftButton);
+      break;
+    default:
+      QTest::keyClick(go, Qt::Key_Space);
+      break;
   }
   if (starting) runs_.pop_back();
 }
@@ -193,7 +206,8 @@ void WindowStress::Drag() {
 }
 
 QString WindowStress::RandomNumberText() {
-  if (rng_.Below(3) != 0) return QString::fromLatin1(NumberTexts[rng_.Below(std::size(NumberTexts))]);
+  if (rng_.Below(3) != 0)
+    return QString::fromLatin1(NumberTexts[rng_.Below(std::size(NumberTexts))]);
   static const char keys[] = "0123456789.,-eE+ a";
   QString text;
   for (int i = rng_.Below(12); i > 0; --i) text += QLatin1Char(keys[rng_.Below(sizeof keys - 1)]);
@@ -219,9 +233,15 @@ void WindowStress::TypeIntoMemo() {
   const QString letters = QString::fromUtf8("ab Zé\u00A0ß€Ж\tщ1");
   for (int i = rng_.Below(8); i > 0; --i) {
     switch (rng_.Below(6)) {
-      case 0: QTest::keyClick(memo, Qt::Key_Return); break;
-      case 1: QTest::keyClick(memo, Qt::Key_Backspace); break;
-      case 2: QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier); break;
+      case 0:
+        QTest::keyClick(memo, Qt::Key_Return);
+        break;
+      case 1:
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        break;
+      case 2:
+        QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+        break;
       default: {
         const QChar c = letters.at(rng_.Below(static_cast<int>(letters.size())));
         QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), {});
@@ -255,9 +275,14 @@ void WindowStress::CloseWindow() {
 // The start file changed by another program, or the disk: the next "Taons" or start reads it.
 void WindowStress::RewriteStartFile() {
   const std::string start = f_.StartFile();
-  const std::string contents[] = {
-      "", Pool("good2.kes2"), Pool("missing.kes2"), Pool("short.kes2"), Pool("folder.kes2"),
-      Pool(std::string(5000, 'n')), std::string("\x7f\xff\0bin\r\nary", 12), Pool("good1.kes2") + "\r\n"};
+  const std::string contents[] = {"",
+                                  Pool("good2.kes2"),
+                                  Pool("missing.kes2"),
+                                  Pool("short.kes2"),
+                                  Pool("folder.kes2"),
+                                  Pool(std::string(5000, 'n')),
+                                  std::string("\x7f\xff\0bin\r\nary", 12),
+                                  Pool("good1.kes2") + "\r\n"};
   std::filesystem::remove_all(start);
   WriteBytes(start, contents[rng_.Below(std::size(contents))]);
   changedByTest_.insert(start);
@@ -265,9 +290,10 @@ void WindowStress::RewriteStartFile() {
 
 // Scene files and odd files the open dialog may return (or it is cancelled).
 void WindowStress::OfferOpenAnswer() {
-  const char* const names[] = {"good1.kes2", "good2.kes2", "good 3 \xC3\xBC.kes2", "missing.kes2",
-                               "short.kes2", "empty.kes2", "folder.kes2",          "nodir/x.kes2",
-                               "garbage.kes2", "grown.kes2", "fifo.kes2",          "new-1.kes2"};
+  const char* const names[] = {"good1.kes2",   "good2.kes2",   "good 3 \xC3\xBC.kes2",
+                               "missing.kes2", "short.kes2",   "empty.kes2",
+                               "folder.kes2",  "nodir/x.kes2", "garbage.kes2",
+                               "grown.kes2",   "fifo.kes2",    "new-1.kes2"};
   const int pick = rng_.Below(static_cast<int>(std::size(names)) + 3);
   if (pick >= static_cast<int>(std::size(names))) {
     if (pick == static_cast<int>(std::size(names))) f_.dialogs.openAnswers.push_back("/dev/full");
@@ -278,8 +304,9 @@ void WindowStress::OfferOpenAnswer() {
 }
 
 void WindowStress::OfferSaveAnswer() {
-  const char* const names[] = {"good1.kes2",  "good2.kes2", "good 3 \xC3\xBC.kes2", "missing.kes2",
-                               "folder.kes2", "nodir/x.kes2", "fifo.kes2"};
+  const char* const names[] = {"good1.kes2",   "good2.kes2",  "good 3 \xC3\xBC.kes2",
+                               "missing.kes2", "folder.kes2", "nodir/x.kes2",
+                               "fifo.kes2"};
   MaybeArmWriteFault();
   const int pick = rng_.Below(static_cast<int>(std::size(names)) + 4);
   std::string path;
@@ -307,11 +334,21 @@ void WindowStress::MaybeChangeAfterDialog() {
   const int change = rng_.Below(5);
   f_.dialogs.onChosen = [this, scratch, change](const QString&) {
     switch (change) {
-      case 0: ::unlink(scratch.c_str()); break;
-      case 1: (void)::truncate(scratch.c_str(), 100); break;
-      case 2: ::unlink(scratch.c_str()), ::mkdir(scratch.c_str(), 0755); break;
-      case 3: WriteBytes(scratch, ReadBytes(Pool("good1.kes2"))); break;
-      default: ::unlink(scratch.c_str()), ::mkfifo(scratch.c_str(), 0644); break;
+      case 0:
+        ::unlink(scratch.c_str());
+        break;
+      case 1:
+        (void)::truncate(scratch.c_str(), 100);
+        break;
+      case 2:
+        ::unlink(scratch.c_str()), ::mkdir(scratch.c_str(), 0755);
+        break;
+      case 3:
+        WriteBytes(scratch, ReadBytes(Pool("good1.kes2")));
+        break;
+      default:
+        ::unlink(scratch.c_str()), ::mkfifo(scratch.c_str(), 0644);
+        break;
     }
   };
 }

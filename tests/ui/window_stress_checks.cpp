@@ -23,9 +23,13 @@
 
 namespace {
 
-bool Same(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool Same(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
 
-QString Caption(const QAbstractButton* button) { return button->text().remove(QLatin1Char('&')); }
+QString Caption(const QAbstractButton* button) {
+  return button->text().remove(QLatin1Char('&'));
+}
 
 const QRegularExpression& ProgramMessages() {
   static const QRegularExpression messages(
@@ -78,9 +82,10 @@ void WindowStress::CheckMessages() {
   for (; errorsChecked_ < d.errors.size(); ++errorsChecked_) {
     const QString& message = d.errors.at(errorsChecked_);
     ++errorsSeen_;
-    ++counts_[QStringLiteral("error box: ") + (message.startsWith(QLatin1Char('\''))
-                                                 ? QStringLiteral("a number that does not convert")
-                                                 : message)];
+    ++counts_[QStringLiteral("error box: ") +
+              (message.startsWith(QLatin1Char('\''))
+                   ? QStringLiteral("a number that does not convert")
+                   : message)];
     if (!ProgramMessages().match(message).hasMatch())
       Fail(QStringLiteral("an error box reads \"%1\"").arg(message));
     // A fault ends a pass between its integration and its copy.
@@ -166,12 +171,11 @@ void WindowStress::AfterPass() {
   const Scene& was = *beforePass_;
   for (int k = 1; k <= Scene::TaonCount; ++k) {
     if (s.Present(k) || was.Present(k)) continue;
-    const bool kept = Same(s.X[k], was.X[k]) && Same(s.Y[k], was.Y[k]) && Same(s.Z[k], was.Z[k]) &&
-                      Same(s.Ux[k], was.Ux[k]) && Same(s.Uy[k], was.Uy[k]) &&
-                      Same(s.Uz[k], was.Uz[k]) && Same(s.Xn[k], was.Xn[k]) &&
-                      Same(s.Yn[k], was.Yn[k]) && Same(s.Zn[k], was.Zn[k]) &&
-                      Same(s.Uxn[k], was.Uxn[k]) && Same(s.Uyn[k], was.Uyn[k]) &&
-                      Same(s.Uzn[k], was.Uzn[k]);
+    const bool kept =
+        Same(s.X[k], was.X[k]) && Same(s.Y[k], was.Y[k]) && Same(s.Z[k], was.Z[k]) &&
+        Same(s.Ux[k], was.Ux[k]) && Same(s.Uy[k], was.Uy[k]) && Same(s.Uz[k], was.Uz[k]) &&
+        Same(s.Xn[k], was.Xn[k]) && Same(s.Yn[k], was.Yn[k]) && Same(s.Zn[k], was.Zn[k]) &&
+        Same(s.Uxn[k], was.Uxn[k]) && Same(s.Uyn[k], was.Uyn[k]) && Same(s.Uzn[k], was.Uzn[k]);
     if (!kept) Fail(QStringLiteral("a pass changed slot %1, which holds no taon").arg(k));
   }
   for (int k = FirstMovingTaon(f_.window->ReadEngineSettings()); k <= Scene::TaonCount; ++k)
@@ -204,11 +208,10 @@ void WindowStress::CheckImageKeepsScene() {
   }
   const Scene& was = *imageSnapshot_;
   for (int k = 1; k <= Scene::TaonCount; ++k) {
-    const bool kept = s.Exists[k] == was.Exists[k] && Same(s.X[k], was.X[k]) &&
-                      Same(s.Y[k], was.Y[k]) && Same(s.Z[k], was.Z[k]) &&
-                      Same(s.Ux[k], was.Ux[k]) && Same(s.Uy[k], was.Uy[k]) &&
-                      Same(s.Uz[k], was.Uz[k]) && Same(s.Xn[k], was.Xn[k]) &&
-                      Same(s.Uxn[k], was.Uxn[k]);
+    const bool kept =
+        s.Exists[k] == was.Exists[k] && Same(s.X[k], was.X[k]) && Same(s.Y[k], was.Y[k]) &&
+        Same(s.Z[k], was.Z[k]) && Same(s.Ux[k], was.Ux[k]) && Same(s.Uy[k], was.Uy[k]) &&
+        Same(s.Uz[k], was.Uz[k]) && Same(s.Xn[k], was.Xn[k]) && Same(s.Uxn[k], was.Uxn[k]);
     if (!kept) Fail(QStringLiteral("taon %1 changed while an image was shown").arg(k));
   }
 }
@@ -219,7 +222,7 @@ std::map<std::string, WindowStress::Fingerprint> WindowStress::Fingerprints() co
     std::error_code ignored;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-      struct stat st{};
+      struct stat st {};
       if (::lstat(it->path().c_str(), &st) != 0) continue;
       prints[it->path().string()] = {st.st_ino, static_cast<std::uint64_t>(st.st_size),
                                      st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
@@ -238,8 +241,8 @@ bool WindowStress::HoldsCurrentContent(const std::string& path) const {
   if (ReadCommentary(path, text) != 0) return false;
   QStringList lines;
   for (const std::string& line : text.lines) lines << QString::fromStdString(line);
-  QString memo = f_.window->findChild<QPlainTextEdit*>(QStringLiteral("Comment"))
-                     ->document()->toRawText();
+  QString memo =
+      f_.window->findChild<QPlainTextEdit*>(QStringLiteral("Comment"))->document()->toRawText();
   memo.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   return lines.join(QLatin1Char('\n')) == memo;
 }
@@ -253,7 +256,8 @@ void WindowStress::CheckFiles() {
     const auto was = files_.find(path);
     if ((was != files_.end() && was->second == print) || changedByTest_.count(path)) continue;
     if (faultArmed_)
-      Fail(QStringLiteral("%1 changed although every write failed").arg(QString::fromStdString(path)));
+      Fail(QStringLiteral("%1 changed although every write failed")
+               .arg(QString::fromStdString(path)));
     else if (!std::filesystem::is_directory(path) && !HoldsCurrentContent(path))
       Fail(QStringLiteral("%1 holds neither the scene, the commentary nor the start file's name")
                .arg(QString::fromStdString(path)));

@@ -24,7 +24,8 @@ void WindowStress::EditorSession() {
   for (int step = 0; f_.editor->isVisible(); ++step) {
     if (Finished() || step >= MostEditorActions) {
       Begin(QStringLiteral("editor: Cancel"));
-      QTest::mouseClick(f_.editor->findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+      QTest::mouseClick(f_.editor->findChild<QPushButton*>(QStringLiteral("CancelBtn")),
+                        Qt::LeftButton);
       EndAction();
       return;
     }
@@ -47,7 +48,8 @@ std::vector<WindowStress::Weighted> WindowStress::EditorActions() {
     QTest::keyClicks(edit, RandomNumberText());
   };
   auto press = [this](const char* name) {
-    QTest::mouseClick(f_.editor->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    QTest::mouseClick(f_.editor->findChild<QPushButton*>(QString::fromLatin1(name)),
+                      Qt::LeftButton);
   };
   return {
       {"editor: row", 30, [this] { ClickEditorRow(); }},
@@ -79,10 +81,11 @@ std::vector<WindowStress::Weighted> WindowStress::EditorActions() {
            QLineEdit* edit = field(qPrintable(QStringLiteral("EditCal") + n + QLatin1String(part)));
            edit->setFocus(Qt::MouseFocusReason);
            edit->selectAll();
-           QTest::keyClicks(edit, rng_.Below(4) == 0 ? RandomNumberText()
-                                                     : QString::number(rng_.Below(64) - 1));
+           QTest::keyClicks(
+               edit, rng_.Below(4) == 0 ? RandomNumberText() : QString::number(rng_.Below(64) - 1));
          }
-         press(qPrintable((rng_.Below(5) == 0 ? QStringLiteral("Reset") : QStringLiteral("Calculate")) + n));
+         press(qPrintable(
+             (rng_.Below(5) == 0 ? QStringLiteral("Reset") : QStringLiteral("Calculate")) + n));
        }},
   };
 }
@@ -105,8 +108,9 @@ void WindowStress::EditorYes() {
 // OK (with an answer for its save dialog), Cancel or Esc. True when the editor closed.
 bool WindowStress::EditorFinish() {
   const int how = rng_.Below(6);
-  Begin(how < 4 ? QStringLiteral("editor: OK") : how == 4 ? QStringLiteral("editor: Cancel")
-                                                         : QStringLiteral("editor: Esc"));
+  Begin(how < 4    ? QStringLiteral("editor: OK")
+        : how == 4 ? QStringLiteral("editor: Cancel")
+                   : QStringLiteral("editor: Esc"));
   if (how < 4) {
     OfferSaveAnswer();
     QTest::mouseClick(f_.editor->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
@@ -114,7 +118,8 @@ bool WindowStress::EditorFinish() {
     // Closed with OK: the scene was saved and every present taon made ready to run.
     if (!f_.editor->isVisible()) nextBehind_.fill(false), drawBehind_.fill(false);
   } else if (how == 4) {
-    QTest::mouseClick(f_.editor->findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+    QTest::mouseClick(f_.editor->findChild<QPushButton*>(QStringLiteral("CancelBtn")),
+                      Qt::LeftButton);
   } else {
     QTest::keyClick(f_.editor.get(), Qt::Key_Escape);
   }

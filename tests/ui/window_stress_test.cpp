@@ -3,12 +3,12 @@
 //   KES_STRESS_SEED=12345 KES_STRESS_ACTIONS=50000 tests/ui/window_stress_test
 // KES_STRESS_SEED=random picks a seed from the clock. The seed and the count are printed.
 
+#include "tests/ui/window_stress.h"
+
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTest>
 #include <chrono>
-
-#include "tests/ui/window_stress.h"
 
 namespace {
 
@@ -46,10 +46,11 @@ class WindowStressTest : public QObject {
       WindowStress stress(seed, actions);
       failure = stress.Run();
       done = stress.ActionsDone();
-      qInfo("window stress: seed %llu, %d actions, %d passes, runs nested %d deep, %d restarts, "
-            "%d error boxes, %.1f s",
-            static_cast<unsigned long long>(seed), done, stress.Passes(), stress.DeepestNesting(),
-            stress.Restarts(), stress.Errors(), clock.elapsed() / 1000.0);
+      qInfo(
+          "window stress: seed %llu, %d actions, %d passes, runs nested %d deep, %d restarts, "
+          "%d error boxes, %.1f s",
+          static_cast<unsigned long long>(seed), done, stress.Passes(), stress.DeepestNesting(),
+          stress.Restarts(), stress.Errors(), clock.elapsed() / 1000.0);
       if (qEnvironmentVariableIsSet("KES_STRESS_COUNTS"))
         for (const auto& [action, count] : stress.Counts())
           qInfo("  %6d  %s", count, qPrintable(action));
