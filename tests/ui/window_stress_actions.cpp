@@ -259,12 +259,11 @@ void WindowStress::ToggleControl() {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
+// By "Exit", by its key Alt+X, or as the desktop closes a window.
 void WindowStress::CloseWindow() {
-  if (rng_.Below(3) == 0) {
-    EnsureMainActive();
-    QTest::keyClick(f_.window.get(), Qt::Key_X, Qt::AltModifier);
-  } else {
-    f_.window->close();
+  switch (rng_.Below(3)) {
+    case 0: Command("Exit1", QKeySequence(Qt::ALT | Qt::Key_X)); break;
+    default: f_.window->close(); break;
   }
   if (!f_.window->isVisible()) {
     windowClosed_ = true;
