@@ -24,7 +24,10 @@ std::optional<std::string> CliArgs::TakeValue(const std::string& name) {
 
 std::string CliArgs::TakeRequiredValue(const std::string& name) {
   auto value = TakeValue(name);
-  if (!value) throw UsageError("missing " + name);
+  if (!value) {
+    NoteMissing(name);
+    return {};
+  }
   return *value;
 }
 
@@ -91,8 +94,13 @@ std::string CliArgs::TakeChoice(const std::string& name, const std::vector<std::
   throw UsageError(name + " takes one of " + list + ", not '" + *text + "'");
 }
 
+void CliArgs::NoteMissing(const std::string& name) {
+  if (!missing_) missing_ = name;
+}
+
 void CliArgs::ExpectNothingLeft() const {
   for (std::size_t i = 0; i < words_.size(); ++i) {
     if (!taken_[i]) throw UsageError("unexpected argument '" + words_[i] + "'");
   }
+  if (missing_) throw UsageError("missing " + *missing_);
 }

@@ -20,6 +20,7 @@ class CliArgs {
 
   // "--name VALUE" or "--name=VALUE"; empty when absent.
   std::optional<std::string> TakeValue(const std::string& name);
+  // Empty when absent; ExpectNothingLeft then reports it as missing.
   std::string TakeRequiredValue(const std::string& name);
   // "--name" alone.
   bool TakeFlag(const std::string& name);
@@ -33,10 +34,15 @@ class CliArgs {
   std::string TakeChoice(const std::string& name, const std::vector<std::string>& choices,
                          const std::string& fallback);
 
-  // Raises UsageError naming the first word nobody took.
+  // A required option that is absent. Reported by ExpectNothingLeft after the words nobody
+  // took, since a mistyped option is the likelier cause and its name says more.
+  void NoteMissing(const std::string& name);
+
+  // Raises UsageError naming the first word nobody took, or else the first missing option.
   void ExpectNothingLeft() const;
 
  private:
   std::vector<std::string> words_;
   std::vector<bool> taken_;
+  std::optional<std::string> missing_;
 };

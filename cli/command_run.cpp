@@ -50,7 +50,7 @@ RunRequest TakeRunRequest(CliArgs& args) {
   RunRequest r;
   r.input = args.TakeRequiredPositional("FILE");
   r.steps = args.TakeCount("--steps", -1, MaxCount);
-  if (r.steps < 0) throw UsageError("missing --steps");
+  if (r.steps < 0) args.NoteMissing("--steps");
   r.output = args.TakeRequiredValue("--out");
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
@@ -59,10 +59,10 @@ RunRequest TakeRunRequest(CliArgs& args) {
   if (every == 0) throw UsageError("--every takes a whole number from 1 to " + std::to_string(MaxCount));
   if (every > 0 && !r.trajectory) throw UsageError("--every goes with --trajectory");
   if (every > 0) r.every = every;
-  if (r.trajectory && SameFile(*r.trajectory, r.output))
-    throw UsageError("--trajectory and --out name the same file");
   r.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
+  if (r.trajectory && SameFile(*r.trajectory, r.output))
+    throw UsageError("--trajectory and --out name the same file");
   return r;
 }
 

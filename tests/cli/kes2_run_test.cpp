@@ -125,6 +125,27 @@ TEST_F(Kes2RunTest, BadArgumentsWriteNothing) {
   EXPECT_NE(r.err.find("Read beyond end of file"), std::string::npos) << r.err;
 }
 
+// A mistyped option leaves a required one missing; the typo is the one to hear about.
+TEST_F(Kes2RunTest, AMistypedOptionIsNamedBeforeTheOptionItLeftMissing) {
+  const std::string in = Save(TwoTaonScene(), "two.kes2");
+  const std::string out = dir.File("never.kes2");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } table[] = {
+      {{in, "--out", out, "--stpes", "5"}, "kes2: unexpected argument '--stpes'"},
+      {{in, "--steps", "5", "--output", out}, "kes2: unexpected argument '--output'"},
+      {{in, "--steps", "5"}, "kes2: missing --out"},
+      {{in, "--out", out}, "kes2: missing --steps"},
+  };
+  for (const auto& c : table) {
+    const CommandResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_FALSE(FileExists(out));
+  }
+}
+
 TEST_F(Kes2RunTest, FailedWriteKeepsThePreviousOutputAndSaysWhy) {
   const std::string in = Save(RandomScene(5, 6), "in.kes2");
   const std::string out = Save(RandomScene(6, 6), "out.kes2");
