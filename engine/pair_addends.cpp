@@ -9,132 +9,165 @@
 
 namespace {
 
-// Each law splits its addend into what depends on r only (Pair), what depends on r and the
-// acting group (Acting), and the chain that starts from t = (s d) / r, written as in
-// interaction_law.cpp.
+constexpr int MaxPairs = Scene::TaonCount;  // pairs in one row
+
+// The pairs (a, b) of one row, a < b, b moving, in ascending b, with their distances. Each
+// law forms its terms from these in sweeps of one kind of library call each: an argument
+// formed just before the call that takes it holds the call up until it is ready, while a
+// sweep of calls on arguments formed earlier runs at the pace of the library alone.
+struct RowPairs {
+  int a = 0;
+  bool aMoves = false;
+  int count = 0;
+  int b[MaxPairs];
+  int groupOnA[MaxPairs];  // the group acting on a: b's
+  int groupOnB = 0;        // the group acting on every b: a's
+  bool mirrored[MaxPairs];  // one acting group and a moves: b's addends are -a's
+  long double d[3][MaxPairs];  // X[a] - X[b], Y[a] - Y[b], Z[a] - Z[b]
+  long double r[MaxPairs];
+
+  // Whether the terms of the group acting on b are needed apart from those acting on a.
+  bool NeedsOnB(int p) const { return !mirrored[p]; }
+};
+
+// Each law forms the terms of a row (Terms::Form) and gives the addend of a pair for one
+// direction and component from t = (s d) / r, written as in interaction_law.cpp: Shared
+// is the part of the chain both directions have in common (the other direction starts
+// from -t, and a negated operand negates every later product exactly), Addend the rest.
+// Side 0 is the direction towards a, side 1 towards b.
 
 struct ExponentialLaw {
-  struct Pair {
-    long double r, powerMinus2;  // r^-2
+  struct Terms {
+    long double powerMinus2[MaxPairs];  // r^-2
+    long double expB[2][MaxPairs];      // exp((-B) / r), with B of the group acting on each side
+    long double lnr[MaxPairs], argument[3][MaxPairs];  // scratch of the sweeps
   };
-  struct Acting {
-    long double A, B, expB;  // exp((-B) / r)
-  };
-  static Pair ForPair(long double r, const PassConstants&) { return {r, Power(-2, r)}; }
-  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants&) {
-    return {g.A, g.B, ::expl((-g.B) / p.r)};
+  static void Form(const RowPairs& row, const PassConstants& c, Terms& t) {
+    for (int p = 0; p < row.count; ++p) t.lnr[p] = ::logl(row.r[p]);
+    for (int p = 0; p < row.count; ++p) {
+      t.argument[0][p] = -2 * t.lnr[p];  // Power(-2, r) = exp(-2 ln r)
+      if (row.aMoves) t.argument[1][p] = (-c.group[row.groupOnA[p]].B) / row.r[p];
+      if (row.NeedsOnB(p)) t.argument[2][p] = (-c.group[row.groupOnB].B) / row.r[p];
+    }
+    for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = ::expl(t.argument[0][p]);
+    if (row.aMoves)
+      for (int p = 0; p < row.count; ++p) t.expB[0][p] = ::expl(t.argument[1][p]);
+    for (int p = 0; p < row.count; ++p)
+      if (row.NeedsOnB(p)) t.expB[1][p] = ::expl(t.argument[2][p]);
   }
-  static long double Addend(long double t, const Pair& p, const Acting& g) {
-    const long double w = ((t * p.powerMinus2) * g.A) * g.B;
-    return g.expB * w;
+  static long double Shared(long double t, const Terms& terms, int p) {
+    return t * terms.powerMinus2[p];
+  }
+  static long double Addend(long double shared, const Terms& terms, int p, int side,
+                            const GroupConstants& g) {
+    const long double w = (shared * g.A) * g.B;
+    return terms.expB[side][p] * w;
   }
   static long double Accumulate(long double sum, long double addend) { return addend + sum; }
 };
 
 struct PolyExponentialLaw {
-  struct Pair {
-    long double r, lnr, powerMinus2, oneMinusLn;  // ln r, r^-2, 1 - ln r
+  struct Terms {
+    long double powerMinus2[MaxPairs], oneMinusLn[MaxPairs];  // r^-2, 1 - ln r
+    long double powerB[2][MaxPairs];  // r^(B / r), with B of the group acting on each side
+    long double lnr[MaxPairs], argument[3][MaxPairs];  // scratch of the sweeps
   };
-  struct Acting {
-    long double A, B, powerB;  // r^(B / r)
-  };
-  static Pair ForPair(long double r, const PassConstants&) {
-    const long double lnr = ::logl(r);
-    return {r, lnr, PowerOfLog(-2, lnr), 1 - lnr};
+  static void Form(const RowPairs& row, const PassConstants& c, Terms& t) {
+    for (int p = 0; p < row.count; ++p) t.lnr[p] = ::logl(row.r[p]);
+    for (int p = 0; p < row.count; ++p) {
+      // Power(x, r) = exp(x ln r)
+      t.argument[0][p] = -2 * t.lnr[p];
+      if (row.aMoves) t.argument[1][p] = (c.group[row.groupOnA[p]].B / row.r[p]) * t.lnr[p];
+      if (row.NeedsOnB(p)) t.argument[2][p] = (c.group[row.groupOnB].B / row.r[p]) * t.lnr[p];
+      t.oneMinusLn[p] = 1 - t.lnr[p];
+    }
+    for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = ::expl(t.argument[0][p]);
+    if (row.aMoves)
+      for (int p = 0; p < row.count; ++p) t.powerB[0][p] = ::expl(t.argument[1][p]);
+    for (int p = 0; p < row.count; ++p)
+      if (row.NeedsOnB(p)) t.powerB[1][p] = ::expl(t.argument[2][p]);
   }
-  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants&) {
-    return {g.A, g.B, PowerOfLog(g.B / p.r, p.lnr)};
+  static long double Shared(long double t, const Terms& terms, int p) {
+    return t * terms.powerMinus2[p];
   }
-  static long double Addend(long double t, const Pair& p, const Acting& g) {
-    const long double w = ((t * p.powerMinus2) * g.A) * g.B;
-    return p.oneMinusLn * (g.powerB * w);
+  static long double Addend(long double shared, const Terms& terms, int p, int side,
+                            const GroupConstants& g) {
+    const long double w = (shared * g.A) * g.B;
+    return terms.oneMinusLn[p] * (terms.powerB[side][p] * w);
   }
   static long double Accumulate(long double sum, long double addend) { return sum - addend; }
 };
 
 struct PolyExpSumLaw {
-  struct Pair {
-    long double r, T1, powerMinus2;  // T1 is 0 when switched off
+  struct Terms {
+    long double termSum[2][MaxPairs];  // (T1 + T2) + T3, with the group acting on each side
   };
-  struct Acting {
-    long double A, termSum;  // (T1 + T2) + T3
-  };
-  static Pair ForPair(long double r, const PassConstants& c) {
-    // Power(-2, r) is only used by the scale terms.
-    return {r, c.T1On ? SharedPesTermT1(r, c) : 0, c.T2On || c.T3On ? Power(-2, r) : 0};
+  static void Form(const RowPairs& row, const PassConstants& c, Terms& t) {
+    for (int p = 0; p < row.count; ++p) {
+      const long double r = row.r[p];
+      const long double T1 = c.T1On ? SharedPesTermT1(r, c) : 0;  // 0 when switched off
+      // Power(-2, r) is only used by the scale terms.
+      const long double powerMinus2 = c.T2On || c.T3On ? Power(-2, r) : 0;
+      if (row.aMoves)
+        t.termSum[0][p] = SharedPesTermSum(T1, r, powerMinus2, c.group[row.groupOnA[p]], c);
+      if (row.NeedsOnB(p))
+        t.termSum[1][p] = SharedPesTermSum(T1, r, powerMinus2, c.group[row.groupOnB], c);
+    }
   }
-  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants& c) {
-    return {g.A, SharedPesTermSum(p.T1, p.r, p.powerMinus2, g, c)};
-  }
-  static long double Addend(long double t, const Pair&, const Acting& g) {
-    return (t * g.A) * g.termSum;
+  static long double Shared(long double t, const Terms&, int) { return t; }
+  static long double Addend(long double shared, const Terms& terms, int p, int side,
+                            const GroupConstants& g) {
+    return (shared * g.A) * terms.termSum[side][p];
   }
   static long double Accumulate(long double sum, long double addend) { return addend + sum; }
 };
 
 const Coordinates Scene::*const Axes[3] = {&Scene::X, &Scene::Y, &Scene::Z};
 
-// The pairs (a, b) of one row, a < b, b moving, in three sweeps: the distances, then the
-// terms that call the mathematical library, then the products of the components. Keeping
-// the calls apart lets the divisions and products of several pairs overlap.
+// Row i of the present taons: the pairs (a, b), b later and moving; their distances, then
+// the law's terms, then the addends of both directions of each pair into its row of out.
 template <typename Law>
-class Row {
- public:
-  Row(const Scene& s, const PassConstants& c, const PresentTaons& present, int i)
-      : s_(s), c_(c), a_(present.taon[i]), aMoves_(c.Moves(a_)) {
-    for (int m = i + 1; m < present.count; ++m)
-      if (c.Moves(present.taon[m])) pair_[count_++].b = present.taon[m];
+void FormRow(const Scene& s, const PassConstants& c, const PresentTaons& present, int i,
+             PairAddends& out) {
+  RowPairs row;
+  row.a = present.taon[i];
+  row.aMoves = c.Moves(row.a);
+  row.groupOnB = c.GroupOf(row.a);
+  for (int m = i + 1; m < present.count; ++m) {
+    const int b = present.taon[m];
+    if (!c.Moves(b)) continue;
+    const int p = row.count++;
+    row.b[p] = b;
+    row.groupOnA[p] = c.GroupOf(b);
+    row.mirrored[p] = row.aMoves && (row.groupOnA[p] == row.groupOnB || c.groupsAlike);
   }
 
-  void Form(PairAddends& out) {
-    for (int p = 0; p < count_; ++p) Measure(pair_[p]);
-    for (int p = 0; p < count_; ++p) FormTerms(pair_[p]);
-    for (int p = 0; p < count_; ++p) FormAddends(pair_[p], out);
+  const int a = row.a;
+  for (int p = 0; p < row.count; ++p) {
+    const int b = row.b[p];
+    for (int axis = 0; axis < 3; ++axis) row.d[axis][p] = (s.*Axes[axis])[a] - (s.*Axes[axis])[b];
+    row.r[p] = (row.d[0][p] * row.d[0][p] + row.d[1][p] * row.d[1][p]) + row.d[2][p] * row.d[2][p];
   }
+  for (int p = 0; p < row.count; ++p) row.r[p] = ::sqrtl(row.r[p]);
 
- private:
-  // Filled sweep by sweep; onA is formed only when a moves.
-  struct Pair {
-    int b;
-    bool oneGroup;
-    long double d[3], r;
-    typename Law::Pair terms;
-    typename Law::Acting onA, onB;  // the terms of the group acting on a, on b
-  };
-
-  void Measure(Pair& p) const {
-    for (int axis = 0; axis < 3; ++axis) p.d[axis] = (s_.*Axes[axis])[a_] - (s_.*Axes[axis])[p.b];
-    p.r = ::sqrtl((p.d[0] * p.d[0] + p.d[1] * p.d[1]) + p.d[2] * p.d[2]);
-  }
-
-  void FormTerms(Pair& p) const {
-    const int groupOfA = c_.GroupOf(p.b);  // the group acting on a is b's
-    const int groupOfB = c_.GroupOf(a_);
-    p.oneGroup = groupOfA == groupOfB || c_.groupsAlike;
-    p.terms = Law::ForPair(p.r, c_);
-    if (aMoves_) p.onA = Law::ForGroup(p.terms, c_.group[groupOfA], c_);
-    p.onB = aMoves_ && p.oneGroup ? p.onA : Law::ForGroup(p.terms, c_.group[groupOfB], c_);
-  }
+  typename Law::Terms terms;
+  Law::Form(row, c, terms);
 
   // a is acted on only when it moves.
-  void FormAddends(const Pair& p, PairAddends& out) const {
-    const long double sign = c_.Sign(a_, p.b);
-    const bool mirrored = aMoves_ && p.oneGroup;
-    out.mirrored[a_][p.b] = mirrored;
+  const GroupConstants& onB = c.group[row.groupOnB];
+  for (int p = 0; p < row.count; ++p) {
+    const int b = row.b[p];
+    const long double sign = c.Sign(a, b);
+    const GroupConstants& onA = c.group[row.groupOnA[p]];
+    out.mirrored[a][b] = row.mirrored[p];
     for (int axis = 0; axis < 3; ++axis) {
-      const long double t = (sign * p.d[axis]) / p.r;
-      if (aMoves_) out.toFirst[a_][p.b][axis] = Law::Addend(t, p.terms, p.onA);
-      if (!mirrored) out.toSecond[a_][p.b][axis] = Law::Addend(-t, p.terms, p.onB);
+      const long double t = (sign * row.d[axis][p]) / row.r[p];
+      const long double shared = Law::Shared(t, terms, p);
+      if (row.aMoves) out.toFirst[a][b][axis] = Law::Addend(shared, terms, p, 0, onA);
+      if (!row.mirrored[p]) out.toSecond[a][b][axis] = -Law::Addend(shared, terms, p, 1, onB);
     }
   }
-
-  const Scene& s_;
-  const PassConstants& c_;
-  const int a_;
-  const bool aMoves_;
-  int count_ = 0;
-  Pair pair_[Scene::TaonCount];  // left unset beyond count_
-};
+}
 
 template <typename Law>
 void Sum(const PresentTaons& present, const PairAddends& addends, int k, PassAccelerations& accel) {
@@ -172,7 +205,7 @@ void FormShare(const Scene& s, const PassConstants& c, const PresentTaons& prese
   const int rows = present.count - 1;
   for (int i = work.nextRow.fetch_add(1, std::memory_order_relaxed); i < rows;
        i = work.nextRow.fetch_add(1, std::memory_order_relaxed)) {
-    Row<Law>(s, c, present, i).Form(addends);
+    FormRow<Law>(s, c, present, i, addends);
     work.rowDone[i].store(true, std::memory_order_release);
   }
   int rowsReady = 0;
