@@ -65,8 +65,9 @@ int AccelPhase::FormAll(const Scene& scene, const PassConstants& c, const Presen
     helperFlags = workers->FormAccelerations(scene, c, present, workspace_->addends, out);
     PairWorkers::Release();
   } else {
-    workspace_->work.Reset();
-    FormAccelerations(scene, c, present, workspace_->work, workspace_->addends, out);
+    StartPass(present, workspace_->work, out);
+    FormAccelerations(scene, c, present, workspace_->work, workspace_->addends, out,
+                      RowEnd::Front);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   if (choosing) helperChoice_.Record(workers != nullptr, elapsed.count());

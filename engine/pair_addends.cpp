@@ -124,11 +124,72 @@ struct PolyExpSumLaw {
 
 const Coordinates Scene::*const Axes[3] = {&Scene::X, &Scene::Y, &Scene::Z};
 
-// Row i of the present taons: the pairs (a, b), b later and moving; their distances, then
-// the law's terms, then the addends of both directions of each pair into its row of out.
+// Where a row's addends go. The calling thread forms the first rows, in ascending order,
+// so the sums of the literal order can take its addends at once: the sum of a taon has by
+// then added those of the earlier rows, and a row adds its pairs in ascending b. A helper
+// forms rows from the back, whose addends are stored until the sums reach them.
+struct AddToSums {
+  PassAccelerations& sums;
+};
+struct StoreAddends {
+  PairAddends& addends;
+};
+
 template <typename Law>
+void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
+             const StoreAddends& into) {
+  // a is acted on only when it moves.
+  const int a = row.a;
+  const GroupConstants& onB = c.group[row.groupOnB];
+  for (int p = 0; p < row.count; ++p) {
+    const int b = row.b[p];
+    const long double sign = c.Sign(a, b);
+    const GroupConstants& onA = c.group[row.groupOnA[p]];
+    into.addends.mirrored[a][b] = row.mirrored[p];
+    for (int axis = 0; axis < 3; ++axis) {
+      const long double t = (sign * row.d[axis][p]) / row.r[p];
+      const long double shared = Law::Shared(t, terms, p);
+      if (row.aMoves) into.addends.toFirst[a][b][axis] = Law::Addend(shared, terms, p, 0, onA);
+      if (!row.mirrored[p])
+        into.addends.toSecond[a][b][axis] = -Law::Addend(shared, terms, p, 1, onB);
+    }
+  }
+}
+
+template <typename Law>
+void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
+             const AddToSums& into) {
+  const int a = row.a;
+  const GroupConstants& onB = c.group[row.groupOnB];
+  long double (&sum)[3][Scene::TaonCount + 1] = into.sums.value;
+  long double sumOfA[3] = {sum[0][a], sum[1][a], sum[2][a]};  // unused unless a moves
+  for (int p = 0; p < row.count; ++p) {
+    const int b = row.b[p];
+    const long double sign = c.Sign(a, b);
+    const GroupConstants& onA = c.group[row.groupOnA[p]];
+    for (int axis = 0; axis < 3; ++axis) {
+      const long double t = (sign * row.d[axis][p]) / row.r[p];
+      const long double shared = Law::Shared(t, terms, p);
+      long double toB;
+      if (row.aMoves) {
+        const long double toA = Law::Addend(shared, terms, p, 0, onA);
+        sumOfA[axis] = Law::Accumulate(sumOfA[axis], toA);
+        toB = row.mirrored[p] ? -toA : -Law::Addend(shared, terms, p, 1, onB);
+      } else {
+        toB = -Law::Addend(shared, terms, p, 1, onB);
+      }
+      sum[axis][b] = Law::Accumulate(sum[axis][b], toB);
+    }
+  }
+  if (row.aMoves)
+    for (int axis = 0; axis < 3; ++axis) sum[axis][a] = sumOfA[axis];
+}
+
+// Row i of the present taons: the pairs (a, b), b later and moving; their distances, then
+// the law's terms, then the addends of both directions of each pair.
+template <typename Law, typename Into>
 void FormRow(const Scene& s, const PassConstants& c, const PresentTaons& present, int i,
-             PairAddends& out) {
+             const Into& into) {
   RowPairs row;
   row.a = present.taon[i];
   row.aMoves = c.Moves(row.a);
@@ -152,35 +213,19 @@ void FormRow(const Scene& s, const PassConstants& c, const PresentTaons& present
 
   typename Law::Terms terms;
   Law::Form(row, c, terms);
-
-  // a is acted on only when it moves.
-  const GroupConstants& onB = c.group[row.groupOnB];
-  for (int p = 0; p < row.count; ++p) {
-    const int b = row.b[p];
-    const long double sign = c.Sign(a, b);
-    const GroupConstants& onA = c.group[row.groupOnA[p]];
-    out.mirrored[a][b] = row.mirrored[p];
-    for (int axis = 0; axis < 3; ++axis) {
-      const long double t = (sign * row.d[axis][p]) / row.r[p];
-      const long double shared = Law::Shared(t, terms, p);
-      if (row.aMoves) out.toFirst[a][b][axis] = Law::Addend(shared, terms, p, 0, onA);
-      if (!row.mirrored[p]) out.toSecond[a][b][axis] = -Law::Addend(shared, terms, p, 1, onB);
-    }
-  }
+  Deliver<Law>(row, c, terms, into);
 }
 
+// Continues the sum of the taon at index m, which holds what the front rows 0..front-1
+// add, with the stored rows: front..m-1 (for the earlier taons) and m (the later ones).
 template <typename Law>
-void Sum(const PresentTaons& present, const PairAddends& addends, int k, PassAccelerations& accel) {
-  long double x = 0, y = 0, z = 0;
-  for (int m = 0; m < present.count; ++m) {
-    const int j = present.taon[m];
-    if (j == k) continue;
-    if (k < j) {
-      const long double* addend = addends.toFirst[k][j];
-      x = Law::Accumulate(x, addend[0]);
-      y = Law::Accumulate(y, addend[1]);
-      z = Law::Accumulate(z, addend[2]);
-    } else if (addends.mirrored[j][k]) {
+void FinishSum(const PresentTaons& present, const PairAddends& addends, int front, int m,
+               PassAccelerations& accel) {
+  const int k = present.taon[m];
+  long double x = accel.value[0][k], y = accel.value[1][k], z = accel.value[2][k];
+  for (int n = front; n < m; ++n) {
+    const int j = present.taon[n];
+    if (addends.mirrored[j][k]) {
       const long double* addend = addends.toFirst[j][k];
       x = Law::Accumulate(x, -addend[0]);
       y = Law::Accumulate(y, -addend[1]);
@@ -192,57 +237,80 @@ void Sum(const PresentTaons& present, const PairAddends& addends, int k, PassAcc
       z = Law::Accumulate(z, addend[2]);
     }
   }
+  for (int n = m + 1; n < present.count; ++n) {
+    const long double* addend = addends.toFirst[k][present.taon[n]];
+    x = Law::Accumulate(x, addend[0]);
+    y = Law::Accumulate(y, addend[1]);
+    z = Law::Accumulate(z, addend[2]);
+  }
   accel.value[0][k] = x;
   accel.value[1][k] = y;
   accel.value[2][k] = z;
 }
 
-// Takes rows, then sums, from work until none is left. A sum of the taon at index m needs
-// rows 0..m (the rows before hold what earlier taons add for it, row m what later ones do).
+// Takes rows from its end of work until none is left; then, once every row is formed,
+// finishes sums of the taons the back rows reach.
 template <typename Law>
 void FormShare(const Scene& s, const PassConstants& c, const PresentTaons& present, PassWork& work,
-               PairAddends& addends, PassAccelerations& accel) {
-  const int rows = present.count - 1;
-  for (int i = work.nextRow.fetch_add(1, std::memory_order_relaxed); i < rows;
-       i = work.nextRow.fetch_add(1, std::memory_order_relaxed)) {
-    FormRow<Law>(s, c, present, i, addends);
-    work.rowDone[i].store(true, std::memory_order_release);
+               PairAddends& addends, PassAccelerations& accel, RowEnd end) {
+  for (int i = work.Claim(end); i >= 0; i = work.Claim(end)) {
+    if (end == RowEnd::Front)
+      FormRow<Law>(s, c, present, i, AddToSums{accel});
+    else
+      FormRow<Law>(s, c, present, i, StoreAddends{addends});
+    work.rowsFormed.fetch_add(1, std::memory_order_release);
   }
-  int rowsReady = 0;
-  for (int m = work.nextSum.fetch_add(1, std::memory_order_relaxed); m < present.count;
-       m = work.nextSum.fetch_add(1, std::memory_order_relaxed)) {
-    const int k = present.taon[m];
-    if (!c.Moves(k)) continue;
-    while (rowsReady <= m && rowsReady < rows) {
-      if (work.rowDone[rowsReady].load(std::memory_order_acquire))
-        ++rowsReady;
-      else
-        _mm_pause();  // another thread is still forming that row
-    }
-    Sum<Law>(present, addends, k, accel);
+  while (work.rowsFormed.load(std::memory_order_acquire) < work.rows) _mm_pause();
+  const int front = work.Front();
+  if (front == work.rows) return;  // the front rows were all: every sum is complete
+  for (int m = front + work.nextSum.fetch_add(1, std::memory_order_relaxed); m < present.count;
+       m = front + work.nextSum.fetch_add(1, std::memory_order_relaxed)) {
+    if (c.Moves(present.taon[m])) FinishSum<Law>(present, addends, front, m, accel);
   }
 }
 
 }  // namespace
 
-void PassWork::Reset() {
-  nextRow.store(0, std::memory_order_relaxed);
+void PassWork::Reset(int rowCount) {
+  rows = rowCount;
+  unclaimed.store(static_cast<std::uint32_t>(rowCount) << 16, std::memory_order_relaxed);
+  rowsFormed.store(0, std::memory_order_relaxed);
   nextSum.store(0, std::memory_order_relaxed);
-  for (std::atomic<bool>& done : rowDone) done.store(false, std::memory_order_relaxed);
+}
+
+int PassWork::Claim(RowEnd end) {
+  std::uint32_t now = unclaimed.load(std::memory_order_relaxed);
+  for (;;) {
+    const int front = static_cast<int>(now & 0xffff), back = static_cast<int>(now >> 16);
+    if (front >= back) return -1;
+    const std::uint32_t next = end == RowEnd::Front ? now + 1 : now - (1u << 16);
+    if (unclaimed.compare_exchange_weak(now, next, std::memory_order_relaxed))
+      return end == RowEnd::Front ? front : back - 1;
+  }
+}
+
+int PassWork::Front() const {
+  return static_cast<int>(unclaimed.load(std::memory_order_relaxed) & 0xffff);
+}
+
+void StartPass(const PresentTaons& present, PassWork& work, PassAccelerations& accel) {
+  work.Reset(present.count > 0 ? present.count - 1 : 0);
+  for (int m = 0; m < present.count; ++m)
+    for (auto& component : accel.value) component[present.taon[m]] = 0;
 }
 
 void FormAccelerations(const Scene& scene, const PassConstants& constants,
                        const PresentTaons& present, PassWork& work, PairAddends& addends,
-                       PassAccelerations& accel) {
+                       PassAccelerations& accel, RowEnd end) {
   switch (constants.formula) {
     case Formula::E:
-      FormShare<ExponentialLaw>(scene, constants, present, work, addends, accel);
+      FormShare<ExponentialLaw>(scene, constants, present, work, addends, accel, end);
       break;
     case Formula::PE:
-      FormShare<PolyExponentialLaw>(scene, constants, present, work, addends, accel);
+      FormShare<PolyExponentialLaw>(scene, constants, present, work, addends, accel, end);
       break;
     case Formula::PES:
-      FormShare<PolyExpSumLaw>(scene, constants, present, work, addends, accel);
+      FormShare<PolyExpSumLaw>(scene, constants, present, work, addends, accel, end);
       break;
   }
 }

@@ -17,6 +17,7 @@
 // pass to the literal evaluation.)
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/pass_constants.h"
 #include "model/scene.h"
@@ -43,22 +44,34 @@ struct PassAccelerations {
   long double value[3][Scene::TaonCount + 1];
 };
 
-// What the threads of one pass share. Rows of pairs and then sums are handed out one by
-// one, so each is done exactly once; a sum waits for the rows it reads.
-struct PassWork {
-  alignas(64) std::atomic<int> nextRow{0};  // index into the present taons
-  alignas(64) std::atomic<int> nextSum{0};
-  alignas(64) std::atomic<bool> rowDone[Scene::TaonCount];
+// Which end of the rows of pairs a thread takes them from.
+enum class RowEnd { Front, Back };
 
-  PassWork() { Reset(); }
-  void Reset();
+// What the threads of one pass share. The calling thread takes rows from the front and adds
+// their addends to the sums at once; helpers take rows from the back and store them. Once
+// every row is formed, the sums of the taons the back rows reach are finished from the
+// stored addends, taon by taon, each by one thread.
+struct PassWork {
+  int rows = 0;
+  alignas(64) std::atomic<std::uint32_t> unclaimed{0};  // rows front..back-1: front | back << 16
+  alignas(64) std::atomic<int> rowsFormed{0};
+  alignas(64) std::atomic<int> nextSum{0};  // of the sums to finish
+
+  void Reset(int rowCount);
+  int Claim(RowEnd end);  // the row index taken, or -1 when none is left
+  int Front() const;      // once all are claimed: the number of rows taken from the front
 };
 
-// The calling thread's share of a pass (all of it when it works alone): it forms the rows
-// of pairs it takes, then the sums it takes, until none is left. Row i holds the pairs
+// Readies work and the sums (all +0, as the literal sums start) for a pass. Call before any
+// thread takes its share.
+void StartPass(const PresentTaons& present, PassWork& work, PassAccelerations& accel);
+
+// One thread's share of a pass (all of it when it works alone): it forms the rows of pairs
+// it takes from its end, then the sums it takes, until none is left. Row i holds the pairs
 // (present.taon[i], present.taon[m]), m > i, that involve a moving taon, and of those only
 // the directions towards moving taons. The sum of moving taon k adds its addends in
-// ascending j, as the literal loop does, into accel.value[*][k].
+// ascending j, as the literal loop does, into accel.value[*][k]. Only one thread may take
+// the front.
 void FormAccelerations(const Scene& scene, const PassConstants& constants,
                        const PresentTaons& present, PassWork& work, PairAddends& addends,
-                       PassAccelerations& accel);
+                       PassAccelerations& accel, RowEnd end);

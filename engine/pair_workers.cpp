@@ -75,14 +75,15 @@ int PairWorkers::FormAccelerations(const Scene& scene, const PassConstants& cons
   job_.addends = &addends;
   job_.accel = &accel;
   std::fegetenv(&job_.environment);
-  job_.work.Reset();
+  StartPass(present, job_.work, accel);
   helperFlags_.store(0, std::memory_order_relaxed);
   const int helpers = static_cast<int>(threads_.size());
   pending_.store(helpers, std::memory_order_relaxed);
   generation_.fetch_add(1, std::memory_order_release);
   generation_.notify_all();
 
-  if (callerWorks) ::FormAccelerations(scene, constants, present, job_.work, addends, accel);
+  if (callerWorks)
+    ::FormAccelerations(scene, constants, present, job_.work, addends, accel, RowEnd::Front);
 
   for (int left = pending_.load(std::memory_order_acquire); left != 0;
        left = pending_.load(std::memory_order_acquire)) {
@@ -101,7 +102,7 @@ void PairWorkers::Serve() {
     std::fesetenv(&job_.environment);
     std::feclearexcept(FaultFlags);
     ::FormAccelerations(*job_.scene, *job_.constants, *job_.present, job_.work, *job_.addends,
-                        *job_.accel);
+                        *job_.accel, RowEnd::Back);
     helperFlags_.fetch_or(std::fetestexcept(FaultFlags), std::memory_order_relaxed);
 
     if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_all();

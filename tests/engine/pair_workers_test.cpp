@@ -27,8 +27,9 @@ class PairWorkersTest : public ::testing::Test {
       if (scene.Present(k)) present.taon[present.count++] = k;
   }
 
-  // What a pass forms (its pair addends and accelerations), by the calling thread alone
-  // and by the helpers alone.
+  // What a pass forms, by the calling thread alone and by the helpers alone. The caller
+  // adds its rows to the sums at once while helpers store theirs, so only the
+  // accelerations are compared.
   struct Formed {
     PairAddends addends;
     PassAccelerations accel;
@@ -36,7 +37,9 @@ class PairWorkersTest : public ::testing::Test {
   std::unique_ptr<Formed> ByCaller(const Scene& scene) {
     auto formed = Cleared();
     PassWork work;
-    FormAccelerations(scene, constants, present, work, formed->addends, formed->accel);
+    StartPass(present, work, formed->accel);
+    FormAccelerations(scene, constants, present, work, formed->addends, formed->accel,
+                      RowEnd::Front);
     return formed;
   }
   std::unique_ptr<Formed> ByHelpers(const Scene& scene, int& flags) {
@@ -52,7 +55,7 @@ class PairWorkersTest : public ::testing::Test {
     return formed;
   }
   static bool SameBytes(const Formed& a, const Formed& b) {
-    return std::memcmp(&a, &b, sizeof(Formed)) == 0;
+    return std::memcmp(&a.accel, &b.accel, sizeof(PassAccelerations)) == 0;
   }
 
   PairWorkers workers{2};
@@ -91,7 +94,7 @@ TEST_F(PairWorkersTest, HelpersRoundAsTheCallerDoes) {
   const auto byCaller = ByCaller(scene);
   std::fesetround(rounding);
   EXPECT_TRUE(SameBytes(*byHelpers, *byCaller));
-  EXPECT_FALSE(SameBytes(*byCaller, *toNearest));  // the rounding did change the addends
+  EXPECT_FALSE(SameBytes(*byCaller, *toNearest));  // the rounding did change the sums
 }
 
 }  // namespace
