@@ -23,7 +23,9 @@ struct RowPairs {
   int groupOnA[MaxPairs];  // the group acting on a: b's
   int groupOnB = 0;        // the group acting on every b: a's
   bool mirrored[MaxPairs];  // one acting group and a moves: b's addends are -a's
-  long double d[3][MaxPairs];  // X[a] - X[b], Y[a] - Y[b], Z[a] - Z[b]
+  // s d for d = X[a] - X[b], Y[a] - Y[b], Z[a] - Z[b]: s is +1 or -1, so s d is d or -d
+  // exactly, which has the same square, and (s d) / r is the literal quotient.
+  long double sd[3][MaxPairs];
   long double r[MaxPairs];
 
   // Whether the terms of the group acting on b are needed apart from those acting on a.
@@ -40,15 +42,17 @@ struct ExponentialLaw {
   struct Terms {
     long double powerMinus2[MaxPairs];  // r^-2
     long double expB[2][MaxPairs];      // exp((-B) / r), with B of the group acting on each side
-    long double lnr[MaxPairs], argument[3][MaxPairs];  // scratch of the sweeps
+    long double argument[3][MaxPairs];  // of the exponential functions
   };
-  static void Form(const RowPairs& row, const PassConstants& c, Terms& t) {
-    for (int p = 0; p < row.count; ++p) t.lnr[p] = ::logl(row.r[p]);
-    for (int p = 0; p < row.count; ++p) {
-      t.argument[0][p] = -2 * t.lnr[p];  // Power(-2, r) = exp(-2 ln r)
-      if (row.aMoves) t.argument[1][p] = (-c.group[row.groupOnA[p]].B) / row.r[p];
-      if (row.NeedsOnB(p)) t.argument[2][p] = (-c.group[row.groupOnB].B) / row.r[p];
-    }
+  // Right after r is formed: the arguments (-B) / r.
+  static void FromRoot(const RowPairs& row, int p, long double r, const PassConstants& c,
+                       Terms& t) {
+    if (row.aMoves) t.argument[1][p] = (-c.group[row.groupOnA[p]].B) / r;
+    if (row.NeedsOnB(p)) t.argument[2][p] = (-c.group[row.groupOnB].B) / r;
+  }
+  static void Form(const RowPairs& row, const PassConstants&, Terms& t) {
+    // Power(-2, r) = exp(-2 ln r)
+    for (int p = 0; p < row.count; ++p) t.argument[0][p] = -2 * ::logl(row.r[p]);
     for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = ::expl(t.argument[0][p]);
     if (row.aMoves)
       for (int p = 0; p < row.count; ++p) t.expB[0][p] = ::expl(t.argument[1][p]);
@@ -70,16 +74,22 @@ struct PolyExponentialLaw {
   struct Terms {
     long double powerMinus2[MaxPairs], oneMinusLn[MaxPairs];  // r^-2, 1 - ln r
     long double powerB[2][MaxPairs];  // r^(B / r), with B of the group acting on each side
-    long double lnr[MaxPairs], argument[3][MaxPairs];  // scratch of the sweeps
+    long double quotient[2][MaxPairs], argument[3][MaxPairs];  // B / r; of exp
   };
-  static void Form(const RowPairs& row, const PassConstants& c, Terms& t) {
-    for (int p = 0; p < row.count; ++p) t.lnr[p] = ::logl(row.r[p]);
+  // Right after r is formed: the exponents B / r.
+  static void FromRoot(const RowPairs& row, int p, long double r, const PassConstants& c,
+                       Terms& t) {
+    if (row.aMoves) t.quotient[0][p] = c.group[row.groupOnA[p]].B / r;
+    if (row.NeedsOnB(p)) t.quotient[1][p] = c.group[row.groupOnB].B / r;
+  }
+  static void Form(const RowPairs& row, const PassConstants&, Terms& t) {
     for (int p = 0; p < row.count; ++p) {
       // Power(x, r) = exp(x ln r)
-      t.argument[0][p] = -2 * t.lnr[p];
-      if (row.aMoves) t.argument[1][p] = (c.group[row.groupOnA[p]].B / row.r[p]) * t.lnr[p];
-      if (row.NeedsOnB(p)) t.argument[2][p] = (c.group[row.groupOnB].B / row.r[p]) * t.lnr[p];
-      t.oneMinusLn[p] = 1 - t.lnr[p];
+      const long double lnr = ::logl(row.r[p]);
+      t.argument[0][p] = -2 * lnr;
+      if (row.aMoves) t.argument[1][p] = t.quotient[0][p] * lnr;
+      if (row.NeedsOnB(p)) t.argument[2][p] = t.quotient[1][p] * lnr;
+      t.oneMinusLn[p] = 1 - lnr;
     }
     for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = ::expl(t.argument[0][p]);
     if (row.aMoves)
@@ -102,6 +112,7 @@ struct PolyExpSumLaw {
   struct Terms {
     long double termSum[2][MaxPairs];  // (T1 + T2) + T3, with the group acting on each side
   };
+  static void FromRoot(const RowPairs&, int, long double, const PassConstants&, Terms&) {}
   static void Form(const RowPairs& row, const PassConstants& c, Terms& t) {
     for (int p = 0; p < row.count; ++p) {
       const long double r = row.r[p];
@@ -143,11 +154,10 @@ void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Te
   const GroupConstants& onB = c.group[row.groupOnB];
   for (int p = 0; p < row.count; ++p) {
     const int b = row.b[p];
-    const long double sign = c.Sign(a, b);
     const GroupConstants& onA = c.group[row.groupOnA[p]];
     into.addends.mirrored[a][b] = row.mirrored[p];
     for (int axis = 0; axis < 3; ++axis) {
-      const long double t = (sign * row.d[axis][p]) / row.r[p];
+      const long double t = row.sd[axis][p] / row.r[p];
       const long double shared = Law::Shared(t, terms, p);
       if (row.aMoves) into.addends.toFirst[a][b][axis] = Law::Addend(shared, terms, p, 0, onA);
       if (!row.mirrored[p])
@@ -165,10 +175,9 @@ void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Te
   long double sumOfA[3] = {sum[0][a], sum[1][a], sum[2][a]};  // unused unless a moves
   for (int p = 0; p < row.count; ++p) {
     const int b = row.b[p];
-    const long double sign = c.Sign(a, b);
     const GroupConstants& onA = c.group[row.groupOnA[p]];
     for (int axis = 0; axis < 3; ++axis) {
-      const long double t = (sign * row.d[axis][p]) / row.r[p];
+      const long double t = row.sd[axis][p] / row.r[p];
       const long double shared = Law::Shared(t, terms, p);
       long double toB;
       if (row.aMoves) {
@@ -206,12 +215,18 @@ void FormRow(const Scene& s, const PassConstants& c, const PresentTaons& present
   const int a = row.a;
   for (int p = 0; p < row.count; ++p) {
     const int b = row.b[p];
-    for (int axis = 0; axis < 3; ++axis) row.d[axis][p] = (s.*Axes[axis])[a] - (s.*Axes[axis])[b];
-    row.r[p] = (row.d[0][p] * row.d[0][p] + row.d[1][p] * row.d[1][p]) + row.d[2][p] * row.d[2][p];
+    const long double sign = c.Sign(a, b);
+    for (int axis = 0; axis < 3; ++axis)
+      row.sd[axis][p] = sign * ((s.*Axes[axis])[a] - (s.*Axes[axis])[b]);
+    row.r[p] = (row.sd[0][p] * row.sd[0][p] + row.sd[1][p] * row.sd[1][p]) +
+               row.sd[2][p] * row.sd[2][p];  // r squared, until the next sweep
   }
-  for (int p = 0; p < row.count; ++p) row.r[p] = ::sqrtl(row.r[p]);
-
   typename Law::Terms terms;
+  for (int p = 0; p < row.count; ++p) {
+    const long double r = ::sqrtl(row.r[p]);
+    row.r[p] = r;
+    Law::FromRoot(row, p, r, c, terms);
+  }
   Law::Form(row, c, terms);
   Deliver<Law>(row, c, terms, into);
 }
