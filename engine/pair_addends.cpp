@@ -1,7 +1,5 @@
 #include "engine/pair_addends.h"
 
-#include <immintrin.h>
-
 #include <cmath>
 
 #include "engine/power.h"
@@ -20,8 +18,8 @@ struct RowPairs {
   bool aMoves = false;
   int count = 0;
   int b[MaxPairs];
-  int groupOnA[MaxPairs];  // the group acting on a: b's
-  int groupOnB = 0;        // the group acting on every b: a's
+  int groupOnA[MaxPairs];   // the group acting on a: b's
+  int groupOnB = 0;         // the group acting on every b: a's
   bool mirrored[MaxPairs];  // one acting group and a moves: b's addends are -a's
   // s d for d = X[a] - X[b], Y[a] - Y[b], Z[a] - Z[b]: s is +1 or -1, so s d is d or -d
   // exactly, which has the same square, and (s d) / r is the literal quotient.
@@ -133,8 +131,6 @@ struct PolyExpSumLaw {
   static long double Accumulate(long double sum, long double addend) { return addend + sum; }
 };
 
-const Coordinates Scene::*const Axes[3] = {&Scene::X, &Scene::Y, &Scene::Z};
-
 // Where a row's addends go. The calling thread forms the first rows, in ascending order,
 // so the sums of the literal order can take its addends at once: the sum of a taon has by
 // then added those of the earlier rows, and a row adds its pairs in ascending b. A helper
@@ -171,7 +167,7 @@ void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Te
              const AddToSums& into) {
   const int a = row.a;
   const GroupConstants& onB = c.group[row.groupOnB];
-  long double (&sum)[3][Scene::TaonCount + 1] = into.sums.value;
+  long double(&sum)[3][Scene::TaonCount + 1] = into.sums.value;
   long double sumOfA[3] = {sum[0][a], sum[1][a], sum[2][a]};  // unused unless a moves
   for (int p = 0; p < row.count; ++p) {
     const int b = row.b[p];
@@ -197,8 +193,8 @@ void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Te
 // Row i of the present taons: the pairs (a, b), b later and moving; their distances, then
 // the law's terms, then the addends of both directions of each pair.
 template <typename Law, typename Into>
-void FormRow(const Scene& s, const PassConstants& c, const PresentTaons& present, int i,
-             const Into& into) {
+void FormRow(const PairPositions& positions, const PassConstants& c, const PresentTaons& present,
+             int i, const Into& into) {
   RowPairs row;
   row.a = present.taon[i];
   row.aMoves = c.Moves(row.a);
@@ -217,7 +213,7 @@ void FormRow(const Scene& s, const PassConstants& c, const PresentTaons& present
     const int b = row.b[p];
     const long double sign = c.Sign(a, b);
     for (int axis = 0; axis < 3; ++axis)
-      row.sd[axis][p] = sign * ((s.*Axes[axis])[a] - (s.*Axes[axis])[b]);
+      row.sd[axis][p] = sign * ((*positions.axis[axis])[a] - (*positions.axis[axis])[b]);
     row.r[p] = (row.sd[0][p] * row.sd[0][p] + row.sd[1][p] * row.sd[1][p]) +
                row.sd[2][p] * row.sd[2][p];  // r squared, until the next sweep
   }
@@ -231,13 +227,11 @@ void FormRow(const Scene& s, const PassConstants& c, const PresentTaons& present
   Deliver<Law>(row, c, terms, into);
 }
 
-// Continues the sum of the taon at index m, which holds what the front rows 0..front-1
-// add, with the stored rows: front..m-1 (for the earlier taons) and m (the later ones).
 template <typename Law>
-void FinishSum(const PresentTaons& present, const PairAddends& addends, int front, int m,
-               PassAccelerations& accel) {
+void FinishSumOf(const PresentTaons& present, const PairAddends& addends, int front, int m,
+                 const PassAccelerations& sums, long double out[3]) {
   const int k = present.taon[m];
-  long double x = accel.value[0][k], y = accel.value[1][k], z = accel.value[2][k];
+  long double x = sums.value[0][k], y = sums.value[1][k], z = sums.value[2][k];
   for (int n = front; n < m; ++n) {
     const int j = present.taon[n];
     if (addends.mirrored[j][k]) {
@@ -258,74 +252,61 @@ void FinishSum(const PresentTaons& present, const PairAddends& addends, int fron
     y = Law::Accumulate(y, addend[1]);
     z = Law::Accumulate(z, addend[2]);
   }
-  accel.value[0][k] = x;
-  accel.value[1][k] = y;
-  accel.value[2][k] = z;
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
 }
 
-// Takes rows from its end of work until none is left; then, once every row is formed,
-// finishes sums of the taons the back rows reach.
-template <typename Law>
-void FormShare(const Scene& s, const PassConstants& c, const PresentTaons& present, PassWork& work,
-               PairAddends& addends, PassAccelerations& accel, RowEnd end) {
-  for (int i = work.Claim(end); i >= 0; i = work.Claim(end)) {
-    if (end == RowEnd::Front)
-      FormRow<Law>(s, c, present, i, AddToSums{accel});
-    else
-      FormRow<Law>(s, c, present, i, StoreAddends{addends});
-    work.rowsFormed.fetch_add(1, std::memory_order_release);
-  }
-  while (work.rowsFormed.load(std::memory_order_acquire) < work.rows) _mm_pause();
-  const int front = work.Front();
-  if (front == work.rows) return;  // the front rows were all: every sum is complete
-  for (int m = front + work.nextSum.fetch_add(1, std::memory_order_relaxed); m < present.count;
-       m = front + work.nextSum.fetch_add(1, std::memory_order_relaxed)) {
-    if (c.Moves(present.taon[m])) FinishSum<Law>(present, addends, front, m, accel);
+// Calls f with the law of the pass's formula (a value of its type).
+template <typename F>
+void WithLaw(const PassConstants& c, F f) {
+  switch (c.formula) {
+    case Formula::E:
+      f(ExponentialLaw{});
+      break;
+    case Formula::PE:
+      f(PolyExponentialLaw{});
+      break;
+    case Formula::PES:
+      f(PolyExpSumLaw{});
+      break;
   }
 }
 
 }  // namespace
 
-void PassWork::Reset(int rowCount) {
-  rows = rowCount;
-  unclaimed.store(static_cast<std::uint32_t>(rowCount) << 16, std::memory_order_relaxed);
-  rowsFormed.store(0, std::memory_order_relaxed);
-  nextSum.store(0, std::memory_order_relaxed);
+void FormAccelerationsAlone(const PairPositions& positions, const PassConstants& constants,
+                            const PresentTaons& present, PassAccelerations& accel) {
+  ClearSums(present, accel);
+  WithLaw(constants, [&](auto law) {
+    using Law = decltype(law);
+    for (int i = 0; i + 1 < present.count; ++i)
+      FormRow<Law>(positions, constants, present, i, AddToSums{accel});
+  });
 }
 
-int PassWork::Claim(RowEnd end) {
-  std::uint32_t now = unclaimed.load(std::memory_order_relaxed);
-  for (;;) {
-    const int front = static_cast<int>(now & 0xffff), back = static_cast<int>(now >> 16);
-    if (front >= back) return -1;
-    const std::uint32_t next = end == RowEnd::Front ? now + 1 : now - (1u << 16);
-    if (unclaimed.compare_exchange_weak(now, next, std::memory_order_relaxed))
-      return end == RowEnd::Front ? front : back - 1;
-  }
-}
-
-int PassWork::Front() const {
-  return static_cast<int>(unclaimed.load(std::memory_order_relaxed) & 0xffff);
-}
-
-void StartPass(const PresentTaons& present, PassWork& work, PassAccelerations& accel) {
-  work.Reset(present.count > 0 ? present.count - 1 : 0);
+void ClearSums(const PresentTaons& present, PassAccelerations& sums) {
   for (int m = 0; m < present.count; ++m)
-    for (auto& component : accel.value) component[present.taon[m]] = 0;
+    for (auto& component : sums.value) component[present.taon[m]] = 0;
 }
 
-void FormAccelerations(const Scene& scene, const PassConstants& constants,
-                       const PresentTaons& present, PassWork& work, PairAddends& addends,
-                       PassAccelerations& accel, RowEnd end) {
-  switch (constants.formula) {
-    case Formula::E:
-      FormShare<ExponentialLaw>(scene, constants, present, work, addends, accel, end);
-      break;
-    case Formula::PE:
-      FormShare<PolyExponentialLaw>(scene, constants, present, work, addends, accel, end);
-      break;
-    case Formula::PES:
-      FormShare<PolyExpSumLaw>(scene, constants, present, work, addends, accel, end);
-      break;
-  }
+void AddRow(const PairPositions& positions, const PassConstants& constants,
+            const PresentTaons& present, int i, PassAccelerations& sums) {
+  WithLaw(constants, [&](auto law) {
+    FormRow<decltype(law)>(positions, constants, present, i, AddToSums{sums});
+  });
+}
+
+void StoreRow(const PairPositions& positions, const PassConstants& constants,
+              const PresentTaons& present, int i, PairAddends& addends) {
+  WithLaw(constants, [&](auto law) {
+    FormRow<decltype(law)>(positions, constants, present, i, StoreAddends{addends});
+  });
+}
+
+void FinishSum(const PassConstants& constants, const PresentTaons& present,
+               const PairAddends& addends, int front, int m, const PassAccelerations& sums,
+               long double out[3]) {
+  WithLaw(constants,
+          [&](auto law) { FinishSumOf<decltype(law)>(present, addends, front, m, sums, out); });
 }
