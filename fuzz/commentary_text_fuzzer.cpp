@@ -1,5 +1,6 @@
 // Any bytes as a commentary file: the lines read hold no line break, writing them gives
 // CR LF after every line and no byte-order mark, and reading that back gives the same lines.
+// Read as text (UTF-8 or Latin-1) and written back, the file holds the same bytes again.
 
 #include <string_view>
 
@@ -31,5 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> again;
   FUZZ_CHECK(ReadCommentaryFile(file, again) == 0, "the written commentary did not open");
   FUZZ_CHECK(again == lines, "the written commentary reads back differently");
+
+  CommentaryText text;
+  FUZZ_CHECK(ReadCommentary(file, text) == 0, "the written commentary did not open as text");
+  for (const auto& line : text.lines) FUZZ_CHECK(IsValidUtf8(line), "decoded text is no UTF-8");
+  WriteCommentary(file, text);
+  FUZZ_CHECK(GetFile(file) == written, "the text was not written back in its own bytes");
   return 0;
 }

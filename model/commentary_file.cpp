@@ -47,3 +47,15 @@ int ReadCommentaryFile(const std::string& fileName, std::vector<std::string>& li
 void WriteCommentaryFile(const std::string& fileName, const std::vector<std::string>& lines) {
   WriteFileReplacing(fileName, JoinLinesCrLf(lines));
 }
+
+int ReadCommentary(const std::string& fileName, CommentaryText& text) {
+  std::vector<std::string> lines;
+  if (const int err = ReadCommentaryFile(fileName, lines)) return err;
+  text.encoding = EncodingOf(lines);
+  text.lines = DecodeLines(lines, text.encoding);
+  return 0;
+}
+
+void WriteCommentary(const std::string& fileName, const CommentaryText& text) {
+  WriteCommentaryFile(fileName, EncodeLines(text.lines, text.encoding));
+}

@@ -13,6 +13,7 @@
 
 #include "engine/engine_settings.h"
 #include "model/scene.h"
+#include "model/text_encoding.h"
 #include "ui/frame_pacer.h"
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
@@ -83,6 +84,7 @@ class MainWindow : public QMainWindow {
   void LoadCommentary(const std::string& sceneFileName);
   void CommentChange();
   void CommentExit();
+  void SaveCommentary();
   void New1Click();
 
   // Run control.
@@ -96,6 +98,7 @@ class MainWindow : public QMainWindow {
   // Image commands.
   void Spiral1Click();
   void Daons1Click();
+  void EnterSceneMode();
   void EnableRunButtons(bool enabled);
 
   // Fields and listing.
@@ -166,6 +169,7 @@ class MainWindow : public QMainWindow {
   bool showNumbers_ = false;
   bool showTime_ = false;
   bool commentChanged_ = false;
+  TextEncoding commentaryEncoding_ = TextEncoding::Utf8;  // of the commentary last read
 
   // A running loop draws the picture and copies the listing's values after every pass, and
   // puts them on screen when a frame is due and once more when it ends.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <filesystem>
 
@@ -26,13 +27,20 @@ constexpr long double StartTimeStep = 0.001L;
 std::string ToFileName(const QString& name) { return name.toStdString(); }
 QString FromFileName(const std::string& name) { return QString::fromStdString(name); }
 
-// The memo's text as lines; a final line break ends the last line rather than starting one.
+// The memo's text exactly as it holds it. toPlainText would turn a no-break space into
+// a space, damaging a commentary that holds one.
+QString MemoText(const QPlainTextEdit* memo) {
+  QString text = memo->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
+}
+
+// The memo's text as lines: each line break ends one line and starts the next, so that
+// lines shown as MemoText come back as the same lines.
 std::vector<std::string> MemoLines(const QString& text) {
   std::vector<std::string> lines;
   if (text.isEmpty()) return lines;
-  QStringList parts = text.split(QLatin1Char('\n'));
-  if (parts.size() > 1 && parts.constLast().isEmpty()) parts.removeLast();
-  for (const QString& part : parts) lines.push_back(part.toStdString());
+  for (const QString& part : text.split(QLatin1Char('\n'))) lines.push_back(part.toStdString());
   return lines;
 }
 
@@ -40,6 +48,17 @@ QString MemoText(const std::vector<std::string>& lines) {
   QStringList parts;
   for (const std::string& line : lines) parts << QString::fromStdString(line);
   return parts.join(QLatin1Char('\n'));
+}
+
+// Whether the file already holds this text, in whatever line ends and encoding.
+bool CommentaryHolds(const std::string& fileName, const QString& text) {
+  CommentaryText held;
+  try {
+    if (ReadCommentary(fileName, held) != 0) return false;
+  } catch (const InOutError&) {
+    return false;  // the write that follows reports the problem
+  }
+  return MemoText(held.lines) == text;
 }
 
 }  // namespace
@@ -114,12 +133,10 @@ void MainWindow::OpenScene(const QString& fileName) {
 }
 
 void MainWindow::OpenSceneFile(const QString& fileName) {
-  scene_.ImageMode = false;
-  EnableRunButtons(true);
+  EnterSceneMode();
   scene_.CurrentFileName = ToFileName(fileName);
   SetFName(fileName);
   if (const int err = ReadSceneFile(scene_, scene_.CurrentFileName)) throw InOutError(err);
-  WriteStartFile();
   UnpackSceneRecord(scene_);
   scene_.StepNumber = 0;
   panel_.LTime->setText(QStringLiteral("0"));
@@ -127,6 +144,10 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   FillListing();
   ShowParameters();
   LoadCommentary(scene_.CurrentFileName);
+  // Remembered last: a start file that cannot be written must not keep the scene from
+  // opening, or the name shown would belong to a file whose scene is not the one in memory
+  // (and Save would overwrite that file with the other scene).
+  WriteStartFile();
 }
 
 void MainWindow::Save1Click() {
@@ -156,11 +177,12 @@ void MainWindow::SaveSceneAs() {
 void MainWindow::WriteStartFile() { RememberCurrentScene(scene_, ToFileName(startFilePath_)); }
 
 void MainWindow::LoadCommentary(const std::string& sceneFileName) {
-  std::vector<std::string> lines;
-  if (ReadCommentaryFile(CommentaryFileName(sceneFileName), lines) != 0) return;
-  const QString text = MemoText(lines);
+  CommentaryText loaded;
+  if (ReadCommentary(CommentaryFileName(sceneFileName), loaded) != 0) return;
+  commentaryEncoding_ = loaded.encoding;
+  const QString text = MemoText(loaded.lines);
   // Loading the text the memo already shows is no change.
-  if (text != bottom_.Comment->toPlainText()) bottom_.Comment->setPlainText(text);
+  if (text != MemoText(bottom_.Comment)) bottom_.Comment->setPlainText(text);
 }
 
 void MainWindow::CommentChange() { commentChanged_ = true; }
@@ -172,16 +194,29 @@ void MainWindow::CommentExit() {
   QTimer::singleShot(0, this, [this] {
     Handle([this] {
       if (!dialogs_.AskYesNo(this, QStringLiteral("The text was changed. Save now?"))) return;
-      WriteCommentaryFile(CommentaryFileName(scene_.CurrentFileName),
-                          MemoLines(bottom_.Comment->toPlainText()));
+      SaveCommentary();
     });
   });
 }
 
+// A file that already holds the text is left as it is, so that a commentary nobody edited
+// is never rewritten. Text that came from a file goes back in that file's encoding. When
+// the write fails the text is still unsaved: the question comes again at the next exit.
+void MainWindow::SaveCommentary() {
+  const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
+  const QString text = MemoText(bottom_.Comment);
+  if (CommentaryHolds(fileName, text)) return;
+  try {
+    WriteCommentary(fileName, CommentaryText{MemoLines(text), commentaryEncoding_});
+  } catch (const UserError&) {
+    commentChanged_ = true;
+    throw;
+  }
+}
+
 void MainWindow::New1Click() {
   if (!taonEditor_ || !taonEditor_(ReadEngineSettings().scope)) return;
-  scene_.ImageMode = false;
-  EnableRunButtons(true);
+  EnterSceneMode();
   SetFName(FromFileName(scene_.CurrentFileName));
   scene_.StepNumber = 0;
   panel_.LTime->setText(QStringLiteral("0"));

@@ -13,9 +13,24 @@ void MainWindow::Spiral1Click() {
   RedrawView();
 }
 
-void MainWindow::Daons1Click() {
+// The taons are drawn again: the present ones where they are, for the drawing arrays held
+// the image until now. A load that fails after this still shows the scene in memory as it
+// is, not its taons at the image's points.
+void MainWindow::EnterSceneMode() {
+  if (scene_.ImageMode) {
+    for (int k = 1; k <= Scene::TaonCount; ++k) {
+      if (!scene_.Present(k)) continue;
+      scene_.DrawX[k] = scene_.X[k];
+      scene_.DrawY[k] = scene_.Y[k];
+      scene_.DrawZ[k] = scene_.Z[k];
+    }
+  }
   scene_.ImageMode = false;
   EnableRunButtons(true);
+}
+
+void MainWindow::Daons1Click() {
+  EnterSceneMode();
   std::string name;
   if (ReadStartFile(startFilePath_.toStdString(), name) != 0) {
     dialogs_.ShowInformation(this, QStringLiteral("The start File not found."));

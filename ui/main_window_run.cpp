@@ -109,7 +109,9 @@ void MainWindow::Null00Click() {
   SaveSceneAs();
 }
 
+// A scene shown while a run goes on (Open, New) keeps the zero-velocity button disabled
+// as the running look has it: the button does nothing then, and the Stop press enables it.
 void MainWindow::EnableRunButtons(bool enabled) {
   panel_.Go->setEnabled(enabled);
-  panel_.Null00->setEnabled(enabled);
+  panel_.Null00->setEnabled(enabled && scene_.Stopped);
 }

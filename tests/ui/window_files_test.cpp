@@ -75,6 +75,34 @@ class WindowFilesTest : public QObject {
     QCOMPARE(f.scene.LastFileName, old);
   }
 
+  // After the spiral, an Open or "Taons" that cannot load draws the scene in memory where
+  // its taons are, not at the points of the image.
+  void failedLoadAfterTheSpiralShowsTheTaonsWhereTheyAre() {
+    WindowFixture f;
+    Scene stored = TwoTaonScene();
+    PlaceTaon(stored, 7, 0.5L, -1, 2);
+    f.StartWithScene(stored, "a.kes2");
+    auto drawnWhereTheyAre = [&f] {
+      for (int k : {1, 2, 7})
+        if (f.scene.DrawX[k] != f.scene.X[k] || f.scene.DrawZ[k] != f.scene.Z[k]) return false;
+      return true;
+    };
+    f.Trigger("Spiral1");
+    QVERIFY(!drawnWhereTheyAre());
+    f.dialogs.openAnswers.push_back(QString::fromStdString(f.File("missing.kes2")));
+    f.Trigger("Open1");
+    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("File not found.")});
+    QVERIFY(!f.scene.ImageMode);
+    QVERIFY(drawnWhereTheyAre());
+
+    f.Trigger("Spiral1");
+    WriteBytes(f.File("a.kes2"), std::string(1000, '\0'));  // the remembered scene, cut short
+    f.Trigger("Daons1");
+    QCOMPARE(f.dialogs.errors.last(), QStringLiteral("Read beyond end of file."));
+    QVERIFY(!f.scene.ImageMode);
+    QVERIFY(drawnWhereTheyAre());
+  }
+
   // kestower2 FILE, as a file manager starts it: the scene is opened as Open opens it.
   void sceneGivenAtStartIsOpenedAsOpenWould() {
     WindowFixture f;

@@ -17,6 +17,7 @@ std::optional<QString> ScriptedDialogs::ChooseSceneToOpen(QWidget*) {
   const QString answer = openAnswers.front();
   openAnswers.pop_front();
   if (answer.isEmpty()) return std::nullopt;
+  if (onChosen) onChosen(answer);
   return answer;
 }
 
@@ -26,6 +27,7 @@ std::optional<QString> ScriptedDialogs::ChooseSceneToSave(QWidget*) {
   const QString answer = saveAnswers.front();
   saveAnswers.pop_front();
   if (answer.isEmpty()) return std::nullopt;
+  if (onChosen) onChosen(answer);
   return answer;
 }
 
@@ -65,10 +67,11 @@ MainWindow& WindowFixture::StartWithScene(const Scene& stored, const std::string
 
 namespace {
 
-// Runs the work once the dialog it watches has been shown and its modal loop runs.
+// Runs the work once the dialog it watches has been shown and its modal loop runs; then
+// goes.
 class WorkOnShow : public QObject {
  public:
-  WorkOnShow(QWidget* dialog, std::function<void()> work) : work_(std::move(work)) {
+  WorkOnShow(QWidget* dialog, std::function<void()> work) : QObject(dialog), work_(std::move(work)) {
     dialog->installEventFilter(this);
   }
 
@@ -76,7 +79,10 @@ class WorkOnShow : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && work_) {
       watched->removeEventFilter(this);
-      QTimer::singleShot(0, this, [this] { std::exchange(work_, nullptr)(); });
+      QTimer::singleShot(0, this, [this] {
+        std::exchange(work_, nullptr)();
+        deleteLater();
+      });
     }
     return false;
   }
@@ -87,9 +93,13 @@ class WorkOnShow : public QObject {
 
 }  // namespace
 
+void WhenShown(QWidget* dialog, std::function<void()> work) {
+  new WorkOnShow(dialog, std::move(work));
+}
+
 bool WindowFixture::InEditor(const std::function<void()>& work, bool byKey) {
   editorLeftOpen_ = false;
-  WorkOnShow onShow(editor.get(), [this, work] {
+  WhenShown(editor.get(), [this, work] {
     editor->activateWindow();
     if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == editor.get(); }))
       qWarning("editor not active");

@@ -26,6 +26,9 @@ class ScriptedDialogs : public UserDialogs {
   std::deque<QString> openAnswers, saveAnswers;
   std::deque<bool> yesNoAnswers;
   int openAsked = 0, saveAsked = 0;
+  // Runs when a file dialog returns a name, before the window acts on it: the file may
+  // change in between.
+  std::function<void(const QString& chosen)> onChosen;
   QStringList errors, informations, questions;
 
   std::optional<QString> ChooseSceneToOpen(QWidget*) override;
@@ -86,6 +89,9 @@ class WindowFixture {
  private:
   bool editorLeftOpen_ = false;
 };
+
+// Runs work once, when the dialog has been shown and its modal loop runs.
+void WhenShown(QWidget* dialog, std::function<void()> work);
 
 // Counts the pixels of a colour in an image.
 int CountPixels(const QImage& image, const QColor& color);

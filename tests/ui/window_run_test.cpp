@@ -255,6 +255,32 @@ class WindowRunTest : public QObject {
     QCOMPARE(f.dialogs.saveAsked, 0);
   }
 
+  // Open replaces the scene under a running loop, which goes on with it; the count goes
+  // on from the run's own, and the run control keeps its running look.
+  void openDuringARunRunsTheNewScene() {
+    WindowFixture f;
+    StartWithScene(f, TwoTaonScene());
+    const std::string other = f.File("other.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene(7, 9)), other);
+    auto* null00 = f.Find<QToolButton>("Null00");
+    bool disabledWhileRunning = true;
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      if (f.scene.StepNumber == 2) {
+        f.dialogs.openAnswers.push_back(QString::fromStdString(other));
+        QTest::keyClick(f.window.get(), Qt::Key_F3);
+        QCOMPARE(f.scene.StepNumber, 0);
+      }
+      disabledWhileRunning = disabledWhileRunning && !null00->isEnabled();
+    });
+    f.RunUntil(4);
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QVERIFY(disabledWhileRunning);
+    QVERIFY(null00->isEnabled());
+    QCOMPARE(f.scene.StepNumber, 4);
+    QVERIFY(!f.scene.Present(1) && f.scene.Present(7));
+    QVERIFY(f.scene.X[7] > 0);  // moved towards taon 9 in passes 3 and 4
+  }
+
   void closingTheWindowEndsARun() {
     WindowFixture f;
     StartWithScene(f, TwoTaonScene());
