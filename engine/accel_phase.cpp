@@ -8,15 +8,6 @@
 #include "engine/pair_workers.h"
 #include "engine/pass_constants.h"
 
-struct AccelPhase::Workspace {
-  PresentTaons present;
-  PassWork work;
-  PairAddends addends;
-};
-
-AccelPhase::AccelPhase() : workspace_(std::make_unique<Workspace>()) {}
-AccelPhase::~AccelPhase() = default;
-
 namespace {
 
 // Which groups act on a moving taon this pass: a present taon j of the group and a moving
@@ -62,11 +53,10 @@ int AccelPhase::FormAll(const Scene& scene, const PassConstants& c, const Presen
   const auto start = std::chrono::steady_clock::now();
   int helperFlags = 0;
   if (workers != nullptr) {
-    helperFlags = workers->FormAccelerations(scene, c, present, workspace_->addends, out);
+    helperFlags = workers->FormAccelerations(scene, c, present, out);
     PairWorkers::Release();
   } else {
-    workspace_->work.Reset();
-    FormAccelerations(scene, c, present, workspace_->work, workspace_->addends, out);
+    FormAccelerationsAlone(PositionsOf(scene), c, present, out);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   if (choosing) helperChoice_.Record(workers != nullptr, elapsed.count());
@@ -74,22 +64,21 @@ int AccelPhase::FormAll(const Scene& scene, const PassConstants& c, const Presen
 }
 
 bool AccelPhase::Form(const Scene& scene, const EngineSettings& settings, PassAccelerations& out) {
-  Workspace& w = *workspace_;
-  w.present.count = 0;
+  present_.count = 0;
   for (int k = 1; k <= Scene::TaonCount; ++k)
-    if (scene.Present(k)) w.present.taon[w.present.count++] = k;
+    if (scene.Present(k)) present_.taon[present_.count++] = k;
 
   PassConstants constants = SettingsOfPass(settings);
   bool groupActs[2];
-  if (!FindActingGroups(constants, w.present, groupActs)) return true;  // nothing to form
+  if (!FindActingGroups(constants, present_, groupActs)) return true;  // nothing to form
 
   ClearFaultFlags();
   FormGroupConstants(scene, groupActs, constants);
-  const int helperFlags = FormAll(scene, constants, w.present, out);
+  const int helperFlags = FormAll(scene, constants, present_, out);
 
   bool noNaN = true;
-  for (int m = 0; m < w.present.count; ++m) {
-    const int k = w.present.taon[m];
+  for (int m = 0; m < present_.count; ++m) {
+    const int k = present_.taon[m];
     if (!constants.Moves(k)) continue;
     for (int axis = 0; axis < 3; ++axis) noNaN = noNaN && !std::isnan(out.value[axis][k]);
   }

@@ -3,35 +3,24 @@
 // from the positions at the start of the pass with the pair addends of pair_addends.h and
 // summed in the literal order. Changes nothing in the scene.
 
-#include <memory>
-
 #include "engine/engine_settings.h"
 #include "engine/helper_choice.h"
+#include "engine/pair_addends.h"
 #include "model/scene.h"
-
-struct PassConstants;
-struct PresentTaons;
-struct PassAccelerations;
 
 class AccelPhase {
  public:
-  AccelPhase();
-  ~AccelPhase();
-  AccelPhase(const AccelPhase&) = delete;
-  AccelPhase& operator=(const AccelPhase&) = delete;
-
   // Forms the accelerations of one pass into out. Returns false when that raised a fault
   // flag or gave a NaN: the literal evaluation must then do the pass, since only it fixes
   // where the fault happens and which NaN results.
   bool Form(const Scene& scene, const EngineSettings& settings, PassAccelerations& out);
 
  private:
-  struct Workspace;
   // The pairs and sums of the pass, with the helper threads when they are free and pay.
   // Returns the fault flags the helpers raised.
   int FormAll(const Scene& scene, const PassConstants& constants, const PresentTaons& present,
               PassAccelerations& out);
 
-  std::unique_ptr<Workspace> workspace_;  // about 360 KB, allocated once
+  PresentTaons present_;
   HelperChoice helperChoice_;
 };

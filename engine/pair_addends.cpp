@@ -1,7 +1,5 @@
 #include "engine/pair_addends.h"
 
-#include <immintrin.h>
-
 #include <cmath>
 
 #include "engine/power.h"
@@ -9,145 +7,234 @@
 
 namespace {
 
-// Each law splits its addend into what depends on r only (Pair), what depends on r and the
-// acting group (Acting), and the chain that starts from t = (s d) / r, written as in
-// interaction_law.cpp.
+constexpr int MaxPairs = Scene::TaonCount;  // pairs in one row
+
+// The pairs (a, b) of one row, a < b, b moving, in ascending b, with their distances. Each
+// law forms its terms from these in sweeps of one kind of library call each: an argument
+// formed just before the call that takes it holds the call up until it is ready, while a
+// sweep of calls on arguments formed earlier runs at the pace of the library alone.
+struct RowPairs {
+  int a = 0;
+  bool aMoves = false;
+  int count = 0;
+  int b[MaxPairs];
+  int groupOnA[MaxPairs];   // the group acting on a: b's
+  int groupOnB = 0;         // the group acting on every b: a's
+  bool mirrored[MaxPairs];  // one acting group and a moves: b's addends are -a's
+  // s d for d = X[a] - X[b], Y[a] - Y[b], Z[a] - Z[b]: s is +1 or -1, so s d is d or -d
+  // exactly, which has the same square, and (s d) / r is the literal quotient.
+  long double sd[3][MaxPairs];
+  long double r[MaxPairs];
+
+  // Whether the terms of the group acting on b are needed apart from those acting on a.
+  bool NeedsOnB(int p) const { return !mirrored[p]; }
+};
+
+// Each law forms the terms of a row (Terms::Form) and gives the addend of a pair for one
+// direction and component from t = (s d) / r, written as in interaction_law.cpp: Shared
+// is the part of the chain both directions have in common (the other direction starts
+// from -t, and a negated operand negates every later product exactly), Addend the rest.
+// Side 0 is the direction towards a, side 1 towards b.
 
 struct ExponentialLaw {
-  struct Pair {
-    long double r, powerMinus2;  // r^-2
+  struct Terms {
+    long double powerMinus2[MaxPairs];  // r^-2
+    long double expB[2][MaxPairs];      // exp((-B) / r), with B of the group acting on each side
+    long double argument[3][MaxPairs];  // of the exponential functions
   };
-  struct Acting {
-    long double A, B, expB;  // exp((-B) / r)
-  };
-  static Pair ForPair(long double r, const PassConstants&) { return {r, Power(-2, r)}; }
-  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants&) {
-    return {g.A, g.B, ::expl((-g.B) / p.r)};
+  // Right after r is formed: the arguments (-B) / r.
+  static void FromRoot(const RowPairs& row, int p, long double r, const PassConstants& c,
+                       Terms& t) {
+    if (row.aMoves) t.argument[1][p] = (-c.group[row.groupOnA[p]].B) / r;
+    if (row.NeedsOnB(p)) t.argument[2][p] = (-c.group[row.groupOnB].B) / r;
   }
-  static long double Addend(long double t, const Pair& p, const Acting& g) {
-    const long double w = ((t * p.powerMinus2) * g.A) * g.B;
-    return g.expB * w;
+  static void Form(const RowPairs& row, const PassConstants&, Terms& t) {
+    // Power(-2, r) = exp(-2 ln r)
+    for (int p = 0; p < row.count; ++p) t.argument[0][p] = -2 * ::logl(row.r[p]);
+    for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = ::expl(t.argument[0][p]);
+    if (row.aMoves)
+      for (int p = 0; p < row.count; ++p) t.expB[0][p] = ::expl(t.argument[1][p]);
+    for (int p = 0; p < row.count; ++p)
+      if (row.NeedsOnB(p)) t.expB[1][p] = ::expl(t.argument[2][p]);
+  }
+  static long double Shared(long double t, const Terms& terms, int p) {
+    return t * terms.powerMinus2[p];
+  }
+  static long double Addend(long double shared, const Terms& terms, int p, int side,
+                            const GroupConstants& g) {
+    const long double w = (shared * g.A) * g.B;
+    return terms.expB[side][p] * w;
   }
   static long double Accumulate(long double sum, long double addend) { return addend + sum; }
 };
 
 struct PolyExponentialLaw {
-  struct Pair {
-    long double r, lnr, powerMinus2, oneMinusLn;  // ln r, r^-2, 1 - ln r
+  struct Terms {
+    long double powerMinus2[MaxPairs], oneMinusLn[MaxPairs];  // r^-2, 1 - ln r
+    long double powerB[2][MaxPairs];  // r^(B / r), with B of the group acting on each side
+    long double quotient[2][MaxPairs], argument[3][MaxPairs];  // B / r; of exp
   };
-  struct Acting {
-    long double A, B, powerB;  // r^(B / r)
-  };
-  static Pair ForPair(long double r, const PassConstants&) {
-    const long double lnr = ::logl(r);
-    return {r, lnr, PowerOfLog(-2, lnr), 1 - lnr};
+  // Right after r is formed: the exponents B / r.
+  static void FromRoot(const RowPairs& row, int p, long double r, const PassConstants& c,
+                       Terms& t) {
+    if (row.aMoves) t.quotient[0][p] = c.group[row.groupOnA[p]].B / r;
+    if (row.NeedsOnB(p)) t.quotient[1][p] = c.group[row.groupOnB].B / r;
   }
-  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants&) {
-    return {g.A, g.B, PowerOfLog(g.B / p.r, p.lnr)};
+  static void Form(const RowPairs& row, const PassConstants&, Terms& t) {
+    for (int p = 0; p < row.count; ++p) {
+      // Power(x, r) = exp(x ln r)
+      const long double lnr = ::logl(row.r[p]);
+      t.argument[0][p] = -2 * lnr;
+      if (row.aMoves) t.argument[1][p] = t.quotient[0][p] * lnr;
+      if (row.NeedsOnB(p)) t.argument[2][p] = t.quotient[1][p] * lnr;
+      t.oneMinusLn[p] = 1 - lnr;
+    }
+    for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = ::expl(t.argument[0][p]);
+    if (row.aMoves)
+      for (int p = 0; p < row.count; ++p) t.powerB[0][p] = ::expl(t.argument[1][p]);
+    for (int p = 0; p < row.count; ++p)
+      if (row.NeedsOnB(p)) t.powerB[1][p] = ::expl(t.argument[2][p]);
   }
-  static long double Addend(long double t, const Pair& p, const Acting& g) {
-    const long double w = ((t * p.powerMinus2) * g.A) * g.B;
-    return p.oneMinusLn * (g.powerB * w);
+  static long double Shared(long double t, const Terms& terms, int p) {
+    return t * terms.powerMinus2[p];
+  }
+  static long double Addend(long double shared, const Terms& terms, int p, int side,
+                            const GroupConstants& g) {
+    const long double w = (shared * g.A) * g.B;
+    return terms.oneMinusLn[p] * (terms.powerB[side][p] * w);
   }
   static long double Accumulate(long double sum, long double addend) { return sum - addend; }
 };
 
 struct PolyExpSumLaw {
-  struct Pair {
-    long double r, T1, powerMinus2;  // T1 is 0 when switched off
+  struct Terms {
+    long double termSum[2][MaxPairs];  // (T1 + T2) + T3, with the group acting on each side
   };
-  struct Acting {
-    long double A, termSum;  // (T1 + T2) + T3
-  };
-  static Pair ForPair(long double r, const PassConstants& c) {
-    // Power(-2, r) is only used by the scale terms.
-    return {r, c.T1On ? SharedPesTermT1(r, c) : 0, c.T2On || c.T3On ? Power(-2, r) : 0};
+  static void FromRoot(const RowPairs&, int, long double, const PassConstants&, Terms&) {}
+  static void Form(const RowPairs& row, const PassConstants& c, Terms& t) {
+    for (int p = 0; p < row.count; ++p) {
+      const long double r = row.r[p];
+      const long double T1 = c.T1On ? SharedPesTermT1(r, c) : 0;  // 0 when switched off
+      // Power(-2, r) is only used by the scale terms.
+      const long double powerMinus2 = c.T2On || c.T3On ? Power(-2, r) : 0;
+      if (row.aMoves)
+        t.termSum[0][p] = SharedPesTermSum(T1, r, powerMinus2, c.group[row.groupOnA[p]], c);
+      if (row.NeedsOnB(p))
+        t.termSum[1][p] = SharedPesTermSum(T1, r, powerMinus2, c.group[row.groupOnB], c);
+    }
   }
-  static Acting ForGroup(const Pair& p, const GroupConstants& g, const PassConstants& c) {
-    return {g.A, SharedPesTermSum(p.T1, p.r, p.powerMinus2, g, c)};
-  }
-  static long double Addend(long double t, const Pair&, const Acting& g) {
-    return (t * g.A) * g.termSum;
+  static long double Shared(long double t, const Terms&, int) { return t; }
+  static long double Addend(long double shared, const Terms& terms, int p, int side,
+                            const GroupConstants& g) {
+    return (shared * g.A) * terms.termSum[side][p];
   }
   static long double Accumulate(long double sum, long double addend) { return addend + sum; }
 };
 
-const Coordinates Scene::*const Axes[3] = {&Scene::X, &Scene::Y, &Scene::Z};
-
-// The pairs (a, b) of one row, a < b, b moving, in three sweeps: the distances, then the
-// terms that call the mathematical library, then the products of the components. Keeping
-// the calls apart lets the divisions and products of several pairs overlap.
-template <typename Law>
-class Row {
- public:
-  Row(const Scene& s, const PassConstants& c, const PresentTaons& present, int i)
-      : s_(s), c_(c), a_(present.taon[i]), aMoves_(c.Moves(a_)) {
-    for (int m = i + 1; m < present.count; ++m)
-      if (c.Moves(present.taon[m])) pair_[count_++].b = present.taon[m];
-  }
-
-  void Form(PairAddends& out) {
-    for (int p = 0; p < count_; ++p) Measure(pair_[p]);
-    for (int p = 0; p < count_; ++p) FormTerms(pair_[p]);
-    for (int p = 0; p < count_; ++p) FormAddends(pair_[p], out);
-  }
-
- private:
-  // Filled sweep by sweep; onA is formed only when a moves.
-  struct Pair {
-    int b;
-    bool oneGroup;
-    long double d[3], r;
-    typename Law::Pair terms;
-    typename Law::Acting onA, onB;  // the terms of the group acting on a, on b
-  };
-
-  void Measure(Pair& p) const {
-    for (int axis = 0; axis < 3; ++axis) p.d[axis] = (s_.*Axes[axis])[a_] - (s_.*Axes[axis])[p.b];
-    p.r = ::sqrtl((p.d[0] * p.d[0] + p.d[1] * p.d[1]) + p.d[2] * p.d[2]);
-  }
-
-  void FormTerms(Pair& p) const {
-    const int groupOfA = c_.GroupOf(p.b);  // the group acting on a is b's
-    const int groupOfB = c_.GroupOf(a_);
-    p.oneGroup = groupOfA == groupOfB || c_.groupsAlike;
-    p.terms = Law::ForPair(p.r, c_);
-    if (aMoves_) p.onA = Law::ForGroup(p.terms, c_.group[groupOfA], c_);
-    p.onB = aMoves_ && p.oneGroup ? p.onA : Law::ForGroup(p.terms, c_.group[groupOfB], c_);
-  }
-
-  // a is acted on only when it moves.
-  void FormAddends(const Pair& p, PairAddends& out) const {
-    const long double sign = c_.Sign(a_, p.b);
-    const bool mirrored = aMoves_ && p.oneGroup;
-    out.mirrored[a_][p.b] = mirrored;
-    for (int axis = 0; axis < 3; ++axis) {
-      const long double t = (sign * p.d[axis]) / p.r;
-      if (aMoves_) out.toFirst[a_][p.b][axis] = Law::Addend(t, p.terms, p.onA);
-      if (!mirrored) out.toSecond[a_][p.b][axis] = Law::Addend(-t, p.terms, p.onB);
-    }
-  }
-
-  const Scene& s_;
-  const PassConstants& c_;
-  const int a_;
-  const bool aMoves_;
-  int count_ = 0;
-  Pair pair_[Scene::TaonCount];  // left unset beyond count_
+// Where a row's addends go. The calling thread forms the first rows, in ascending order,
+// so the sums of the literal order can take its addends at once: the sum of a taon has by
+// then added those of the earlier rows, and a row adds its pairs in ascending b. A helper
+// forms rows from the back, whose addends are stored until the sums reach them.
+struct AddToSums {
+  PassAccelerations& sums;
+};
+struct StoreAddends {
+  PairAddends& addends;
 };
 
 template <typename Law>
-void Sum(const PresentTaons& present, const PairAddends& addends, int k, PassAccelerations& accel) {
-  long double x = 0, y = 0, z = 0;
-  for (int m = 0; m < present.count; ++m) {
-    const int j = present.taon[m];
-    if (j == k) continue;
-    if (k < j) {
-      const long double* addend = addends.toFirst[k][j];
-      x = Law::Accumulate(x, addend[0]);
-      y = Law::Accumulate(y, addend[1]);
-      z = Law::Accumulate(z, addend[2]);
-    } else if (addends.mirrored[j][k]) {
+void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
+             const StoreAddends& into) {
+  // a is acted on only when it moves.
+  const int a = row.a;
+  const GroupConstants& onB = c.group[row.groupOnB];
+  for (int p = 0; p < row.count; ++p) {
+    const int b = row.b[p];
+    const GroupConstants& onA = c.group[row.groupOnA[p]];
+    into.addends.mirrored[a][b] = row.mirrored[p];
+    for (int axis = 0; axis < 3; ++axis) {
+      const long double t = row.sd[axis][p] / row.r[p];
+      const long double shared = Law::Shared(t, terms, p);
+      if (row.aMoves) into.addends.toFirst[a][b][axis] = Law::Addend(shared, terms, p, 0, onA);
+      if (!row.mirrored[p])
+        into.addends.toSecond[a][b][axis] = -Law::Addend(shared, terms, p, 1, onB);
+    }
+  }
+}
+
+template <typename Law>
+void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
+             const AddToSums& into) {
+  const int a = row.a;
+  const GroupConstants& onB = c.group[row.groupOnB];
+  long double(&sum)[3][Scene::TaonCount + 1] = into.sums.value;
+  long double sumOfA[3] = {sum[0][a], sum[1][a], sum[2][a]};  // unused unless a moves
+  for (int p = 0; p < row.count; ++p) {
+    const int b = row.b[p];
+    const GroupConstants& onA = c.group[row.groupOnA[p]];
+    for (int axis = 0; axis < 3; ++axis) {
+      const long double t = row.sd[axis][p] / row.r[p];
+      const long double shared = Law::Shared(t, terms, p);
+      long double toB;
+      if (row.aMoves) {
+        const long double toA = Law::Addend(shared, terms, p, 0, onA);
+        sumOfA[axis] = Law::Accumulate(sumOfA[axis], toA);
+        toB = row.mirrored[p] ? -toA : -Law::Addend(shared, terms, p, 1, onB);
+      } else {
+        toB = -Law::Addend(shared, terms, p, 1, onB);
+      }
+      sum[axis][b] = Law::Accumulate(sum[axis][b], toB);
+    }
+  }
+  if (row.aMoves)
+    for (int axis = 0; axis < 3; ++axis) sum[axis][a] = sumOfA[axis];
+}
+
+// Row i of the present taons: the pairs (a, b), b later and moving; their distances, then
+// the law's terms, then the addends of both directions of each pair.
+template <typename Law, typename Into>
+void FormRow(const PairPositions& positions, const PassConstants& c, const PresentTaons& present,
+             int i, const Into& into) {
+  RowPairs row;
+  row.a = present.taon[i];
+  row.aMoves = c.Moves(row.a);
+  row.groupOnB = c.GroupOf(row.a);
+  for (int m = i + 1; m < present.count; ++m) {
+    const int b = present.taon[m];
+    if (!c.Moves(b)) continue;
+    const int p = row.count++;
+    row.b[p] = b;
+    row.groupOnA[p] = c.GroupOf(b);
+    row.mirrored[p] = row.aMoves && (row.groupOnA[p] == row.groupOnB || c.groupsAlike);
+  }
+
+  const int a = row.a;
+  for (int p = 0; p < row.count; ++p) {
+    const int b = row.b[p];
+    const long double sign = c.Sign(a, b);
+    for (int axis = 0; axis < 3; ++axis)
+      row.sd[axis][p] = sign * ((*positions.axis[axis])[a] - (*positions.axis[axis])[b]);
+    row.r[p] = (row.sd[0][p] * row.sd[0][p] + row.sd[1][p] * row.sd[1][p]) +
+               row.sd[2][p] * row.sd[2][p];  // r squared, until the next sweep
+  }
+  typename Law::Terms terms;
+  for (int p = 0; p < row.count; ++p) {
+    const long double r = ::sqrtl(row.r[p]);
+    row.r[p] = r;
+    Law::FromRoot(row, p, r, c, terms);
+  }
+  Law::Form(row, c, terms);
+  Deliver<Law>(row, c, terms, into);
+}
+
+template <typename Law>
+void FinishSumOf(const PresentTaons& present, const PairAddends& addends, int front, int m,
+                 const PassAccelerations& sums, long double out[3]) {
+  const int k = present.taon[m];
+  long double x = sums.value[0][k], y = sums.value[1][k], z = sums.value[2][k];
+  for (int n = front; n < m; ++n) {
+    const int j = present.taon[n];
+    if (addends.mirrored[j][k]) {
       const long double* addend = addends.toFirst[j][k];
       x = Law::Accumulate(x, -addend[0]);
       y = Law::Accumulate(y, -addend[1]);
@@ -159,57 +246,67 @@ void Sum(const PresentTaons& present, const PairAddends& addends, int k, PassAcc
       z = Law::Accumulate(z, addend[2]);
     }
   }
-  accel.value[0][k] = x;
-  accel.value[1][k] = y;
-  accel.value[2][k] = z;
+  for (int n = m + 1; n < present.count; ++n) {
+    const long double* addend = addends.toFirst[k][present.taon[n]];
+    x = Law::Accumulate(x, addend[0]);
+    y = Law::Accumulate(y, addend[1]);
+    z = Law::Accumulate(z, addend[2]);
+  }
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
 }
 
-// Takes rows, then sums, from work until none is left. A sum of the taon at index m needs
-// rows 0..m (the rows before hold what earlier taons add for it, row m what later ones do).
-template <typename Law>
-void FormShare(const Scene& s, const PassConstants& c, const PresentTaons& present, PassWork& work,
-               PairAddends& addends, PassAccelerations& accel) {
-  const int rows = present.count - 1;
-  for (int i = work.nextRow.fetch_add(1, std::memory_order_relaxed); i < rows;
-       i = work.nextRow.fetch_add(1, std::memory_order_relaxed)) {
-    Row<Law>(s, c, present, i).Form(addends);
-    work.rowDone[i].store(true, std::memory_order_release);
-  }
-  int rowsReady = 0;
-  for (int m = work.nextSum.fetch_add(1, std::memory_order_relaxed); m < present.count;
-       m = work.nextSum.fetch_add(1, std::memory_order_relaxed)) {
-    const int k = present.taon[m];
-    if (!c.Moves(k)) continue;
-    while (rowsReady <= m && rowsReady < rows) {
-      if (work.rowDone[rowsReady].load(std::memory_order_acquire))
-        ++rowsReady;
-      else
-        _mm_pause();  // another thread is still forming that row
-    }
-    Sum<Law>(present, addends, k, accel);
+// Calls f with the law of the pass's formula (a value of its type).
+template <typename F>
+void WithLaw(const PassConstants& c, F f) {
+  switch (c.formula) {
+    case Formula::E:
+      f(ExponentialLaw{});
+      break;
+    case Formula::PE:
+      f(PolyExponentialLaw{});
+      break;
+    case Formula::PES:
+      f(PolyExpSumLaw{});
+      break;
   }
 }
 
 }  // namespace
 
-void PassWork::Reset() {
-  nextRow.store(0, std::memory_order_relaxed);
-  nextSum.store(0, std::memory_order_relaxed);
-  for (std::atomic<bool>& done : rowDone) done.store(false, std::memory_order_relaxed);
+void FormAccelerationsAlone(const PairPositions& positions, const PassConstants& constants,
+                            const PresentTaons& present, PassAccelerations& accel) {
+  ClearSums(present, accel);
+  WithLaw(constants, [&](auto law) {
+    using Law = decltype(law);
+    for (int i = 0; i + 1 < present.count; ++i)
+      FormRow<Law>(positions, constants, present, i, AddToSums{accel});
+  });
 }
 
-void FormAccelerations(const Scene& scene, const PassConstants& constants,
-                       const PresentTaons& present, PassWork& work, PairAddends& addends,
-                       PassAccelerations& accel) {
-  switch (constants.formula) {
-    case Formula::E:
-      FormShare<ExponentialLaw>(scene, constants, present, work, addends, accel);
-      break;
-    case Formula::PE:
-      FormShare<PolyExponentialLaw>(scene, constants, present, work, addends, accel);
-      break;
-    case Formula::PES:
-      FormShare<PolyExpSumLaw>(scene, constants, present, work, addends, accel);
-      break;
-  }
+void ClearSums(const PresentTaons& present, PassAccelerations& sums) {
+  for (int m = 0; m < present.count; ++m)
+    for (auto& component : sums.value) component[present.taon[m]] = 0;
+}
+
+void AddRow(const PairPositions& positions, const PassConstants& constants,
+            const PresentTaons& present, int i, PassAccelerations& sums) {
+  WithLaw(constants, [&](auto law) {
+    FormRow<decltype(law)>(positions, constants, present, i, AddToSums{sums});
+  });
+}
+
+void StoreRow(const PairPositions& positions, const PassConstants& constants,
+              const PresentTaons& present, int i, PairAddends& addends) {
+  WithLaw(constants, [&](auto law) {
+    FormRow<decltype(law)>(positions, constants, present, i, StoreAddends{addends});
+  });
+}
+
+void FinishSum(const PassConstants& constants, const PresentTaons& present,
+               const PairAddends& addends, int front, int m, const PassAccelerations& sums,
+               long double out[3]) {
+  WithLaw(constants,
+          [&](auto law) { FinishSumOf<decltype(law)>(present, addends, front, m, sums, out); });
 }

@@ -16,8 +16,6 @@
 // subtracting a zero leaves any other sum as it is. (NaNs, whose sign could show, send the
 // pass to the literal evaluation.)
 
-#include <atomic>
-
 #include "engine/pass_constants.h"
 #include "model/scene.h"
 
@@ -43,22 +41,40 @@ struct PassAccelerations {
   long double value[3][Scene::TaonCount + 1];
 };
 
-// What the threads of one pass share. Rows of pairs and then sums are handed out one by
-// one, so each is done exactly once; a sum waits for the rows it reads.
-struct PassWork {
-  alignas(64) std::atomic<int> nextRow{0};  // index into the present taons
-  alignas(64) std::atomic<int> nextSum{0};
-  alignas(64) std::atomic<bool> rowDone[Scene::TaonCount];
-
-  PassWork() { Reset(); }
-  void Reset();
+// The positions the pairs are formed from: X, Y and Z of a scene, or copies of them.
+struct PairPositions {
+  const Coordinates* axis[3];
 };
+inline PairPositions PositionsOf(const Scene& scene) {
+  return {{&scene.X, &scene.Y, &scene.Z}};
+}
 
-// The calling thread's share of a pass (all of it when it works alone): it forms the rows
-// of pairs it takes, then the sums it takes, until none is left. Row i holds the pairs
-// (present.taon[i], present.taon[m]), m > i, that involve a moving taon, and of those only
-// the directions towards moving taons. The sum of moving taon k adds its addends in
-// ascending j, as the literal loop does, into accel.value[*][k].
-void FormAccelerations(const Scene& scene, const PassConstants& constants,
-                       const PresentTaons& present, PassWork& work, PairAddends& addends,
-                       PassAccelerations& accel);
+// Row i of a pass holds the pairs (present.taon[i], present.taon[m]), m > i, that involve a
+// moving taon, and of those only the directions towards moving taons. The sum of moving
+// taon k adds its addends in ascending j, as the literal loop does, into value[*][k].
+// Going through the rows in ascending order and adding each row to the sums at once gives
+// that order: the sum of a taon has then taken what the earlier taons add, and a row adds
+// its pairs in ascending order.
+
+// Every acceleration of a pass, formed on the calling thread alone.
+void FormAccelerationsAlone(const PairPositions& positions, const PassConstants& constants,
+                            const PresentTaons& present, PassAccelerations& accel);
+
+// The parts of a pass for several threads (pair_workers.h).
+
+// Starts the sums of the present taons at +0, as the literal sums start.
+void ClearSums(const PresentTaons& present, PassAccelerations& sums);
+
+// Forms row i and adds it to the sums at once; the rows before it must be in them.
+void AddRow(const PairPositions& positions, const PassConstants& constants,
+            const PresentTaons& present, int i, PassAccelerations& sums);
+
+// Forms row i into addends, for the sums to add later.
+void StoreRow(const PairPositions& positions, const PassConstants& constants,
+              const PresentTaons& present, int i, PairAddends& addends);
+
+// The sum of the moving taon at index m, with rows 0..front-1 in sums (value[*][taon]), and
+// rows front..m stored in addends: that sum continued with the stored rows, into out.
+void FinishSum(const PassConstants& constants, const PresentTaons& present,
+               const PairAddends& addends, int front, int m, const PassAccelerations& sums,
+               long double out[3]);

@@ -1,29 +1,45 @@
 #pragma once
-// Helper threads that take part in the pair phase and the sums of a pass, so that they are
-// formed on every core. The calling thread works too; a pass ends only when every helper has
-// checked in, so nothing of one pass runs into the next.
+// Helper threads that take part in the pairs and sums of a pass, so that they are formed on
+// every core. The calling thread takes rows of pairs from the front and adds them to the
+// sums at once; helpers take rows from the back and store them. Then the sums those rows
+// reach are finished, the caller taking them from the front and helpers from the back.
 //
-// The results cannot depend on the threads: every pair and every sum is formed by one
-// thread from the same inputs into its own cells, and each helper runs with the caller's
-// floating-point environment (rounding, precision), copied at the start of every pass. Each
-// thread's fault flags are its own; they are gathered for the caller.
+// The caller never waits long for a helper, which other work of the machine can hold up
+// for milliseconds: a row or sum a helper has not delivered in about the time it should
+// take, the caller forms itself, and the helper's result is dropped. So a helper keeps to
+// memory of its own (the inputs are copied for each pass), and no pass is handed to the
+// helpers before all of them have checked in from the last one.
+//
+// The results cannot depend on the threads: every row and sum is formed from the same
+// inputs with the same operations, and each helper runs with the caller's floating-point
+// environment (rounding, precision), copied at the start of every pass. Each thread's fault
+// flags are its own; a helper hands its flags over with every row and sum it delivers.
 
 #include <atomic>
-#include <cfenv>
+#include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "engine/pair_addends.h"
 
+// How long a helper idles before each row and each sum it takes, to stand for other work of
+// the machine holding it up (tests); none otherwise.
+struct HelperHoldUps {
+  std::chrono::microseconds row{0};
+  std::chrono::microseconds sum{0};
+};
+
 class PairWorkers {
  public:
-  explicit PairWorkers(int helpers);
+  explicit PairWorkers(int helpers, HelperHoldUps holdUps = {});
   ~PairWorkers();
   PairWorkers(const PairWorkers&) = delete;
   PairWorkers& operator=(const PairWorkers&) = delete;
 
   // The helpers of the process: one fewer than the hardware threads. Null when there are
-  // none, or when another thread holds them (the caller then works alone).
+  // none, when another thread holds them, or when they have not all checked in from the
+  // last pass (the caller then works alone).
   static PairWorkers* Acquire();
   static void Release();
 
@@ -33,32 +49,30 @@ class PairWorkers {
   static void SetUse(Use use);
   static Use CurrentUse();
 
-  // Forms every pair addend and every acceleration of the pass with all helpers and,
-  // unless callerWorks is false, the calling thread. Returns the fault flags (FE_INVALID,
-  // FE_DIVBYZERO, FE_OVERFLOW) the helpers raised; the caller's own flags stay in its
-  // status word.
+  // Whether every helper has checked in from the last pass handed out.
+  bool Idle() const;
+
+  // Forms every acceleration of the pass into accel, with the helpers and the calling
+  // thread. Returns the fault flags (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW) of what the
+  // helpers delivered; the caller's own flags stay in its status word. With callerWorks
+  // false the caller forms nothing itself and waits for the helpers to deliver all (for
+  // tests). Waits for helpers still checking in from the last pass, which a caller that
+  // acquired them need not.
   int FormAccelerations(const Scene& scene, const PassConstants& constants,
-                        const PresentTaons& present, PairAddends& addends, PassAccelerations& accel,
+                        const PresentTaons& present, PassAccelerations& accel,
                         bool callerWorks = true);
 
  private:
-  struct Job {
-    const Scene* scene = nullptr;
-    const PassConstants* constants = nullptr;
-    const PresentTaons* present = nullptr;
-    PairAddends* addends = nullptr;
-    PassAccelerations* accel = nullptr;
-    std::fenv_t environment{};
-    PassWork work;
-  };
+  struct Pass;
 
+  void AwaitIdle() const;
   void Serve();
+  void HelpWith(Pass& pass);
 
-  // Each on its own cache line: the threads write them at different times.
-  alignas(64) Job job_;
+  std::unique_ptr<Pass> pass_;                       // about 370 KB, allocated once
   alignas(64) std::atomic<unsigned> generation_{0};  // one more for every pass handed out
-  alignas(64) std::atomic<int> pending_{0};  // helpers that have not checked in for this pass
-  alignas(64) std::atomic<int> helperFlags_{0};
+  alignas(64) std::atomic<int> pending_{0};          // helpers that have not checked in from it
+  const HelperHoldUps holdUps_;
   std::atomic<bool> quit_{false};
   std::vector<std::thread> threads_;
 };

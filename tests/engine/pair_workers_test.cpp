@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfenv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -27,32 +29,26 @@ class PairWorkersTest : public ::testing::Test {
       if (scene.Present(k)) present.taon[present.count++] = k;
   }
 
-  // What a pass forms (its pair addends and accelerations), by the calling thread alone
-  // and by the helpers alone.
-  struct Formed {
-    PairAddends addends;
-    PassAccelerations accel;
-  };
-  std::unique_ptr<Formed> ByCaller(const Scene& scene) {
+  // The accelerations of a pass, formed by the calling thread alone and by the helpers
+  // alone.
+  std::unique_ptr<PassAccelerations> ByCaller(const Scene& scene) {
     auto formed = Cleared();
-    PassWork work;
-    FormAccelerations(scene, constants, present, work, formed->addends, formed->accel);
+    FormAccelerationsAlone(PositionsOf(scene), constants, present, *formed);
     return formed;
   }
-  std::unique_ptr<Formed> ByHelpers(const Scene& scene, int& flags) {
+  std::unique_ptr<PassAccelerations> ByHelpers(const Scene& scene, int& flags) {
     auto formed = Cleared();
-    flags = workers.FormAccelerations(scene, constants, present, formed->addends, formed->accel,
-                                      /*callerWorks=*/false);
+    flags = workers.FormAccelerations(scene, constants, present, *formed, /*callerWorks=*/false);
     return formed;
   }
 
-  static std::unique_ptr<Formed> Cleared() {
-    auto formed = std::make_unique<Formed>();
-    std::memset(static_cast<void*>(formed.get()), 0, sizeof(Formed));
+  static std::unique_ptr<PassAccelerations> Cleared() {
+    auto formed = std::make_unique<PassAccelerations>();
+    std::memset(static_cast<void*>(formed.get()), 0, sizeof(PassAccelerations));
     return formed;
   }
-  static bool SameBytes(const Formed& a, const Formed& b) {
-    return std::memcmp(&a, &b, sizeof(Formed)) == 0;
+  static bool SameBytes(const PassAccelerations& a, const PassAccelerations& b) {
+    return std::memcmp(&a, &b, sizeof(PassAccelerations)) == 0;
   }
 
   PairWorkers workers{2};
@@ -68,6 +64,37 @@ TEST_F(PairWorkersTest, HelpersFormWhatTheCallerForms) {
     const auto byHelpers = ByHelpers(scene, flags);
     EXPECT_EQ(flags, 0);
     EXPECT_TRUE(SameBytes(*byHelpers, *ByCaller(scene))) << static_cast<int>(formula);
+  }
+}
+
+// Helpers held up make the caller form rows and sums they took, and drop what they deliver
+// late; from nothing held up to helpers far slower than the caller, every pass must come
+// out as the caller alone forms it.
+TEST_F(PairWorkersTest, CallerAndHelpersTogetherFormWhatTheCallerForms) {
+  using std::chrono::microseconds;
+  const HelperHoldUps holdUps[] = {
+      {},                                     // nothing held up
+      {microseconds(20), microseconds(0)},    // rows a little late
+      {microseconds(2000), microseconds(0)},  // rows far too late
+      {microseconds(0), microseconds(2000)},  // sums far too late
+  };
+  for (const auto& holdUp : holdUps) {
+    PairWorkers heldUp(1, holdUp);
+    for (int round = 0; round < 6; ++round) {
+      const Formula formula = std::array{Formula::E, Formula::PE, Formula::PES}[round % 3];
+      const Scene scene = RandomScene(100 + round, round < 3 ? 60 : 17, /*spread=*/true);
+      Prepare(scene, formula);
+      const auto byCaller = ByCaller(scene);
+      // Passes in a row, as a run makes them: helpers still polling from the last one
+      // take part from the start.
+      for (int pass = 0; pass < 4; ++pass) {
+        auto together = Cleared();
+        EXPECT_EQ(heldUp.FormAccelerations(scene, constants, present, *together), 0);
+        EXPECT_TRUE(SameBytes(*together, *byCaller))
+            << "rows held up " << holdUp.row.count() << " us, sums " << holdUp.sum.count()
+            << " us, round " << round << ", pass " << pass;
+      }
+    }
   }
 }
 
@@ -91,7 +118,7 @@ TEST_F(PairWorkersTest, HelpersRoundAsTheCallerDoes) {
   const auto byCaller = ByCaller(scene);
   std::fesetround(rounding);
   EXPECT_TRUE(SameBytes(*byHelpers, *byCaller));
-  EXPECT_FALSE(SameBytes(*byCaller, *toNearest));  // the rounding did change the addends
+  EXPECT_FALSE(SameBytes(*byCaller, *toNearest));  // the rounding did change the sums
 }
 
 }  // namespace
