@@ -85,11 +85,55 @@ void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewStat
   DrawMarksAndNumbers(painter, sceneArea, scene, settings, options);
 }
 
+void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState& view,
+               const EngineSettings& settings, const DrawOptions& options, MarkTrail& trail) {
+  ProjectScene(scene, view);
+  const bool cleared = trail.EraseFrom(picture, sceneArea);
+  QPainter painter(&picture);
+  if (!cleared) ClearSceneArea(painter, sceneArea);
+  DrawMarksAndNumbers(painter, sceneArea, scene, settings, options);
+  // Numbers reach beyond their boxes by as much as the font's glyphs do: those pictures
+  // are cleared whole.
+  if (options.ShowNumbers)
+    trail.Forget();
+  else
+    trail.Remember(picture, sceneArea, scene);
+}
+
+bool MarkTrail::EraseFrom(QImage& picture, const QRect& sceneArea) const {
+  if (!known_ || picture.format() != QImage::Format_RGB32 || picture.size() != pictureSize_ ||
+      sceneArea != area_)
+    return false;
+  const QRect within = sceneArea & picture.rect();
+  const QRgb black = Black.rgb();  // what ClearSceneArea leaves in a pixel of this format
+  for (int k = 0; k < count_; ++k) {
+    // A pixel around each 2x2 mark besides: black already, so blackening it costs nothing
+    // but a mark's edge pixel that a fill might place differently.
+    const QRect spot = QRect(spots_[k].x() - 1, spots_[k].y() - 1, 4, 4) & within;
+    for (int y = spot.top(); y <= spot.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = spot.left(); x <= spot.right(); ++x) line[x] = black;
+    }
+  }
+  return true;
+}
+
+void MarkTrail::Remember(const QImage& picture, const QRect& sceneArea, const Scene& scene) {
+  known_ = true;
+  pictureSize_ = picture.size();
+  area_ = sceneArea;
+  count_ = 0;
+  for (int i = 1; i <= Scene::TaonCount; ++i)
+    if (scene.Present(i))
+      spots_[static_cast<std::size_t>(count_++)] = QPoint(scene.ScrX[i], scene.ScrY[i]);
+}
+
 void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
                          const EngineSettings& settings, const DrawOptions& options) {
   const ScopedSceneArea area(painter, sceneArea);
   for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (scene.Present(i)) painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, settings));
+    if (scene.Present(i))
+      painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, settings));
   }
   if (!options.ShowNumbers) return;
   for (int i = 1; i <= Scene::TaonCount; ++i) {
