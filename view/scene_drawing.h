@@ -49,7 +49,8 @@ class MarkTrail {
 
 // DrawScene on picture, which nothing has drawn on since the last drawing with trail
 // unless trail was told to forget since: the same picture, with the clearing cut down to
-// the last drawing's marks where trail knows them.
+// the last drawing's marks where trail knows them, and the marks written without a
+// painter on a picture of Format_RGB32.
 void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState& view,
                const EngineSettings& settings, const DrawOptions& options, MarkTrail& trail);
 

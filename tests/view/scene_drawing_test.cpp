@@ -117,11 +117,12 @@ TEST_F(SceneDrawingTest, DrawingOverTheLastMarksGivesTheWholeDrawingsPicture) {
   PlaceTaon(edges, 3, 0, 0, -98 / 60.0L);
   PlaceTaon(edges, 4, 400 / 60.0L, 0, 0);
   const QRect smaller(10, 5, 500, 150);
-  const struct {
+  struct Step {
     Scene scene;
     bool numbers;
     QRect area;
-  } steps[] = {
+  };
+  const Step steps[] = {
       {RandomScene(1, 60, true), false, area},    {RandomScene(2, 60, true), false, area},
       {RandomScene(3, 5, true), false, area},     {edges, false, area},
       {RandomScene(4, 60, true), false, area},    {RandomScene(5, 60, true), true, area},
@@ -132,6 +133,8 @@ TEST_F(SceneDrawingTest, DrawingOverTheLastMarksGivesTheWholeDrawingsPicture) {
   MarkTrail trail;
   for (std::size_t k = 0; k < std::size(steps); ++k) {
     options.ShowNumbers = steps[k].numbers;
+    settings.scope = k % 3 == 0 ? Scope::Taoscope : Scope::Gravoscope;  // all three colours
+    settings.Group2Size = k % 2 == 0 ? 30 : 15;
     QImage whole = picture.copy();
     Scene wholeScene = steps[k].scene;
     {
