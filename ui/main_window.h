@@ -18,6 +18,7 @@
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "view/navigation.h"
+#include "view/scene_drawing.h"
 #include "view/view_state.h"
 
 class AboutBox;
@@ -180,4 +181,5 @@ class MainWindow : public QMainWindow {
   };
   FramePacer framePacer_;
   UnshownPasses unshown_;
+  MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
 };

@@ -56,18 +56,22 @@ void MainWindow::FormPaint() {
   FillListing();
 }
 
-void MainWindow::RecomputeCenter() { SetCenter(view_, sceneView_->width(), sceneView_->height()); }
+void MainWindow::RecomputeCenter() {
+  SetCenter(view_, sceneView_->width(), sceneView_->height());
+}
 
 void MainWindow::RenderPicture() {
-  sceneView_->FitPicture();
+  if (sceneView_->FitPicture()) markTrail_.Forget();
   QImage& picture = sceneView_->Picture();
-  QPainter painter(&picture);
   DrawOptions options;
   options.ShowNumbers = showNumbers_;
-  if (scene_.ImageMode)
+  if (scene_.ImageMode) {
+    markTrail_.Forget();
+    QPainter painter(&picture);
     DrawImage(painter, picture.rect(), scene_, view_, options);
-  else
-    DrawScene(painter, picture.rect(), scene_, view_, ReadEngineSettings(), options);
+  } else {
+    DrawScene(picture, picture.rect(), scene_, view_, ReadEngineSettings(), options, markTrail_);
+  }
 }
 
 void MainWindow::RedrawView() {
@@ -115,7 +119,9 @@ void MainWindow::MoveToCenterClick() {
   RedrawView();
 }
 
-void MainWindow::ShowSpinClick() { spinOn_ = menu_.ShowSpin->isChecked(); }
+void MainWindow::ShowSpinClick() {
+  spinOn_ = menu_.ShowSpin->isChecked();
+}
 
 void MainWindow::TimerTimer() {
   if (spinOn_) RedrawView();
@@ -126,4 +132,6 @@ void MainWindow::ShowNumbersOfPointsClick() {
   RedrawView();
 }
 
-void MainWindow::TrackBarChange(int position) { steps_ = StepsForTrackBar(position, steps_); }
+void MainWindow::TrackBarChange(int position) {
+  steps_ = StepsForTrackBar(position, steps_);
+}

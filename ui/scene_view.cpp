@@ -8,12 +8,12 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent) {
   FitPicture();
 }
 
-void SceneView::FitPicture() {
+bool SceneView::FitPicture() {
   const QSize size = this->size().expandedTo(QSize(1, 1));
-  if (picture_.size() != size) {
-    picture_ = QImage(size, QImage::Format_RGB32);
-    picture_.fill(Qt::black);
-  }
+  if (picture_.size() == size) return false;
+  picture_ = QImage(size, QImage::Format_RGB32);
+  picture_.fill(Qt::black);
+  return true;
 }
 
 void SceneView::ShowPicture() {

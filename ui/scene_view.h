@@ -19,8 +19,9 @@ class SceneView : public QWidget {
   // The picture to draw on; sized to the scene area.
   QImage& Picture() { return picture_; }
   const QImage& Picture() const { return picture_; }
-  // Makes the picture the size of the scene area (its content is then undefined).
-  void FitPicture();
+  // Makes the picture the size of the scene area (its content is then undefined); true
+  // when that made a new picture.
+  bool FitPicture();
   // The picture was drawn afresh: show it at the next paint.
   void ShowPicture();
 

@@ -85,11 +85,82 @@ void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewStat
   DrawMarksAndNumbers(painter, sceneArea, scene, settings, options);
 }
 
+namespace {
+
+// The pixels of a picture of Format_RGB32 within a rectangle, written directly: what a
+// painter's fill of an opaque colour, without antialiasing, writes there.
+class RgbPixels {
+ public:
+  RgbPixels(QImage& picture, const QRect& within)
+      : bits_(picture.bits()), stride_(picture.bytesPerLine()), within_(within & picture.rect()) {}
+  void Fill(const QRect& box, QRgb colour) {
+    const QRect r = box & within_;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+      for (int x = r.left(); x <= r.right(); ++x) line[x] = colour;
+    }
+  }
+
+ private:
+  uchar* bits_;
+  qsizetype stride_;
+  QRect within_;
+};
+
+}  // namespace
+
+void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState& view,
+               const EngineSettings& settings, const DrawOptions& options, MarkTrail& trail) {
+  // Numbers reach beyond their boxes by as much as the font's glyphs do, and only pixels
+  // of one format are written directly: other pictures are drawn whole by the painter.
+  if (options.ShowNumbers || picture.format() != QImage::Format_RGB32) {
+    trail.Forget();
+    QPainter painter(&picture);
+    DrawScene(painter, sceneArea, scene, view, settings, options);
+    return;
+  }
+  ProjectScene(scene, view);
+  if (!trail.EraseFrom(picture, sceneArea)) {
+    QPainter painter(&picture);
+    ClearSceneArea(painter, sceneArea);
+  }
+  // The marks as DrawMarksAndNumbers fills them, in the same order.
+  RgbPixels pixels(picture, sceneArea);
+  for (int i = 1; i <= Scene::TaonCount; ++i) {
+    if (scene.Present(i))
+      pixels.Fill(QRect(scene.ScrX[i], scene.ScrY[i], 2, 2), MarkColour(i, settings).rgb());
+  }
+  trail.Remember(picture, sceneArea, scene);
+}
+
+bool MarkTrail::EraseFrom(QImage& picture, const QRect& sceneArea) const {
+  if (!known_ || picture.size() != pictureSize_ || sceneArea != area_) return false;
+  RgbPixels pixels(picture, sceneArea);
+  const QRgb black = Black.rgb();
+  for (int k = 0; k < count_; ++k) {
+    // A pixel around each 2x2 mark besides: black already, so blackening it costs nothing
+    // but a mark's edge pixel that a fill might place differently.
+    pixels.Fill(QRect(spots_[k].x() - 1, spots_[k].y() - 1, 4, 4), black);
+  }
+  return true;
+}
+
+void MarkTrail::Remember(const QImage& picture, const QRect& sceneArea, const Scene& scene) {
+  known_ = true;
+  pictureSize_ = picture.size();
+  area_ = sceneArea;
+  count_ = 0;
+  for (int i = 1; i <= Scene::TaonCount; ++i)
+    if (scene.Present(i))
+      spots_[static_cast<std::size_t>(count_++)] = QPoint(scene.ScrX[i], scene.ScrY[i]);
+}
+
 void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
                          const EngineSettings& settings, const DrawOptions& options) {
   const ScopedSceneArea area(painter, sceneArea);
   for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (scene.Present(i)) painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, settings));
+    if (scene.Present(i))
+      painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, settings));
   }
   if (!options.ShowNumbers) return;
   for (int i = 1; i <= Scene::TaonCount; ++i) {

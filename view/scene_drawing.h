@@ -2,8 +2,11 @@
 // Drawing the scene and the built-in image on a painter the caller hands in (the window's
 // surface, or an image for kes2 render). The scene area is the caller's rectangle.
 
+#include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
+#include <array>
 
 #include "engine/engine_settings.h"
 #include "model/scene.h"
@@ -22,6 +25,34 @@ void ClearSceneArea(QPainter& painter, const QRect& sceneArea);
 // numbers when asked.
 void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
                const EngineSettings& settings, const DrawOptions& options);
+
+// Where a drawing without numbers left its marks on a picture that is black besides. The
+// run loop draws every pass on the same picture: blackening just those spots leaves it as
+// clearing the whole area would, for a small part of the work.
+class MarkTrail {
+ public:
+  // The picture was made anew or drawn on otherwise: the next drawing clears all the area.
+  void Forget() { known_ = false; }
+
+ private:
+  friend void DrawScene(QImage&, const QRect&, Scene&, ViewState&, const EngineSettings&,
+                        const DrawOptions&, MarkTrail&);
+  bool EraseFrom(QImage& picture, const QRect& sceneArea) const;
+  void Remember(const QImage& picture, const QRect& sceneArea, const Scene& scene);
+
+  bool known_ = false;
+  QSize pictureSize_;
+  QRect area_;
+  int count_ = 0;
+  std::array<QPoint, Scene::TaonCount> spots_{};
+};
+
+// DrawScene on picture, which nothing has drawn on since the last drawing with trail
+// unless trail was told to forget since: the same picture, with the clearing cut down to
+// the last drawing's marks where trail knows them, and the marks written without a
+// painter on a picture of Format_RGB32.
+void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState& view,
+               const EngineSettings& settings, const DrawOptions& options, MarkTrail& trail);
 
 // The marks and numbers of DrawScene over what the area already shows, from the screen
 // positions of the last projection.

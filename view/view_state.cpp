@@ -39,7 +39,10 @@ std::int32_t RoundHalfEven(long double value) {
   constexpr long double Limit = 1 << 30;
   if (!(value > -Limit)) return -(1 << 30);
   if (value > Limit) return 1 << 30;
-  return static_cast<std::int32_t>(::nearbyintl(value));  // the default rounding: to even
+  // The current rounding (to even by default), as nearbyintl would round but without its
+  // saving and restoring of the floating-point environment, which cost more than the rest
+  // of a projection; the inexact flag that may be left raised is never looked at.
+  return static_cast<std::int32_t>(::lrintl(value));
 }
 
 void SetCenter(ViewState& view, int windowWidth, int sceneAreaHeight) {

@@ -1,12 +1,14 @@
+#include "view/scene_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <cstring>
 
 #include "figures/build_figure.h"
 #include "tests/support/scene_builders.h"
 #include "view/projection.h"
-#include "view/scene_drawing.h"
 
 namespace {
 
@@ -104,6 +106,49 @@ TEST_F(SceneDrawingTest, LaterMarksAndNumbersCoverEarlierOnes) {
   options.ShowNumbers = false;
   Draw(near);
   EXPECT_EQ(At(near.ScrX[2], near.ScrY[2]), Lime);
+}
+
+// The run loop draws every pass on the same picture and blackens only the last pass's
+// marks: each picture must be, bit for bit, the one a whole clear and drawing gives.
+TEST_F(SceneDrawingTest, DrawingOverTheLastMarksGivesTheWholeDrawingsPicture) {
+  Scene edges;  // marks on and beyond the area's edges: partly or wholly clipped
+  PlaceTaon(edges, 1, -303 / 60.0L, 0, 0);
+  PlaceTaon(edges, 2, 301 / 60.0L, 0, 96 / 60.0L);
+  PlaceTaon(edges, 3, 0, 0, -98 / 60.0L);
+  PlaceTaon(edges, 4, 400 / 60.0L, 0, 0);
+  const QRect smaller(10, 5, 500, 150);
+  struct Step {
+    Scene scene;
+    bool numbers;
+    QRect area;
+  };
+  const Step steps[] = {
+      {RandomScene(1, 60, true), false, area},    {RandomScene(2, 60, true), false, area},
+      {RandomScene(3, 5, true), false, area},     {edges, false, area},
+      {RandomScene(4, 60, true), false, area},    {RandomScene(5, 60, true), true, area},
+      {RandomScene(6, 60, true), false, area},    {RandomScene(7, 30, true), false, area},
+      {RandomScene(8, 60, true), false, smaller}, {RandomScene(9, 60, true), false, smaller},
+      {RandomScene(10, 60, true), false, area},
+  };
+  MarkTrail trail;
+  for (std::size_t k = 0; k < std::size(steps); ++k) {
+    options.ShowNumbers = steps[k].numbers;
+    settings.scope = k % 3 == 0 ? Scope::Taoscope : Scope::Gravoscope;  // all three colours
+    settings.Group2Size = k % 2 == 0 ? 30 : 15;
+    QImage whole = picture.copy();
+    Scene wholeScene = steps[k].scene;
+    {
+      QPainter painter(&whole);
+      DrawScene(painter, steps[k].area, wholeScene, view, settings, options);
+    }
+    Scene scene = steps[k].scene;
+    DrawScene(picture, steps[k].area, scene, view, settings, options, trail);
+    bool same = true;
+    for (int y = 0; y < picture.height(); ++y)
+      same = same && std::memcmp(picture.constScanLine(y), whole.constScanLine(y),
+                                 static_cast<std::size_t>(picture.width()) * 4) == 0;
+    EXPECT_TRUE(same) << "drawing " << k;
+  }
 }
 
 TEST_F(SceneDrawingTest, SpiralIsAWireframeWithThreeWhiteEdges) {
