@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -64,7 +63,8 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
   r.settings = TakeEngineSettings(args);
-  if (spiral && r.trailPasses > 0) throw UsageError("--trail draws a scene's paths, not the spiral");
+  if (spiral && r.trailPasses > 0)
+    throw UsageError("--trail draws a scene's paths, not the spiral");
   args.ExpectNothingLeft();
   return r;
 }

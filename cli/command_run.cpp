@@ -30,9 +30,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 void ReportFault(const RunOutcome& outcome, const std::string& output) {
-  PrintError(std::string(outcome.fault->what()) + " at step " +
-             std::to_string(outcome.faultStep) + ", taon " +
-             std::to_string(outcome.fault->Taon()) + "; " + output +
+  PrintError(std::string(outcome.fault->what()) + " at step " + std::to_string(outcome.faultStep) +
+             ", taon " + std::to_string(outcome.fault->Taon()) + "; " + output +
              " holds the state after step " + std::to_string(outcome.faultStep - 1));
 }
 
@@ -56,7 +55,8 @@ RunRequest TakeRunRequest(CliArgs& args) {
   r.quiet = args.TakeFlag("--quiet");
   r.trajectory = args.TakeValue("--trajectory");
   const std::int64_t every = args.TakeCount("--every", -1, MaxCount);
-  if (every == 0) throw UsageError("--every takes a whole number from 1 to " + std::to_string(MaxCount));
+  if (every == 0)
+    throw UsageError("--every takes a whole number from 1 to " + std::to_string(MaxCount));
   if (every > 0 && !r.trajectory) throw UsageError("--every goes with --trajectory");
   if (every > 0) r.every = every;
   r.settings = TakeEngineSettings(args);
@@ -83,7 +83,8 @@ bool FinishTrajectory(TrajectoryFile& trajectory, const Scene& scene, const RunR
   const bool failedBefore = trajectory.Failure().has_value();
   trajectory.Finish(scene);
   if (!trajectory.Failure()) return true;
-  if (!failedBefore) PrintError("cannot write trajectory " + *r.trajectory + ": " + *trajectory.Failure());
+  if (!failedBefore)
+    PrintError("cannot write trajectory " + *r.trajectory + ": " + *trajectory.Failure());
   PrintError(*r.trajectory + " was left as it was");
   return false;
 }
@@ -103,7 +104,8 @@ int RunCommand(CliArgs& args) {
     try {
       trajectory.emplace(*r.trajectory, r.every);
     } catch (const InOutError& e) {
-      PrintError("cannot write trajectory " + *r.trajectory + ": " + e.what() + "; nothing was run");
+      PrintError("cannot write trajectory " + *r.trajectory + ": " + e.what() +
+                 "; nothing was run");
       return ExitWriteFailed;
     }
     trajectory->Record(scene);

@@ -6,7 +6,9 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void NoteInterrupt(int) { interrupted = 1; }
+extern "C" void NoteInterrupt(int) {
+  interrupted = 1;
+}
 
 }  // namespace
 
@@ -15,4 +17,6 @@ void CatchInterrupts() {
   std::signal(SIGTERM, NoteInterrupt);
 }
 
-bool Interrupted() { return interrupted != 0; }
+bool Interrupted() {
+  return interrupted != 0;
+}

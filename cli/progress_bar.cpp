@@ -17,7 +17,9 @@ ProgressBar::ProgressBar(std::string what, std::int64_t total, bool quiet)
       start_(Clock::now()),
       lastDraw_(start_) {}
 
-ProgressBar::~ProgressBar() { Finish(); }
+ProgressBar::~ProgressBar() {
+  Finish();
+}
 
 void ProgressBar::Update(std::int64_t done) {
   if (!enabled_) return;

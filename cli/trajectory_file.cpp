@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::size_t BufferBytes = 1 << 20;   // written out once this full
+constexpr std::size_t BufferBytes = 1 << 20;     // written out once this full
 constexpr std::size_t StepRowsBytes = 64 << 10;  // 60 rows of at most about 200 characters
 constexpr const char* HeaderRow = "step,taon,x,y,z,u(x),u(y),u(z)\n";
 
@@ -48,7 +48,8 @@ void TrajectoryFile::AppendRows(const Scene& scene) {
     buffer_ += step;
     buffer_ += ',';
     buffer_ += std::to_string(k);
-    for (const Coordinates* values : {&scene.X, &scene.Y, &scene.Z, &scene.Ux, &scene.Uy, &scene.Uz}) {
+    for (const Coordinates* values :
+         {&scene.X, &scene.Y, &scene.Z, &scene.Ux, &scene.Uy, &scene.Uz}) {
       buffer_ += ',';
       buffer_ += FormatFloatExact((*values)[k]);
     }

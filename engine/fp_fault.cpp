@@ -4,14 +4,19 @@
 
 const char* FaultMessage(FaultKind kind) {
   switch (kind) {
-    case FaultKind::InvalidOperation: return "Invalid floating point operation";
-    case FaultKind::DivisionByZero: return "Floating point division by zero";
-    case FaultKind::Overflow: return "Floating point overflow";
+    case FaultKind::InvalidOperation:
+      return "Invalid floating point operation";
+    case FaultKind::DivisionByZero:
+      return "Floating point division by zero";
+    case FaultKind::Overflow:
+      return "Floating point overflow";
   }
   return "Floating point fault";
 }
 
-void ClearFaultFlags() { std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW); }
+void ClearFaultFlags() {
+  std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+}
 
 bool FaultFlagRaised(FaultKind& kind) {
   const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);

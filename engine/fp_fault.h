@@ -30,4 +30,6 @@ bool FaultFlagRaised(FaultKind& kind);
 void RaiseOnFaultFlag(int taon);
 
 // Makes sure value has been computed before the flags are looked at.
-inline void Materialize(long double& value) { asm volatile("" : "+m"(value) : : "memory"); }
+inline void Materialize(long double& value) {
+  asm volatile("" : "+m"(value) : : "memory");
+}

@@ -45,10 +45,18 @@ long double PesTermSum(long double r, const GroupTerms& g, const EngineSettings&
 template <Axis axis>
 long double Accel(const Scene& s, const EngineSettings& settings, int k) {
   // The eight reciprocal scales, formed on every evaluation whatever the formula.
-  const GroupTerms group1{s.A1, s.B1, ScaleNumerator / s.B1, ScaleNumerator / s.C1,
-                          ScaleNumerator / s.D1, ScaleNumerator / s.F1};
-  const GroupTerms group2{s.A2, s.B2, ScaleNumerator / s.B2, ScaleNumerator / s.C2,
-                          ScaleNumerator / s.D2, ScaleNumerator / s.F2};
+  const GroupTerms group1{s.A1,
+                          s.B1,
+                          ScaleNumerator / s.B1,
+                          ScaleNumerator / s.C1,
+                          ScaleNumerator / s.D1,
+                          ScaleNumerator / s.F1};
+  const GroupTerms group2{s.A2,
+                          s.B2,
+                          ScaleNumerator / s.B2,
+                          ScaleNumerator / s.C2,
+                          ScaleNumerator / s.D2,
+                          ScaleNumerator / s.F2};
 
   long double sum = 0;
   for (int j = 1; j <= Scene::TaonCount; ++j) {

@@ -15,7 +15,9 @@ Point DivideSegment(const Point& first, const Point& second, double ratio) {
           (r * second.z + first.z) / (1 + r)};
 }
 
-Point DrawPoint(const Scene& s, int k) { return {s.DrawX[k], s.DrawY[k], s.DrawZ[k]}; }
+Point DrawPoint(const Scene& s, int k) {
+  return {s.DrawX[k], s.DrawY[k], s.DrawZ[k]};
+}
 
 void SetDrawPoint(Scene& s, int k, const Point& p) {
   s.DrawX[k] = p.x;
@@ -29,16 +31,16 @@ struct Reflection {
   int k, a, b, c, d;
 };
 constexpr Reflection SpiralSteps[] = {
-    {6, 1, 2, 5, 3},     {7, 1, 2, 6, 5},     {8, 2, 6, 7, 1},     {9, 2, 6, 8, 7},
-    {10, 2, 8, 9, 6},    {11, 2, 8, 10, 9},   {12, 2, 10, 11, 8},  {13, 2, 10, 12, 11},
-    {14, 10, 12, 13, 2}, {15, 10, 12, 14, 13}, {16, 10, 14, 15, 12}, {17, 10, 14, 16, 15},
+    {6, 1, 2, 5, 3},      {7, 1, 2, 6, 5},      {8, 2, 6, 7, 1},      {9, 2, 6, 8, 7},
+    {10, 2, 8, 9, 6},     {11, 2, 8, 10, 9},    {12, 2, 10, 11, 8},   {13, 2, 10, 12, 11},
+    {14, 10, 12, 13, 2},  {15, 10, 12, 14, 13}, {16, 10, 14, 15, 12}, {17, 10, 14, 16, 15},
     {18, 10, 16, 17, 14}, {19, 10, 16, 18, 17},
 };
 
 void BuildSpiral(Scene& s) {
   const long double PiThird = 1.0471975511965977461L;
-  const long double R = 0.5L / ::sinl(PiThird);  // circumradius of the unit triangle
-  const long double h = ::sqrtl(1 - 0.5L * 0.5L);  // its height
+  const long double R = 0.5L / ::sinl(PiThird);        // circumradius of the unit triangle
+  const long double h = ::sqrtl(1 - 0.5L * 0.5L);      // its height
   const long double H = ::sqrtl(h * h - 0.5L * 0.5L);  // apex distance from the base plane
   const double u = static_cast<double>((h - R) / R);   // edge midpoint -> face centroid
 

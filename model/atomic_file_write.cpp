@@ -19,7 +19,9 @@ WriteFaultHook& FaultHook() {
   return hook;
 }
 
-int InjectedFault(WriteStep step) { return FaultHook() ? FaultHook()(step) : 0; }
+int InjectedFault(WriteStep step) {
+  return FaultHook() ? FaultHook()(step) : 0;
+}
 
 // A short hidden name in the target's folder, so that a rename replaces the target in
 // one step and a long target name does not make the temporary name too long.
@@ -27,8 +29,7 @@ std::string TemporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   const auto slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  return folder + ".kes2-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-         ".tmp";
+  return folder + ".kes2-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 // Writes everything or returns the errno of the failure.
@@ -61,7 +62,9 @@ std::string FileBehindLinks(const std::string& path) {
 
 }  // namespace
 
-void SetWriteFaultHook(WriteFaultHook hook) { FaultHook() = std::move(hook); }
+void SetWriteFaultHook(WriteFaultHook hook) {
+  FaultHook() = std::move(hook);
+}
 
 void WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
   ReplacingFile file(path);
@@ -72,7 +75,7 @@ void WriteFileReplacing(const std::string& path, const void* data, std::size_t s
 ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
   if (path_.empty() || path_.find('\0') != std::string::npos) throw InOutError(IoInvalidFilename);
 
-  struct stat target{};
+  struct stat target {};
   const bool targetExists = ::stat(path_.c_str(), &target) == 0;
   if (targetExists && S_ISDIR(target.st_mode)) throw InOutError(IoAccessDenied);
   if (targetExists && !S_ISREG(target.st_mode)) {
@@ -103,7 +106,9 @@ void ReplacingFile::OpenStraight() {
   straight_ = true;
 }
 
-ReplacingFile::~ReplacingFile() { Abandon(); }
+ReplacingFile::~ReplacingFile() {
+  Abandon();
+}
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
   assert(fd_ >= 0 && "written after Commit or Abandon");

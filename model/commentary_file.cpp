@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Bytes taken by the last n characters of a UTF-8 text (bytes of invalid text count alone).
 std::size_t BytesOfLastCharacters(const std::string& text, int n) {

@@ -17,7 +17,7 @@ int OpenForReading(const std::string& path, int& fd) {
   // open, reads block again as usual (a pipe with no writer reads as empty).
   fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return IoErrorNumber(errno, path);
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     return IoAccessDenied;

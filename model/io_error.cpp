@@ -16,14 +16,22 @@ std::string IoErrorText(int number) {
 
 std::string IoErrorMessage(int number) {
   switch (number) {
-    case IoFileNotFound: return "File not found";
-    case IoInvalidFilename: return "Invalid filename";
-    case IoTooManyOpenFiles: return "Too many open files";
-    case IoAccessDenied: return "File access denied";
-    case IoReadBeyondEnd: return "Read beyond end of file";
-    case IoDiskFull: return "Disk full";
-    case IoInvalidNumericInput: return "Invalid numeric input";
-    default: return IoErrorText(number);
+    case IoFileNotFound:
+      return "File not found";
+    case IoInvalidFilename:
+      return "Invalid filename";
+    case IoTooManyOpenFiles:
+      return "Too many open files";
+    case IoAccessDenied:
+      return "File access denied";
+    case IoReadBeyondEnd:
+      return "Read beyond end of file";
+    case IoDiskFull:
+      return "Disk full";
+    case IoInvalidNumericInput:
+      return "Invalid numeric input";
+    default:
+      return IoErrorText(number);
   }
 }
 
@@ -33,7 +41,7 @@ bool ParentFolderExists(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return true;  // the current folder
   const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
-  struct stat st{};
+  struct stat st {};
   return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -43,8 +51,19 @@ namespace {
 
 bool HasOwnNumber(int err) {
   switch (err) {
-    case ENOENT: case ENAMETOOLONG: case ENOTDIR: case ELOOP: case EINVAL: case EMFILE:
-    case ENFILE: case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: case ENOSPC:
+    case ENOENT:
+    case ENAMETOOLONG:
+    case ENOTDIR:
+    case ELOOP:
+    case EINVAL:
+    case EMFILE:
+    case ENFILE:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case ENOSPC:
     case EDQUOT:
       return true;
     default:

@@ -15,8 +15,10 @@ namespace {
 constexpr int ShownDigits = 15;
 
 std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -25,10 +27,10 @@ std::string_view Trimmed(std::string_view text) {
 // back as exactly this value.
 void SignificantDigits(long double magnitude, int digits, std::string& mantissa, int& exponent) {
   char buffer[64];
-  const auto result =
-      digits == 0 ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific)
-                  : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                  std::chars_format::scientific, digits - 1);
+  const auto result = digits == 0 ? std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                                  std::chars_format::scientific)
+                                  : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                                  std::chars_format::scientific, digits - 1);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const auto e = text.find('e');
   mantissa.clear();
@@ -95,7 +97,9 @@ std::string FormatFloat(long double value, char decimalSeparator) {
   return FormatGeneral(value, ShownDigits, decimalSeparator);
 }
 
-std::string FormatFloatExact(long double value) { return FormatGeneral(value, 21, '.'); }
+std::string FormatFloatExact(long double value) {
+  return FormatGeneral(value, 21, '.');
+}
 
 std::string FormatFloatShortest(long double value) {
   if (std::signbit(value) && (value == 0 || std::isnan(value)))

@@ -14,8 +14,8 @@ using Coordinates = TaonArray<long double>;
 struct Scene {
   static constexpr int TaonCount = TaonSlots;  // every taon loop runs 1..TaonCount
 
-  bool Stopped = false;     // no run loop runs, or the running one was asked to end
-  bool ImageMode = false;   // a built-in image occupies the drawing arrays
+  bool Stopped = false;    // no run loop runs, or the running one was asked to end
+  bool ImageMode = false;  // a built-in image occupies the drawing arrays
   std::int32_t StepNumber = 0;
   std::string LastFileName;     // the name held in the start file
   std::string CurrentFileName;  // where Save writes; the commentary name derives from it
@@ -26,7 +26,7 @@ struct Scene {
 
   std::int32_t ImageKind = 0;
 
-  long double dt = 0;  // time step
+  long double dt = 0;                                  // time step
   long double A1 = 0, B1 = 0, C1 = 0, D1 = 0, F1 = 0;  // law parameters, group 1
   long double A2 = 0, B2 = 0, C2 = 0, D2 = 0, F2 = 0;  // law parameters, group 2
 

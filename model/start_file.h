@@ -6,7 +6,8 @@
 struct Scene;
 
 // Reads the file's first line into name (less a byte-order mark an editor may have added).
-// Returns 0, or the error number when the file cannot be opened (tested quietly). Read and close failures raise InOutError.
+// Returns 0, or the error number when the file cannot be opened (tested quietly). Read and close
+// failures raise InOutError.
 int ReadStartFile(const std::string& startFile, std::string& name);
 
 // Writes name, and nothing else, as the whole file. Raises InOutError.

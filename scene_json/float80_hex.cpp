@@ -35,7 +35,8 @@ std::optional<std::string> ReadHexDigits(std::string_view text, std::uint8_t* by
     }
   }
   for (std::size_t n = 0; n < count; ++n) {
-    bytes[n] = static_cast<std::uint8_t>(DigitValue(text[2 * n]) * 16 + DigitValue(text[2 * n + 1]));
+    bytes[n] =
+        static_cast<std::uint8_t>(DigitValue(text[2 * n]) * 16 + DigitValue(text[2 * n + 1]));
   }
   return std::nullopt;
 }

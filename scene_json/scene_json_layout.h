@@ -11,13 +11,13 @@ namespace scene_json {
 inline constexpr const char* FormatName = "KesTower2 scene";
 inline constexpr int Version = 1;
 
-inline constexpr std::array<const char*, 6> TopKeys = {"format", "version", "dt",
-                                                      "parameters", "slots", "gaps"};
+inline constexpr std::array<const char*, 6> TopKeys = {"format",     "version", "dt",
+                                                       "parameters", "slots",   "gaps"};
 inline constexpr std::array<const char*, 10> ParameterKeys = {"A1", "B1", "C1", "D1", "F1",
-                                                             "A2", "B2", "C2", "D2", "F2"};
+                                                              "A2", "B2", "C2", "D2", "F2"};
 inline constexpr std::array<const char*, 6> CoordinateKeys = {"x", "y", "z", "ux", "uy", "uz"};
 inline constexpr std::array<const char*, 8> SlotKeys = {"taon", "presence", "x",  "y",
-                                                       "z",    "ux",       "uy", "uz"};
+                                                        "z",    "ux",       "uy", "uz"};
 inline constexpr std::array<const char*, 2> ValueKeys = {"dec", "hex"};
 inline constexpr std::array<const char*, 2> GapKeys = {"110", "3772"};
 

@@ -1,7 +1,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -27,13 +26,20 @@ std::string Key(const std::string& place, const char* key) {
 
 std::string TypeName(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::Null: return "null";
-    case QJsonValue::Bool: return value.toBool() ? "true" : "false";
-    case QJsonValue::Double: return "a number";
-    case QJsonValue::String: return "a string";
-    case QJsonValue::Array: return "an array";
-    case QJsonValue::Object: return "an object";
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+      return "null";
+    case QJsonValue::Bool:
+      return value.toBool() ? "true" : "false";
+    case QJsonValue::Double:
+      return "a number";
+    case QJsonValue::String:
+      return "a string";
+    case QJsonValue::Array:
+      return "an array";
+    case QJsonValue::Object:
+      return "an object";
+    case QJsonValue::Undefined:
+      break;
   }
   return "nothing";
 }
@@ -74,7 +80,8 @@ std::string StringAt(const QJsonValue& value, const std::string& place) {
 
 int WholeNumberAt(const QJsonValue& value, const std::string& place, int low, int high) {
   const std::string range = std::to_string(low) + ".." + std::to_string(high);
-  if (!value.isDouble()) Fail(place, "expected a whole number " + range + ", got " + TypeName(value));
+  if (!value.isDouble())
+    Fail(place, "expected a whole number " + range + ", got " + TypeName(value));
   const double number = value.toDouble();
   if (number != std::floor(number) || number < low || number > high) {
     Fail(place, "expected a whole number " + range + ", got " +
@@ -106,14 +113,16 @@ long double DecimalValue(const std::string& text, const std::string& place) {
 
 // Both forms given: they must name the same value, so that an edited "dec" is never
 // silently overridden by a "hex" left behind.
-void CheckAgreement(const std::string& decimal, const Float80Bytes10& bytes, const std::string& place) {
+void CheckAgreement(const std::string& decimal, const Float80Bytes10& bytes,
+                    const std::string& place) {
   long double exact;
   LoadFloat80(bytes, exact);
   if (decimal == FormatFloatShortest(exact)) return;
   const long double typed = DecimalValue(decimal, place + ".dec");
   if (typed == exact || (std::isnan(typed) && std::isnan(exact))) return;
-  Fail(place, "\"dec\" " + decimal + " is not the value of \"hex\" " + HexDigits(bytes, Float80Bytes) +
-                  " (" + FormatFloatShortest(exact) + "): keep only the one you mean");
+  Fail(place, "\"dec\" " + decimal + " is not the value of \"hex\" " +
+                  HexDigits(bytes, Float80Bytes) + " (" + FormatFloatShortest(exact) +
+                  "): keep only the one you mean");
 }
 
 void ReadValue(const QJsonValue& value, const std::string& place, Float80Bytes10& out) {
@@ -163,11 +172,12 @@ void ReadSlots(const QJsonObject& root, TSceneRecord& record) {
     }
     seenAt[taon] = static_cast<int>(n);
     const std::size_t i = static_cast<std::size_t>(taon - 1);
-    record.Exists[i] =
-        static_cast<std::uint8_t>(WholeNumberAt(Required(slot, place, "presence"), place + ".presence", 0, 255));
+    record.Exists[i] = static_cast<std::uint8_t>(
+        WholeNumberAt(Required(slot, place, "presence"), place + ".presence", 0, 255));
     const auto fields = CoordinateFields(record, i);
     for (std::size_t c = 0; c < fields.size(); ++c)
-      ReadValue(Required(slot, place, CoordinateKeys[c]), Key(place, CoordinateKeys[c]), *fields[c]);
+      ReadValue(Required(slot, place, CoordinateKeys[c]), Key(place, CoordinateKeys[c]),
+                *fields[c]);
   }
   for (int taon = 1; taon <= TaonSlots; ++taon) {
     if (seenAt[taon] < 0) {
@@ -184,14 +194,16 @@ void ReadGaps(const QJsonObject& root, TSceneRecord& record) {
   for (std::size_t n = 0; n < fields.size(); ++n) {
     if (!gaps.contains(QLatin1String(GapKeys[n]))) continue;
     const std::string place = Key("gaps", GapKeys[n]);
-    if (const auto problem = ReadHexDigits(StringAt(gaps[GapKeys[n]], place), fields[n].bytes, fields[n].size))
+    if (const auto problem =
+            ReadHexDigits(StringAt(gaps[GapKeys[n]], place), fields[n].bytes, fields[n].size))
       Fail(place, *problem);
   }
 }
 
 QJsonObject ParseDocument(const std::string& text) {
   QJsonParseError error{};
-  const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+  const QByteArray bytes =
+      QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError) {
     int line = 1, column = 1;
@@ -218,7 +230,8 @@ TSceneRecord SceneRecordFromJson(const std::string& text) {
     Fail("format", "expected \"" + std::string(FormatName) + "\"");
   const int version = WholeNumberAt(Required(root, "", "version"), "version", 0, 1 << 30);
   if (version != Version)
-    Fail("version", "this kes2 reads version " + std::to_string(Version) + ", not " + std::to_string(version));
+    Fail("version",
+         "this kes2 reads version " + std::to_string(Version) + ", not " + std::to_string(version));
 
   TSceneRecord record{};
   ReadValue(Required(root, "", "dt"), "dt", record.dt);

@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   desktop-file-utils shared-mime-info
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 
 missing=()

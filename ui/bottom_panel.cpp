@@ -45,8 +45,8 @@ QTableView* BuildListing(QWidget* page) {
 
 // One split button and its two range fields, which only label it.
 QRadioButton* BuildSplit(QWidget* page, const char* name, int x, const char* lowName,
-                         const char* lowText, int lowX, const char* highName,
-                         const char* highText, int highX) {
+                         const char* lowText, int lowX, const char* highName, const char* highText,
+                         int highX) {
   auto* button = new QRadioButton(page);
   Place(button, name, x, 104, 17, 17);
   for (auto [fieldName, text, fieldX, color] :

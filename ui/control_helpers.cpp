@@ -22,8 +22,8 @@ void SetBaseColor(QWidget* control, const QColor& color) {
   control->setPalette(palette);
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, int x, int y,
-                    int width, int height) {
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, int x, int y, int width,
+                    int height) {
   auto* edit = new QLineEdit(text, parent);
   Place(edit, name, x, y, width, height);
   edit->setTextMargins(0, 0, 0, 0);

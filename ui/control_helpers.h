@@ -15,8 +15,8 @@ void Place(QWidget* control, const char* name, int x, int y, int width, int heig
 void SetTextColor(QWidget* control, const QColor& color);
 void SetBaseColor(QWidget* control, const QColor& color);
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, int x, int y,
-                    int width, int height);
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, int x, int y, int width,
+                    int height);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int width,
                   int height);
 // A label at x, y that takes the size of its text, in the given font when one is given.

@@ -95,12 +95,12 @@ QToolButton* PadButton(QWidget* panel, const char* name, char16_t glyph, int x, 
 
 // The arrows of the pad, in the shape and direction of its original symbol glyphs.
 void BuildPad(QWidget* panel, ControlPanel& c) {
-  c.DaoBack = PadButton(panel, "DaoBack", u'\u2B08', 4, 107, 37, PadGlyphPixels);    // heavy NE
-  c.DaoTeta = PadButton(panel, "DaoTeta", u'\u21E7', 44, 107, 23, PadGlyphPixels);   // white up
-  c.DaoPsi = PadButton(panel, "DaoPsi", u'\u2B00', 68, 107, 23, PadGlyphPixels);     // white NE
-  c.DaoPhi = PadButton(panel, "DaoPhi", u'\u21E6', 20, 131, 23, PadSideGlyphPixels); // white left
+  c.DaoBack = PadButton(panel, "DaoBack", u'\u2B08', 4, 107, 37, PadGlyphPixels);     // heavy NE
+  c.DaoTeta = PadButton(panel, "DaoTeta", u'\u21E7', 44, 107, 23, PadGlyphPixels);    // white up
+  c.DaoPsi = PadButton(panel, "DaoPsi", u'\u2B00', 68, 107, 23, PadGlyphPixels);      // white NE
+  c.DaoPhi = PadButton(panel, "DaoPhi", u'\u21E6', 20, 131, 23, PadSideGlyphPixels);  // white left
   c.DaoStop = PadButton(panel, "DaoStop", 0, 44, 131, 23, PadGlyphPixels);
-  c.DaoPhi1 = PadButton(panel, "DaoPhi1", u'\u21E8', 68, 131, 23, PadSideGlyphPixels);  // right
+  c.DaoPhi1 = PadButton(panel, "DaoPhi1", u'\u21E8', 68, 131, 23, PadSideGlyphPixels);   // right
   c.DaoForvard = PadButton(panel, "DaoForvard", u'\u2B0B', 4, 155, 37, PadGlyphPixels);  // heavy SW
   c.DaoTeta1 = PadButton(panel, "DaoTeta1", u'\u21E9', 44, 155, 23, PadGlyphPixels);  // white down
   c.DaoPsi1 = PadButton(panel, "DaoPsi1", u'\u2B03', 68, 155, 23, PadGlyphPixels);    // white SW
@@ -146,8 +146,8 @@ ControlPanel BuildControlPanel(QWidget* pan) {
 }
 
 QCheckBox* BuildBlockade(QWidget* sceneArea) {
-  auto* box = new QCheckBox(QStringLiteral("* Blockade  X, Y, Z in positions - 1 -:- 4 *"),
-                            sceneArea);
+  auto* box =
+      new QCheckBox(QStringLiteral("* Blockade  X, Y, Z in positions - 1 -:- 4 *"), sceneArea);
   Place(box, "Blockade", 0, 0, 217, 17);
   box->setAutoFillBackground(true);
   return box;

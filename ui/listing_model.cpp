@@ -31,7 +31,9 @@ int ListingModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : Scene::TaonCount;
 }
 
-int ListingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int ListingModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 3;
+}
 
 QVariant ListingModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};

@@ -30,8 +30,8 @@ inline const QColor Navy{0, 0, 128};
 inline const QColor Silver{192, 192, 192};
 }  // namespace window_colors
 
-inline constexpr int PanHeight = 182;       // the bottom panel, over the whole width
-inline constexpr int Panel1Left = 362;      // the control panel's left edge in Pan; it never moves
+inline constexpr int PanHeight = 182;   // the bottom panel, over the whole width
+inline constexpr int Panel1Left = 362;  // the control panel's left edge in Pan; it never moves
 inline constexpr int DesignClientWidth = 604;
 inline constexpr int DesignPanTop = 195;
 

@@ -7,8 +7,7 @@ class QMainWindow;
 class QMenu;
 
 struct MainMenu {
-  QAction *New1 = nullptr, *Open1 = nullptr, *Save1 = nullptr, *Saveas1 = nullptr,
-          *Exit1 = nullptr;
+  QAction *New1 = nullptr, *Open1 = nullptr, *Save1 = nullptr, *Saveas1 = nullptr, *Exit1 = nullptr;
   QMenu* Images = nullptr;  // "Show Images"
   QAction *Daons1 = nullptr, *Spiral1 = nullptr;
   QAction *ShowSpin = nullptr, *ShowNumbersOfPoints = nullptr, *MoveToCenter = nullptr;

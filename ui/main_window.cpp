@@ -88,11 +88,17 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
 
 MainWindow::~MainWindow() = default;
 
-const QImage& MainWindow::Picture() const { return sceneView_->Picture(); }
+const QImage& MainWindow::Picture() const {
+  return sceneView_->Picture();
+}
 
-bool MainWindow::ListVelocities() const { return listing_->ListVelocities(); }
+bool MainWindow::ListVelocities() const {
+  return listing_->ListVelocities();
+}
 
-char MainWindow::DecimalSeparator() { return LocaleDecimalSeparator(); }
+char MainWindow::DecimalSeparator() {
+  return LocaleDecimalSeparator();
+}
 
 EngineSettings MainWindow::ReadEngineSettings() const {
   EngineSettings settings;
@@ -109,7 +115,8 @@ EngineSettings MainWindow::ReadEngineSettings() const {
 
 void MainWindow::ConnectControls() {
   auto on = [this](auto* sender, auto signal, auto handler) {
-    connect(sender, signal, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this,
+            [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
   };
   on(panel_.Go, &QPushButton::clicked, &MainWindow::GoClick);
   on(panel_.Null00, &QToolButton::clicked, &MainWindow::Null00Click);
@@ -121,7 +128,8 @@ void MainWindow::ConnectControls() {
       {panel_.DaoPsi, TurnButton::DaoPsi},   {panel_.DaoPsi1, TurnButton::DaoPsi1},
       {panel_.DaoPhi, TurnButton::DaoPhi},   {panel_.DaoPhi1, TurnButton::DaoPhi1}};
   for (auto [button, turn] : turns)
-    connect(button, &QToolButton::clicked, this, [this, turn] { Handle([this, turn] { TurnClick(turn); }); });
+    connect(button, &QToolButton::clicked, this,
+            [this, turn] { Handle([this, turn] { TurnClick(turn); }); });
   connect(panel_.TrackBar, &QSlider::valueChanged, this,
           [this](int position) { Handle([this, position] { TrackBarChange(position); }); });
   connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { CommentChange(); });
@@ -133,7 +141,8 @@ void MainWindow::ConnectControls() {
 
 void MainWindow::ConnectMenu() {
   auto on = [this](QAction* action, void (MainWindow::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
   };
   on(menu_.New1, &MainWindow::New1Click);
   on(menu_.Open1, &MainWindow::Open1Click);
@@ -150,10 +159,13 @@ void MainWindow::ConnectMenu() {
                                                      {menu_.Up1, PanDirection::Up},
                                                      {menu_.Down1, PanDirection::Down}};
   for (auto [action, direction] : moves)
-    connect(action, &QAction::triggered, this, [this, direction] { Handle([this, direction] { MoveClick(direction); }); });
+    connect(action, &QAction::triggered, this,
+            [this, direction] { Handle([this, direction] { MoveClick(direction); }); });
   connect(menu_.Help1, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HelpUK")); });
-  connect(menu_.RusHelp, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HlpKesRu")); });
-  connect(menu_.PolHelp, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HlpKesPl")); });
+  connect(menu_.RusHelp, &QAction::triggered, this,
+          [this] { ShowHelp(QStringLiteral("HlpKesRu")); });
+  connect(menu_.PolHelp, &QAction::triggered, this,
+          [this] { ShowHelp(QStringLiteral("HlpKesPl")); });
   on(menu_.About1, &MainWindow::About1Click);
 }
 
@@ -243,8 +255,14 @@ void MainWindow::ReportErrorLater(const std::exception& error) {
   QTimer::singleShot(0, this, [this, text] { dialogs_.ShowError(this, text); });
 }
 
-void MainWindow::SetFName(const QString& text) { bottom_.FName->setText(text); }
+void MainWindow::SetFName(const QString& text) {
+  bottom_.FName->setText(text);
+}
 
-void MainWindow::ShowHelp(const QString& page) { help_->ShowPage(page); }
+void MainWindow::ShowHelp(const QString& page) {
+  help_->ShowPage(page);
+}
 
-void MainWindow::About1Click() { about_->exec(); }
+void MainWindow::About1Click() {
+  about_->exec();
+}

@@ -40,7 +40,9 @@ void MainWindow::ParameterFieldExit(int field) {
   }
 }
 
-void MainWindow::FillListing() { listing_->FillListing(); }
+void MainWindow::FillListing() {
+  listing_->FillListing();
+}
 
 // Rows out of sight show the values when they are scrolled into view.
 void MainWindow::ShowVisibleListingRows() {
@@ -56,5 +58,6 @@ void MainWindow::DaonsTableDblClick() {
   FillListing();
 }
 
-void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
-
+void MainWindow::LTimeDblClick() {
+  showTime_ = !showTime_;
+}

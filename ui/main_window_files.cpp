@@ -24,8 +24,12 @@ const std::string SpiralName = "ThetraSpiral";
 const QString SquareSceneCaption = QStringLiteral("The easy square");
 constexpr long double StartTimeStep = 0.001L;
 
-std::string ToFileName(const QString& name) { return name.toStdString(); }
-QString FromFileName(const std::string& name) { return QString::fromStdString(name); }
+std::string ToFileName(const QString& name) {
+  return name.toStdString();
+}
+QString FromFileName(const std::string& name) {
+  return QString::fromStdString(name);
+}
 
 // The memo's text exactly as it holds it. toPlainText would turn a no-break space into
 // a space, damaging a commentary that holds one.
@@ -174,7 +178,9 @@ void MainWindow::SaveSceneAs() {
   WriteStartFile();
 }
 
-void MainWindow::WriteStartFile() { RememberCurrentScene(scene_, ToFileName(startFilePath_)); }
+void MainWindow::WriteStartFile() {
+  RememberCurrentScene(scene_, ToFileName(startFilePath_));
+}
 
 void MainWindow::LoadCommentary(const std::string& sceneFileName) {
   CommentaryText loaded;
@@ -185,7 +191,9 @@ void MainWindow::LoadCommentary(const std::string& sceneFileName) {
   if (text != MemoText(bottom_.Comment)) bottom_.Comment->setPlainText(text);
 }
 
-void MainWindow::CommentChange() { commentChanged_ = true; }
+void MainWindow::CommentChange() {
+  commentChanged_ = true;
+}
 
 void MainWindow::CommentExit() {
   if (!commentChanged_) return;

@@ -39,8 +39,7 @@ bool ManagerKeysFilter::IsManagerKey(const QKeyEvent& event) {
 
 bool ManagerKeysFilter::eventFilter(QObject* watched, QEvent* event) {
   // Leaving the override unaccepted hands the key to the window's shortcuts.
-  if (event->type() == QEvent::ShortcutOverride &&
-      IsManagerKey(*static_cast<QKeyEvent*>(event))) {
+  if (event->type() == QEvent::ShortcutOverride && IsManagerKey(*static_cast<QKeyEvent*>(event))) {
     event->ignore();
     return true;
   }

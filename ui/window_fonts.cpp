@@ -3,15 +3,16 @@
 #include <QStringList>
 
 void RegisterFontSubstitutes() {
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             QStringList{QStringLiteral("Liberation Sans"),
-                                         QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                  QStringLiteral("Sans Serif")});
   QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                              QStringList{QStringLiteral("Liberation Serif"),
                                          QStringLiteral("DejaVu Serif"), QStringLiteral("Serif")});
-  QFont::insertSubstitutions(QStringLiteral("Arial"),
-                             QStringList{QStringLiteral("Liberation Sans"),
-                                         QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+  QFont::insertSubstitutions(QStringLiteral("Arial"), QStringList{QStringLiteral("Liberation Sans"),
+                                                                  QStringLiteral("DejaVu Sans"),
+                                                                  QStringLiteral("Sans Serif")});
 }
 
 namespace {

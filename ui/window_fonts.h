@@ -7,7 +7,7 @@
 // Registers the replacements; call once after the application object exists.
 void RegisterFontSubstitutes();
 
-QFont SansFont(int pointSize = 8);                          // "MS Sans Serif"
-QFont SerifPixelFont(int pixelSize, bool bold);             // "Times New Roman"
-QFont ArialPixelFont(int pixelSize, bool bold);             // "Arial"
-QFont SansPixelFont(int pixelSize, bool bold);              // "MS Sans Serif" at a pixel size
+QFont SansFont(int pointSize = 8);               // "MS Sans Serif"
+QFont SerifPixelFont(int pixelSize, bool bold);  // "Times New Roman"
+QFont ArialPixelFont(int pixelSize, bool bold);  // "Arial"
+QFont SansPixelFont(int pixelSize, bool bold);   // "MS Sans Serif" at a pixel size

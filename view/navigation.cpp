@@ -13,12 +13,18 @@ struct TurnRule {
 
 TurnRule RuleOf(TurnButton button) {
   switch (button) {
-    case TurnButton::DaoTeta: return {&ViewState::TurnTeta, &ViewState::ViewTeta, -1};
-    case TurnButton::DaoTeta1: return {&ViewState::TurnTeta, &ViewState::ViewTeta, +1};
-    case TurnButton::DaoPsi: return {&ViewState::TurnPsi, &ViewState::ViewPsi, -1};
-    case TurnButton::DaoPsi1: return {&ViewState::TurnPsi, &ViewState::ViewPsi, +1};
-    case TurnButton::DaoPhi: return {&ViewState::TurnPhi, &ViewState::ViewPhi, +1};
-    case TurnButton::DaoPhi1: return {&ViewState::TurnPhi, &ViewState::ViewPhi, -1};
+    case TurnButton::DaoTeta:
+      return {&ViewState::TurnTeta, &ViewState::ViewTeta, -1};
+    case TurnButton::DaoTeta1:
+      return {&ViewState::TurnTeta, &ViewState::ViewTeta, +1};
+    case TurnButton::DaoPsi:
+      return {&ViewState::TurnPsi, &ViewState::ViewPsi, -1};
+    case TurnButton::DaoPsi1:
+      return {&ViewState::TurnPsi, &ViewState::ViewPsi, +1};
+    case TurnButton::DaoPhi:
+      return {&ViewState::TurnPhi, &ViewState::ViewPhi, +1};
+    case TurnButton::DaoPhi1:
+      return {&ViewState::TurnPhi, &ViewState::ViewPhi, -1};
   }
   return {&ViewState::TurnTeta, &ViewState::ViewTeta, -1};
 }
@@ -53,7 +59,9 @@ void PressTurnButton(ViewState& view, TurnButton button, long double angleStep, 
   turn = 0;
 }
 
-void StopTurning(ViewState& view) { ClearTurnAngles(view); }
+void StopTurning(ViewState& view) {
+  ClearTurnAngles(view);
+}
 
 void ZoomIn(ViewState& view, long double zoomStep) {
   view.ViewScale = view.ViewScale + 3 * zoomStep;
@@ -105,10 +113,18 @@ void MouseUp(ViewState& view, const MousePresses& presses, MouseButton button, i
 
 void MovePicture(ViewState& view, PanDirection direction, long double panStep) {
   switch (direction) {
-    case PanDirection::Left: view.PanX = view.PanX - panStep; break;
-    case PanDirection::Right: view.PanX = view.PanX + panStep; break;
-    case PanDirection::Up: view.PanY = view.PanY - panStep; break;
-    case PanDirection::Down: view.PanY = view.PanY + panStep; break;
+    case PanDirection::Left:
+      view.PanX = view.PanX - panStep;
+      break;
+    case PanDirection::Right:
+      view.PanX = view.PanX + panStep;
+      break;
+    case PanDirection::Up:
+      view.PanY = view.PanY - panStep;
+      break;
+    case PanDirection::Down:
+      view.PanY = view.PanY + panStep;
+      break;
   }
 }
 

@@ -13,9 +13,11 @@
 #include "view/view_state.h"
 
 struct NavigationSteps {
-  long double PanStep = 5;       // pixels moved by Left, Right, Up, Down. Default: 5.
-  long double ZoomStep = 3;      // zoom change of the zoom buttons and per pixel of a right drag. Default: 3.
-  long double AngleStep = 0.01L; // radians per turn button click and per pixel of a drag. Default: 0.01.
+  long double PanStep = 5;  // pixels moved by Left, Right, Up, Down. Default: 5.
+  long double ZoomStep =
+      3;  // zoom change of the zoom buttons and per pixel of a right drag. Default: 3.
+  long double AngleStep =
+      0.01L;  // radians per turn button click and per pixel of a drag. Default: 0.01.
 };
 
 // Where the mouse buttons went down, in client coordinates (0, 0 before any press).

@@ -8,7 +8,7 @@ struct ViewState {
   long double TurnTeta = 0, TurnPsi = 0, TurnPhi = 0;  // one command's turn increment
   long double ViewTeta = 0, ViewPsi = 0, ViewPhi = 0;  // accumulated view angles
   long double ViewMatrix[4][4] = {};                   // rows and columns 1..3
-  long double ViewScale = 120;  // one unit of model length is ViewScale/2 pixels. Default: 120.
+  long double ViewScale = 120;     // one unit of model length is ViewScale/2 pixels. Default: 120.
   long double PanX = 0, PanY = 0;  // screen offset of the whole picture, pixels
   std::int32_t CenterX = 0, CenterY = 0;  // screen position of the origin before the offset
 };

@@ -65,8 +65,10 @@ TEST_F(Kes2ExchangeTest, DamagedJsonIsRefusedAndNothingIsWritten) {
     return text.replace(at, from.size(), to);
   };
   const std::pair<std::string, std::string> table[] = {
-      {damaged("\"presence\": 1,", "\"presence\": 300,"), "slots[0].presence: expected a whole number 0..255, got 300"},
-      {damaged("\"taon\": 60", "\"taon\": 59"), "slots[59].taon: taon 59 appears twice (also slots[58])"},
+      {damaged("\"presence\": 1,", "\"presence\": 300,"),
+       "slots[0].presence: expected a whole number 0..255, got 300"},
+      {damaged("\"taon\": 60", "\"taon\": 59"),
+       "slots[59].taon: taon 59 appears twice (also slots[58])"},
       {damaged("\"dec\": \"0.001\", \"hex\": \"3BDF4F8D976E1283F53F\"", "\"dec\": \"0,001\""),
        "dt.dec: '0,001' is not a valid floating point value"},
       {json.substr(0, json.size() / 2), "line "},
@@ -75,12 +77,14 @@ TEST_F(Kes2ExchangeTest, DamagedJsonIsRefusedAndNothingIsWritten) {
     WriteBytes(dir.File("bad.json"), text);
     const CommandResult r = Kes2({"import", dir.File("bad.json"), "--out", dir.File("out.kes2")});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("kes2: cannot import " + dir.File("bad.json") + ": " + message), std::string::npos)
+    EXPECT_NE(r.err.find("kes2: cannot import " + dir.File("bad.json") + ": " + message),
+              std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(dir.File("out.kes2")), "previous");
   }
-  EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"bad.json", "in.kes2", "out.kes2"}));
+  EXPECT_EQ(FolderEntries(dir.Path()),
+            (std::vector<std::string>{"bad.json", "in.kes2", "out.kes2"}));
 }
 
 TEST_F(Kes2ExchangeTest, UnreadableInputsAndUnwritableOutputsAreReported) {
@@ -92,8 +96,14 @@ TEST_F(Kes2ExchangeTest, UnreadableInputsAndUnwritableOutputsAreReported) {
     std::string message;
   };
   const Case table[] = {
-      {{"export", dir.File("missing.kes2")}, "", 2, "cannot read " + dir.File("missing.kes2") + ": File not found"},
-      {{"export", dir.File("two.kes2")}, "> /dev/full", 1, "cannot write the JSON to standard output"},
+      {{"export", dir.File("missing.kes2")},
+       "",
+       2,
+       "cannot read " + dir.File("missing.kes2") + ": File not found"},
+      {{"export", dir.File("two.kes2")},
+       "> /dev/full",
+       1,
+       "cannot write the JSON to standard output"},
       {{"export", dir.File("two.kes2"), "--out", dir.File("no/a.json")}, "", 1, "Invalid filename"},
       {{"import", dir.File("missing.json"), "--out", dir.File("x.kes2")}, "", 2, "File not found"},
       {{"import", dir.File("two.kes2"), "--out", dir.File("x.kes2")}, "", 2, "cannot import"},

@@ -42,9 +42,9 @@ TEST(Kes2Figure, SquareWritesTheSquareScene) {
   for (int i = 1; i <= 60; ++i) EXPECT_EQ(scene.Present(i), i <= 4) << i;
   EXPECT_EQ(ReadBytes(dir.File("sq.kes2")).substr(3772), std::string(4, '\0'));
 
-  ASSERT_EQ(
-      RunCommand(KES2_PATH, {"figure", "square", "--dt", "0.5", "--out", dir.File("b.kes2")}).status,
-      0);
+  ASSERT_EQ(RunCommand(KES2_PATH, {"figure", "square", "--dt", "0.5", "--out", dir.File("b.kes2")})
+                .status,
+            0);
   LoadSceneFile(scene, dir.File("b.kes2"));
   EXPECT_EQ(scene.dt, 0.5L);
 

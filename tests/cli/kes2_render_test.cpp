@@ -44,8 +44,8 @@ TEST_F(Kes2RenderTest, ViewOptionsAndSchemes) {
   PlaceTaon(scene, 46, 1, 0, 0);
   WriteSceneFile(scene, dir.File("pair.kes2"));
 
-  QImage picture = Render({dir.File("pair.kes2"), "--split", "15", "--width", "200",
-                           "--height", "100", "--scale", "40", "--pan-x", "-10"});
+  QImage picture = Render({dir.File("pair.kes2"), "--split", "15", "--width", "200", "--height",
+                           "100", "--scale", "40", "--pan-x", "-10"});
   ASSERT_EQ(picture.size(), QSize(200, 100));
   EXPECT_EQ(picture.pixel(90, 50), Lime);     // 100 - 10
   EXPECT_EQ(picture.pixel(110, 50), Yellow);  // + 20

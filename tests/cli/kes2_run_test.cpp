@@ -81,9 +81,18 @@ TEST_F(Kes2RunTest, EveryFaultOfTheLawEndsTheRunWithItsMessage) {
   };
   const Case cases[] = {
       {[](Scene& s) { s.C1 = 0; }, {}, "Floating point division by zero at step 1, taon 1"},
-      {[](Scene& s) { PlaceTaon(s, 2, 0, 0, 0); }, {}, "Floating point division by zero at step 1, taon 1"},
-      {[](Scene& s) { s.F1 = -1; }, {"--formula", "PES"}, "Invalid floating point operation at step 1, taon 1"},
-      {[](Scene& s) { s.B1 = -2000; PlaceTaon(s, 2, 0.1L, 0, 0); }, {}, "Floating point overflow at step 1, taon 1"},
+      {[](Scene& s) { PlaceTaon(s, 2, 0, 0, 0); },
+       {},
+       "Floating point division by zero at step 1, taon 1"},
+      {[](Scene& s) { s.F1 = -1; },
+       {"--formula", "PES"},
+       "Invalid floating point operation at step 1, taon 1"},
+      {[](Scene& s) {
+         s.B1 = -2000;
+         PlaceTaon(s, 2, 0.1L, 0, 0);
+       },
+       {},
+       "Floating point overflow at step 1, taon 1"},
   };
   for (const Case& c : cases) {
     Scene scene = TwoTaonScene();
@@ -158,8 +167,7 @@ TEST_F(Kes2RunTest, FailedWriteKeepsThePreviousOutputAndSaysWhy) {
   EXPECT_EQ(ReadBytes(out), before);
   EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"in.kes2", "out.kes2"}));
 
-  const CommandResult noFolder =
-      Run({in, "--steps", "1", "--out", dir.File("nowhere/out.kes2")});
+  const CommandResult noFolder = Run({in, "--steps", "1", "--out", dir.File("nowhere/out.kes2")});
   EXPECT_EQ(noFolder.status, 1);
   EXPECT_NE(noFolder.err.find("Invalid filename"), std::string::npos) << noFolder.err;
 }

@@ -58,9 +58,10 @@ void ExpectRowsEqualScene(const std::vector<CsvRow>& rows, const Scene& scene) {
     ASSERT_LT(n, rows.size()) << "no row for taon " << k;
     const CsvRow& row = rows[n++];
     EXPECT_EQ(row.taon, k);
-    const std::array<long double, 6> expected = {scene.X[k], scene.Y[k], scene.Z[k],
+    const std::array<long double, 6> expected = {scene.X[k],  scene.Y[k],  scene.Z[k],
                                                  scene.Ux[k], scene.Uy[k], scene.Uz[k]};
-    for (std::size_t c = 0; c < 6; ++c) EXPECT_EQ(row.values[c], expected[c]) << "taon " << k << " column " << c;
+    for (std::size_t c = 0; c < 6; ++c)
+      EXPECT_EQ(row.values[c], expected[c]) << "taon " << k << " column " << c;
   }
   EXPECT_EQ(n, rows.size());
 }
@@ -90,15 +91,24 @@ TEST_F(Kes2TrajectoryTest, RowsAtTheChosenStepsEqualRunOutputsExactly) {
 
 TEST_F(Kes2TrajectoryTest, EveryPassByDefaultAndOnlyTheStartForZeroPasses) {
   const std::string in = Save(RandomScene(8, 3), "in.kes2");
-  ASSERT_EQ(Run({in, "--steps", "4", "--trajectory", dir.File("a.csv"), "--out", dir.File("a.kes2")}).status, 0);
+  ASSERT_EQ(
+      Run({in, "--steps", "4", "--trajectory", dir.File("a.csv"), "--out", dir.File("a.kes2")})
+          .status,
+      0);
   EXPECT_EQ(StepsOf(ReadCsv(dir.File("a.csv"))), (std::vector<int>{0, 1, 2, 3, 4}));
-  ASSERT_EQ(Run({in, "--steps", "0", "--trajectory", dir.File("b.csv"), "--out", dir.File("b.kes2")}).status, 0);
+  ASSERT_EQ(
+      Run({in, "--steps", "0", "--trajectory", dir.File("b.csv"), "--out", dir.File("b.kes2")})
+          .status,
+      0);
   EXPECT_EQ(ReadCsv(dir.File("b.csv")).size(), 3u);
 
   Scene empty;
   empty.dt = 0.001L;
   const std::string none = Save(empty, "none.kes2");
-  ASSERT_EQ(Run({none, "--steps", "5", "--trajectory", dir.File("c.csv"), "--out", dir.File("c.kes2")}).status, 0);
+  ASSERT_EQ(
+      Run({none, "--steps", "5", "--trajectory", dir.File("c.csv"), "--out", dir.File("c.kes2")})
+          .status,
+      0);
   EXPECT_EQ(ReadBytes(dir.File("c.csv")), std::string(Header) + "\n");
 }
 
@@ -109,9 +119,9 @@ TEST_F(Kes2TrajectoryTest, AFaultEndsTheTrajectoryWithTheLastCompletePass) {
   PlaceTaon(scene, 1, 0, 0, 0, 1, 0, 0);
   PlaceTaon(scene, 2, 0.75L, 0, 0);
   const std::string in = Save(scene, "collide.kes2");
-  const CommandResult r = Run({in, "--steps", "10", "--every", "2", "--formula", "PES", "--t1-off",
-                               "--t2-off", "--t3-off", "--trajectory", dir.File("t.csv"),
-                               "--out", dir.File("out.kes2")});
+  const CommandResult r =
+      Run({in, "--steps", "10", "--every", "2", "--formula", "PES", "--t1-off", "--t2-off",
+           "--t3-off", "--trajectory", dir.File("t.csv"), "--out", dir.File("out.kes2")});
   EXPECT_EQ(r.status, 3) << r.err;
   const std::vector<CsvRow> rows = ReadCsv(dir.File("t.csv"));
   EXPECT_EQ(StepsOf(rows), (std::vector<int>{0, 2, 3}));
@@ -135,9 +145,9 @@ TEST_F(Kes2TrajectoryTest, AFailedWriteDuringTheRunKeepsTheOldTrajectoryAndStill
   // the file size limit; the scene file itself fits.
   const std::string in = Save(RandomScene(10, 60), "in.kes2");
   WriteBytes(dir.File("t.csv"), "an older trajectory\n");
-  const CommandResult r = Run({in, "--steps", "150", "--trajectory", dir.File("t.csv"), "--out",
-                               dir.File("out.kes2")},
-                              {"prlimit", "--fsize=200000"});
+  const CommandResult r =
+      Run({in, "--steps", "150", "--trajectory", dir.File("t.csv"), "--out", dir.File("out.kes2")},
+          {"prlimit", "--fsize=200000"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write trajectory " + dir.File("t.csv") + ": I/O error 27 at step "),
             std::string::npos)
@@ -153,9 +163,9 @@ TEST_F(Kes2TrajectoryTest, AFailedWriteDuringTheRunKeepsTheOldTrajectoryAndStill
 
 TEST_F(Kes2TrajectoryTest, InterruptedRunWritesNothing) {
   const std::string in = Save(RandomScene(11, 60), "in.kes2");
-  const CommandResult r = Run({in, "--steps", "1000000", "--trajectory", dir.File("t.csv"),
-                               "--out", dir.File("out.kes2")},
-                              {"timeout", "--preserve-status", "-s", "INT", "1"});
+  const CommandResult r = Run(
+      {in, "--steps", "1000000", "--trajectory", dir.File("t.csv"), "--out", dir.File("out.kes2")},
+      {"timeout", "--preserve-status", "-s", "INT", "1"});
   EXPECT_EQ(r.status, 130);
   EXPECT_NE(r.err.find("interrupted at step "), std::string::npos) << r.err;
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"in.kes2"});

@@ -66,9 +66,10 @@ TEST_P(DeterminismTest, RunSavedHalfWayAndFinishedEqualsTheWholeRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formulas, DeterminismTest,
-    ::testing::Values(DeterminismCase{"E", Formula::E, Scope::Gravoscope, 30, 0xcd4b4f07880ad207ull},
-                      DeterminismCase{"PE_Taoscope", Formula::PE, Scope::Taoscope, 15, 0xdaf10d2fb89e591dull},
-                      DeterminismCase{"PES_Split10", Formula::PES, Scope::Gravoscope, 10, 0xe62fcce033a96feaull}),
+    ::testing::Values(
+        DeterminismCase{"E", Formula::E, Scope::Gravoscope, 30, 0xcd4b4f07880ad207ull},
+        DeterminismCase{"PE_Taoscope", Formula::PE, Scope::Taoscope, 15, 0xdaf10d2fb89e591dull},
+        DeterminismCase{"PES_Split10", Formula::PES, Scope::Gravoscope, 10, 0xe62fcce033a96feaull}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "engine/interaction_law.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/interaction_law.h"
 #include "tests/support/scene_builders.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST(InteractionLaw, PairsAcrossGroupsAreNotEqualAndOpposite) {
   PlaceTaon(scene, 31, 1, 0, 0);
   const EngineSettings settings = With(Formula::E);
   EXPECT_EQ(AccelX(scene, settings, 1), 3 * ::expl(-1.0L));  // driven by 31: group 2
-  EXPECT_EQ(AccelX(scene, settings, 31), -::expl(-1.0L));     // driven by 1: group 1
+  EXPECT_EQ(AccelX(scene, settings, 31), -::expl(-1.0L));    // driven by 1: group 1
 }
 
 }  // namespace

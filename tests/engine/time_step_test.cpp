@@ -1,9 +1,10 @@
+#include "engine/time_step.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/fp_fault.h"
-#include "engine/time_step.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/scene_compare.h"
 
@@ -108,10 +109,10 @@ TEST(TimeStep, FaultEndsThePassAtTheFaultingTaon) {
   int taon = 0;
   EXPECT_EQ(FaultOf(scene, EngineSettings{}, taon), FaultKind::DivisionByZero);
   EXPECT_EQ(taon, 2);
-  EXPECT_NE(scene.Xn[1], before.Xn[1]);   // taon 1 was integrated
+  EXPECT_NE(scene.Xn[1], before.Xn[1]);  // taon 1 was integrated
   EXPECT_NE(scene.Uzn[1], before.Uzn[1]);
-  EXPECT_EQ(scene.X[1], before.X[1]);     // but not copied
-  EXPECT_EQ(scene.Xn[2], before.Xn[2]);   // taon 2 faulted in its first component
+  EXPECT_EQ(scene.X[1], before.X[1]);    // but not copied
+  EXPECT_EQ(scene.Xn[2], before.Xn[2]);  // taon 2 faulted in its first component
   EXPECT_EQ(scene.Uxn[2], before.Uxn[2]);
   EXPECT_EQ(scene.Xn[3], before.Xn[3]);
 }
@@ -168,7 +169,7 @@ TEST(TimeStep, ZeroScaleFaultsEvenWithoutAPairOfThatGroup) {
 
 TEST(TimeStep, OverflowInTheVelocityUpdateStoresNothingOfThatComponent) {
   Scene scene = TwoTaonScene();
-  scene.B1 = -100;      // an acceleration of about -2.7E45, finite
+  scene.B1 = -100;     // an acceleration of about -2.7E45, finite
   scene.dt = 1e4900L;  // but its product with dt is not
   const Scene before = scene;
   int taon = 0;

@@ -1,8 +1,9 @@
+#include "figures/build_figure.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "figures/build_figure.h"
 #include "tests/support/scene_builders.h"
 
 namespace {

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "model/atomic_file_write.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <thread>
 
-#include "model/atomic_file_write.h"
 #include "model/commentary_file.h"
 #include "model/io_error.h"
 #include "model/scene_file.h"
@@ -61,8 +61,12 @@ const InjectedFailure Failures[] = {
     {"RenameReadOnly", WriteStep::Rename, EROFS, "File access denied"},
 };
 
-void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
-void PrintTo(const InjectedFailure& failure, std::ostream* out) { *out << failure.name; }
+void PrintTo(const Writer& writer, std::ostream* out) {
+  *out << writer.name;
+}
+void PrintTo(const InjectedFailure& failure, std::ostream* out) {
+  *out << failure.name;
+}
 
 std::string MessageOf(const std::function<void()>& write) {
   try {
@@ -92,7 +96,8 @@ TEST_P(FailedWriteTest, LeavesThePreviousFileAndNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFileEveryStep, FailedWriteTest,
-                         ::testing::Combine(::testing::ValuesIn(Writers), ::testing::ValuesIn(Failures)),
+                         ::testing::Combine(::testing::ValuesIn(Writers),
+                                            ::testing::ValuesIn(Failures)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;
@@ -152,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, RealWriteFailureTest, ::testing::ValuesIn(Wr
 
 TEST(AtomicFileWrite, EmptyNameIsInvalid) {
   EXPECT_EQ(MessageOf([] { WriteFileReplacing("", "data"); }), "Invalid filename");
-  EXPECT_EQ(MessageOf([] { WriteFileReplacing(std::string("a\0b", 3), "data"); }), "Invalid filename");
+  EXPECT_EQ(MessageOf([] { WriteFileReplacing(std::string("a\0b", 3), "data"); }),
+            "Invalid filename");
 }
 
 TEST(AtomicFileWrite, ReplacesAnExistingFileWhole) {
@@ -190,7 +196,7 @@ TEST(AtomicFileWrite, ThroughALinkReplacesTheFileBehindItAndKeepsTheLink) {
   ASSERT_EQ(::symlink("scenes/orbit.kes2", dir.File("current.kes2").c_str()), 0);
   WriteFileReplacing(dir.File("current.kes2"), "new");
 
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::lstat(dir.File("current.kes2").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadBytes(dir.File("scenes/orbit.kes2")), "new");
@@ -217,7 +223,7 @@ TEST(AtomicFileWrite, APipeIsWrittenStraightAndNeverWaitedFor) {
   }
   reader.join();
   EXPECT_EQ(received, "scene bytes");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"pipe.kes2"});
@@ -243,7 +249,8 @@ TEST(AtomicFileWrite, AFileWrittenPieceByPieceReplacesTheTargetOnlyWhenCommitted
   EXPECT_EQ(ReadBytes(target), "abcdef");
 
   int writes = 0;
-  SetWriteFaultHook([&](WriteStep step) { return step == WriteStep::Write && ++writes == 3 ? ENOSPC : 0; });
+  SetWriteFaultHook(
+      [&](WriteStep step) { return step == WriteStep::Write && ++writes == 3 ? ENOSPC : 0; });
   ReplacingFile file(target);
   file.Write("1", 1);
   file.Write("2", 1);

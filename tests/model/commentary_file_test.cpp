@@ -1,6 +1,7 @@
+#include "model/commentary_file.h"
+
 #include <gtest/gtest.h>
 
-#include "model/commentary_file.h"
 #include "model/io_error.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,18 +1,23 @@
+#include "model/io_error.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "model/io_error.h"
 #include "model/user_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 TEST(IoError, NumbersHaveTheirMessages) {
-  const std::pair<int, const char*> table[] = {
-      {2, "File not found"},   {3, "Invalid filename"},        {4, "Too many open files"},
-      {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-      {106, "Invalid numeric input"}, {27, "I/O error 27"}};
+  const std::pair<int, const char*> table[] = {{2, "File not found"},
+                                               {3, "Invalid filename"},
+                                               {4, "Too many open files"},
+                                               {5, "File access denied"},
+                                               {100, "Read beyond end of file"},
+                                               {101, "Disk full"},
+                                               {106, "Invalid numeric input"},
+                                               {27, "I/O error 27"}};
   for (const auto& [number, message] : table) EXPECT_EQ(IoErrorMessage(number), message);
 }
 

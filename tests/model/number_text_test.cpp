@@ -1,3 +1,5 @@
+#include "model/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <limits>
 
 #include "model/float80.h"
-#include "model/number_text.h"
 #include "model/user_error.h"
 #include "tests/support/scene_builders.h"
 
@@ -73,7 +74,7 @@ TEST(NumberText, ShortestExactTextReadsBackBitForBit) {
   for (int n = 0; n < 20000; ++n) {
     std::uint8_t bytes[Float80Bytes];
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random.Next());
-    bytes[7] |= 0x80;  // the integer bit of a normal value
+    bytes[7] |= 0x80;                                           // the integer bit of a normal value
     if (n % 4 == 0) bytes[8] = bytes[9] = 0, bytes[7] &= 0x7f;  // a denormal
     long double value;
     LoadFloat80(bytes, value);
@@ -86,13 +87,14 @@ TEST(NumberText, ShortestExactTextReadsBackBitForBit) {
 }
 
 TEST(NumberText, RejectsTextThatIsNotANumber) {
-  for (const char* text : {"", " ", "1-3", "abc", "1.2.3", "1e", "--1", "1,5", "e5", "1e5000",
-                           "INF", "0x10", "."}) {
+  for (const char* text :
+       {"", " ", "1-3", "abc", "1.2.3", "1e", "--1", "1,5", "e5", "1e5000", "INF", "0x10", "."}) {
     try {
       ParseFloat(text);
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const ConvertError& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid floating point value");
+      EXPECT_EQ(std::string(e.what()),
+                "'" + std::string(text) + "' is not a valid floating point value");
     }
   }
   EXPECT_THROW(ParseFloat("0.5", ','), ConvertError);

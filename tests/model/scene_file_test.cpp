@@ -1,9 +1,10 @@
+#include "model/scene_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "model/io_error.h"
-#include "model/scene_file.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/temp_dir.h"
 

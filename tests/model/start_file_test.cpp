@@ -1,8 +1,9 @@
+#include "model/start_file.h"
+
 #include <gtest/gtest.h>
 
 #include "model/io_error.h"
 #include "model/scene.h"
-#include "model/start_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -15,8 +16,8 @@ TEST(StartFile, WritesTheNameAloneAndReadsTheFirstLine) {
 
   const std::pair<const char*, const char*> table[] = {
       {"/s/a.kes2\r\n", "/s/a.kes2"}, {"/s/a.kes2\nsecond", "/s/a.kes2"},
-      {"/s/a.kes2\rx", "/s/a.kes2"},   {"", ""},
-      {"\r\n/s/a.kes2", ""},           {"name with spaces.kes2", "name with spaces.kes2"}};
+      {"/s/a.kes2\rx", "/s/a.kes2"},  {"", ""},
+      {"\r\n/s/a.kes2", ""},          {"name with spaces.kes2", "name with spaces.kes2"}};
   for (const auto& [content, expected] : table) {
     WriteBytes(start, content);
     std::string name = "previous";

@@ -1,16 +1,16 @@
+#include "scene_json/scene_json.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 
 #include "model/scene.h"
-#include "scene_json/scene_json.h"
 #include "tests/support/scene_builders.h"
 
 namespace {
@@ -22,7 +22,8 @@ std::string Bytes(const TSceneRecord& record) {
 TSceneRecord RandomRecord(SplitMix64& random) {
   TSceneRecord record;
   auto* bytes = reinterpret_cast<std::uint8_t*>(&record);
-  for (std::size_t n = 0; n < sizeof record; ++n) bytes[n] = static_cast<std::uint8_t>(random.Next());
+  for (std::size_t n = 0; n < sizeof record; ++n)
+    bytes[n] = static_cast<std::uint8_t>(random.Next());
   return record;
 }
 
@@ -35,7 +36,9 @@ QJsonObject AsObject(const std::string& json) {
   return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
 }
 
-std::string AsText(const QJsonObject& object) { return QJsonDocument(object).toJson().toStdString(); }
+std::string AsText(const QJsonObject& object) {
+  return QJsonDocument(object).toJson().toStdString();
+}
 
 // Applies edit to the value of a key path such as {"slots", "3", "x"}.
 QJsonValue Edited(const QJsonValue& value, const std::vector<std::string>& path, std::size_t at,
@@ -71,8 +74,8 @@ TEST(SceneJson, ExportImportExportGivesTheSameBytesForScenesAndAnyRecord) {
   SplitMix64 random(11);
   for (int n = 0; n < 300; ++n) {
     // Random records hold NaNs, unnormals, denormals and odd presence bytes and gaps.
-    const TSceneRecord record = n % 3 == 0 ? PackedScene(RandomScene(n, n % 61, n % 2 == 0))
-                                           : RandomRecord(random);
+    const TSceneRecord record =
+        n % 3 == 0 ? PackedScene(RandomScene(n, n % 61, n % 2 == 0)) : RandomRecord(random);
     const std::string json = SceneRecordToJson(record);
     const TSceneRecord back = SceneRecordFromJson(json);
     ASSERT_EQ(Bytes(back), Bytes(record)) << "record " << n;
@@ -116,7 +119,8 @@ TEST(SceneJson, DecimalTextAloneGivesTheSameValues) {
   scene.Ux[1] = std::numeric_limits<long double>::quiet_NaN();
   scene.Uy[1] = std::numeric_limits<long double>::max();
   const TSceneRecord record = PackedScene(scene);
-  const std::string decimalOnly = AsText(WithoutHex(AsObject(SceneRecordToJson(record))).toObject());
+  const std::string decimalOnly =
+      AsText(WithoutHex(AsObject(SceneRecordToJson(record))).toObject());
   ASSERT_EQ(decimalOnly.find("\"hex\""), std::string::npos);
   EXPECT_EQ(Bytes(SceneRecordFromJson(decimalOnly)), Bytes(record));
 }
@@ -124,7 +128,8 @@ TEST(SceneJson, DecimalTextAloneGivesTheSameValues) {
 TEST(SceneJson, ValuesMayBeWrittenByHand) {
   const QJsonObject exported = AsObject(SceneRecordToJson(PackedScene(TwoTaonScene())));
   const auto withX = [&](const QJsonValue& x) {
-    return SceneRecordFromJson(AsText(Edited(exported, {"slots", "0", "x"}, 0, [&](auto) { return x; }).toObject()));
+    return SceneRecordFromJson(
+        AsText(Edited(exported, {"slots", "0", "x"}, 0, [&](auto) { return x; }).toObject()));
   };
   long double x;
   LoadFloat80(withX(QJsonObject{{"dec", "2.5E-7"}}).X[0], x);
@@ -159,49 +164,106 @@ QJsonValue Remove(const QJsonValue& v, const QString& key) {
 TEST(SceneJson, DamagedJsonIsRefusedWithThePlaceOfTheFirstError) {
   const QJsonValue removed;  // an Undefined value drops the key when stored
   const Damage table[] = {
-      {"missing slot", {"slots"}, [](auto v) { QJsonArray a = v.toArray(); a.removeAt(17); return QJsonValue(a); },
+      {"missing slot",
+       {"slots"},
+       [](auto v) {
+         QJsonArray a = v.toArray();
+         a.removeAt(17);
+         return QJsonValue(a);
+       },
        "slots: expected 60 slots, got 59 (taon 18 is missing)"},
-      {"duplicate slot", {"slots", "7", "taon"}, [](auto) { return QJsonValue(3); },
+      {"duplicate slot",
+       {"slots", "7", "taon"},
+       [](auto) { return QJsonValue(3); },
        "slots[7].taon: taon 3 appears twice (also slots[2])"},
-      {"taon out of range", {"slots", "7", "taon"}, [](auto) { return QJsonValue(61); },
+      {"taon out of range",
+       {"slots", "7", "taon"},
+       [](auto) { return QJsonValue(61); },
        "slots[7].taon: expected a whole number 1..60, got 61"},
-      {"bad number", {"slots", "12", "x"}, [](auto) { return QJsonValue(QJsonObject{{"dec", "1.2.3"}}); },
+      {"bad number",
+       {"slots", "12", "x"},
+       [](auto) {
+         return QJsonValue(QJsonObject{{"dec", "1.2.3"}});
+       },
        "slots[12].x.dec: '1.2.3' is not a valid floating point value"},
-      {"number out of range", {"dt"}, [](auto) { return QJsonValue(QJsonObject{{"dec", "1e5000"}}); },
+      {"number out of range",
+       {"dt"},
+       [](auto) {
+         return QJsonValue(QJsonObject{{"dec", "1e5000"}});
+       },
        "dt.dec: '1e5000' is not a valid floating point value"},
-      {"presence 300", {"slots", "3", "presence"}, [](auto) { return QJsonValue(300); },
+      {"presence 300",
+       {"slots", "3", "presence"},
+       [](auto) { return QJsonValue(300); },
        "slots[3].presence: expected a whole number 0..255, got 300"},
-      {"presence not whole", {"slots", "3", "presence"}, [](auto) { return QJsonValue(0.5); },
+      {"presence not whole",
+       {"slots", "3", "presence"},
+       [](auto) { return QJsonValue(0.5); },
        "slots[3].presence: expected a whole number 0..255, got 0.5"},
-      {"presence as text", {"slots", "3", "presence"}, [](auto) { return QJsonValue("1"); },
+      {"presence as text",
+       {"slots", "3", "presence"},
+       [](auto) { return QJsonValue("1"); },
        "slots[3].presence: expected a whole number 0..255, got a string"},
-      {"short hex", {"slots", "5", "uy", "hex"}, [](auto) { return QJsonValue("0011"); },
+      {"short hex",
+       {"slots", "5", "uy", "hex"},
+       [](auto) { return QJsonValue("0011"); },
        "slots[5].uy.hex: expected 20 hexadecimal digits, got 4"},
-      {"not hex", {"parameters", "C1", "hex"}, [](auto) { return QJsonValue("000000000000008OFF3F"); },
+      {"not hex",
+       {"parameters", "C1", "hex"},
+       [](auto) { return QJsonValue("000000000000008OFF3F"); },
        "parameters.C1.hex: 'O' at position 16 is not a hexadecimal digit"},
-      {"hex as number", {"parameters", "C1", "hex"}, [](auto) { return QJsonValue(12); },
+      {"hex as number",
+       {"parameters", "C1", "hex"},
+       [](auto) { return QJsonValue(12); },
        "parameters.C1.hex: expected a string, got a number"},
-      {"value as string", {"parameters", "B2"}, [](auto) { return QJsonValue("1.5"); },
+      {"value as string",
+       {"parameters", "B2"},
+       [](auto) { return QJsonValue("1.5"); },
        "parameters.B2: expected an object with \"dec\" and/or \"hex\", got a string"},
-      {"value empty", {"parameters", "B2"}, [](auto) { return QJsonValue(QJsonObject{}); },
+      {"value empty",
+       {"parameters", "B2"},
+       [](auto) { return QJsonValue(QJsonObject{}); },
        "parameters.B2: needs \"dec\" or \"hex\""},
-      {"dec and hex disagree", {"slots", "40", "x", "dec"}, [](auto) { return QJsonValue("2.5"); },
-       "slots[40].x: \"dec\" 2.5 is not the value of \"hex\" 00000000000000000000 (0): keep only the one you mean"},
-      {"missing parameter", {"parameters"}, [](auto v) { return Remove(v, "D1"); }, "parameters.D1: missing"},
-      {"missing coordinate", {"slots", "9"}, [](auto v) { return Remove(v, "uz"); }, "slots[9].uz: missing"},
-      {"unknown key", {"slots", "7", "vx"}, [](auto) { return QJsonValue(3); },
+      {"dec and hex disagree",
+       {"slots", "40", "x", "dec"},
+       [](auto) { return QJsonValue("2.5"); },
+       "slots[40].x: \"dec\" 2.5 is not the value of \"hex\" 00000000000000000000 (0): keep only "
+       "the one you mean"},
+      {"missing parameter",
+       {"parameters"},
+       [](auto v) { return Remove(v, "D1"); },
+       "parameters.D1: missing"},
+      {"missing coordinate",
+       {"slots", "9"},
+       [](auto v) { return Remove(v, "uz"); },
+       "slots[9].uz: missing"},
+      {"unknown key",
+       {"slots", "7", "vx"},
+       [](auto) { return QJsonValue(3); },
        "slots[7].vx: unknown key (expected taon, presence, x, y, z, ux, uy, uz)"},
-      {"unknown top key", {"comment"}, [](auto) { return QJsonValue("hi"); },
+      {"unknown top key",
+       {"comment"},
+       [](auto) { return QJsonValue("hi"); },
        "comment: unknown key (expected format, version, dt, parameters, slots, gaps)"},
-      {"slots not a list", {"slots"}, [](auto) { return QJsonValue(QJsonObject{}); },
+      {"slots not a list",
+       {"slots"},
+       [](auto) { return QJsonValue(QJsonObject{}); },
        "slots: expected an array of 60 slots, got an object"},
-      {"slot not an object", {"slots", "4"}, [](auto) { return QJsonValue(true); },
+      {"slot not an object",
+       {"slots", "4"},
+       [](auto) { return QJsonValue(true); },
        "slots[4]: expected an object, got true"},
-      {"wrong format", {"format"}, [](auto) { return QJsonValue("KesTower scene"); },
+      {"wrong format",
+       {"format"},
+       [](auto) { return QJsonValue("KesTower scene"); },
        "format: expected \"KesTower2 scene\""},
-      {"later version", {"version"}, [](auto) { return QJsonValue(2); },
+      {"later version",
+       {"version"},
+       [](auto) { return QJsonValue(2); },
        "version: this kes2 reads version 1, not 2"},
-      {"short gap", {"gaps", "3772"}, [](auto) { return QJsonValue("00"); },
+      {"short gap",
+       {"gaps", "3772"},
+       [](auto) { return QJsonValue("00"); },
        "gaps.3772: expected 8 hexadecimal digits, got 2"},
   };
   const QJsonObject good = AsObject(SceneRecordToJson(PackedScene(RandomScene(2, 12))));

@@ -52,7 +52,9 @@ Scene RandomScene(std::uint64_t seed, int taons, bool spread) {
   if (spread) {
     for (int n = Scene::TaonCount - 1; n > 0; --n) std::swap(slots[n], slots[random.Below(n + 1)]);
   }
-  struct Point { long double x, y, z; };
+  struct Point {
+    long double x, y, z;
+  };
   std::vector<Point> placed;
   for (int n = 0; n < taons && n < Scene::TaonCount; ++n) {
     Point p{};

@@ -7,8 +7,8 @@
 
 // Puts a present taon at slot k, at rest unless velocities are given, with its next-step
 // and drawing copies in line.
-void PlaceTaon(Scene& scene, int k, long double x, long double y, long double z,
-               long double ux = 0, long double uy = 0, long double uz = 0);
+void PlaceTaon(Scene& scene, int k, long double x, long double y, long double z, long double ux = 0,
+               long double uy = 0, long double uz = 0);
 
 // A1..F2 all set to value.
 void SetAllParameters(Scene& scene, long double value);

@@ -47,7 +47,8 @@ void WindowFixture::Remember(const std::string& sceneFile) const {
 }
 
 MainWindow& WindowFixture::Start() {
-  window = std::make_unique<MainWindow>(scene, view, dialogs, QString::fromStdString(config.Path()));
+  window =
+      std::make_unique<MainWindow>(scene, view, dialogs, QString::fromStdString(config.Path()));
   editor = std::make_unique<TEditDlg>(scene, dialogs, window->StartFilePath(), window.get());
   window->SetTaonEditor([this](Scope scope) { return editor->Run(scope); });
   window->show();
@@ -71,7 +72,8 @@ namespace {
 // goes.
 class WorkOnShow : public QObject {
  public:
-  WorkOnShow(QWidget* dialog, std::function<void()> work) : QObject(dialog), work_(std::move(work)) {
+  WorkOnShow(QWidget* dialog, std::function<void()> work)
+      : QObject(dialog), work_(std::move(work)) {
     dialog->installEventFilter(this);
   }
 

@@ -1,5 +1,6 @@
 // Takes pictures of the window for a person to look at: the spiral at startup, a running
-// scene, the help pages, the about box and the taon editor. Not a test: run it under a display, e.g.
+// scene, the help pages, the about box and the taon editor. Not a test: run it under a display,
+// e.g.
 //   xvfb-run -s '-screen 0 1024x768x24' build/tests/ui/window_screenshots OUT_FOLDER
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 // Startup: the four cases of the start file, and the time step in force afterwards.
 
+#include <sys/stat.h>
+
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -7,7 +9,6 @@
 #include <QTableView>
 #include <QTest>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "model/commentary_file.h"
 #include "model/scene_file.h"
@@ -107,7 +108,8 @@ class WindowStartupTest : public QObject {
     QVERIFY(std::memcmp(&f.scene.dt, &stored.dt, 10) == 0);
     QCOMPARE(f.Find<QLineEdit>("EditDT")->text(), QStringLiteral("0.333333333333333"));
     QCOMPARE(f.Find<QLineEdit>("EditA2")->text(), QStringLiteral("2.5"));
-    QCOMPARE(f.Find<QPlainTextEdit>("Comment")->toPlainText(), QStringLiteral("two taons\nat rest"));
+    QCOMPARE(f.Find<QPlainTextEdit>("Comment")->toPlainText(),
+             QStringLiteral("two taons\nat rest"));
     QVERIFY(f.window->CommentChanged());
     auto* table = f.Find<QTableView>("DaonsTable");
     QCOMPARE(table->model()->index(1, 0).data().toString(), QStringLiteral("1"));

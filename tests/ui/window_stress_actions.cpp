@@ -262,8 +262,12 @@ void WindowStress::ToggleControl() {
 // By "Exit", by its key Alt+X, or as the desktop closes a window.
 void WindowStress::CloseWindow() {
   switch (rng_.Below(3)) {
-    case 0: Command("Exit1", QKeySequence(Qt::ALT | Qt::Key_X)); break;
-    default: f_.window->close(); break;
+    case 0:
+      Command("Exit1", QKeySequence(Qt::ALT | Qt::Key_X));
+      break;
+    default:
+      f_.window->close();
+      break;
   }
   if (!f_.window->isVisible()) {
     windowClosed_ = true;

@@ -145,7 +145,8 @@ class WindowViewTest : public QObject {
     QTest::keyClicks(dt, "1e-3");
     QCOMPARE(dt->text(), QStringLiteral("1-3"));
     f.LeaveField();
-    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("'1-3' is not a valid floating point value.")});
+    QCOMPARE(f.dialogs.errors,
+             QStringList{QStringLiteral("'1-3' is not a valid floating point value.")});
     QCOMPARE(f.scene.dt, before);
 
     f.TypeAndLeave("EditDT", QStringLiteral("0.002"));
@@ -198,7 +199,8 @@ class WindowViewTest : public QObject {
 
     WriteBytes(f.StartFile(), "");
     f.Trigger("Daons1");
-    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QStringLiteral("This is a stabil structur of taons"));
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(),
+             QStringLiteral("This is a stabil structur of taons"));
     QCOMPARE(f.Find<QLineEdit>("EditF1")->text(), QStringLiteral("20"));
 
     std::remove(f.StartFile().c_str());
@@ -268,8 +270,9 @@ class WindowViewTest : public QObject {
       QTest::keySequence(f.window.get(), c.key);
       QCOMPARE(help->PageName(), QString::fromLatin1(c.page));
       QVERIFY(help->isVisible());
-      QVERIFY2(help->Browser()->toPlainText().contains(QString::fromUtf8(c.word), Qt::CaseInsensitive),
-               c.page);
+      QVERIFY2(
+          help->Browser()->toPlainText().contains(QString::fromUtf8(c.word), Qt::CaseInsensitive),
+          c.page);
     }
   }
 };

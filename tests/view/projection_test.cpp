@@ -1,9 +1,10 @@
+#include "view/projection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "tests/support/scene_builders.h"
-#include "view/projection.h"
 
 namespace {
 
