@@ -14,7 +14,7 @@ inline Scene SixtyTaonScene() {
 // The default settings with the given formula (default split, Gravoscope, all terms on).
 inline EngineSettings SettingsWith(Formula formula) {
   EngineSettings settings = DefaultEngineSettings();
-  settings.formula = formula;
+  settings.Formula = formula;
   return settings;
 }
 

@@ -5,14 +5,16 @@
 enum class Formula { E, PE, PES };
 enum class Scope { Gravoscope, Taoscope };
 
+// The fields bear the names of the window's variables and controls; the type names are
+// written with :: where a field of the same name hides them.
 struct EngineSettings {
-  Formula formula = Formula::E;     // "E", "PE" or "PES". Default: E.
-  int Group2Size = 30;              // taons TaonCount-Group2Size+1.. act with group 2. Default: 30.
-  Scope scope = Scope::Gravoscope;  // sign rule of the pairs. Default: Gravoscope.
-  bool T1Off = false;               // PES term "(1+6)'" left out. Default: false.
-  bool T2Off = false;               // PES term "(2)'" left out. Default: false.
-  bool T3Off = false;               // PES term "(3-:-5)'" left out. Default: false.
-  bool Blockade = false;            // taons 1..4 are not moved. Default: false.
+  ::Formula Formula = ::Formula::E;  // "E", "PE" or "PES". Default: E.
+  int Group2Size = 30;  // taons TaonCount-Group2Size+1.. act with group 2. Default: 30.
+  ::Scope Scope = ::Scope::Gravoscope;  // sign rule of the pairs. Default: Gravoscope.
+  bool T1Off = false;                   // PES term "(1+6)'" left out. Default: false.
+  bool T2Off = false;                   // PES term "(2)'" left out. Default: false.
+  bool T3Off = false;                   // PES term "(3-:-5)'" left out. Default: false.
+  bool Blockade = false;                // taons 1..4 are not moved. Default: false.
 };
 
 inline EngineSettings DefaultEngineSettings() {

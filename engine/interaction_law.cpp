@@ -7,7 +7,7 @@
 #include "engine/power.h"
 
 int ScopeSign(const EngineSettings& settings) {
-  return settings.scope == Scope::Taoscope ? +1 : -1;
+  return settings.Scope == Scope::Taoscope ? +1 : -1;
 }
 
 int ParitySign(int k, int j, const EngineSettings& settings) {
@@ -69,7 +69,7 @@ long double Accel(const Scene& s, const EngineSettings& settings, int k) {
     const long double sign = ParitySign(k, j, settings) * ScopeSign(settings);
     const GroupTerms& g = InGroup2(j, settings) ? group2 : group1;
 
-    switch (settings.formula) {
+    switch (settings.Formula) {
       case Formula::E: {
         const long double w = ((((sign * d) / r) * Power(-2, r)) * g.A) * g.B;
         sum = ::expl((-g.B) / r) * w + sum;

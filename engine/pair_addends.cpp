@@ -114,9 +114,9 @@ struct PolyExpSumLaw {
   static void Form(const RowPairs& row, const PassConstants& c, Terms& t) {
     for (int p = 0; p < row.count; ++p) {
       const long double r = row.r[p];
-      const long double T1 = c.T1On ? SharedPesTermT1(r, c) : 0;  // 0 when switched off
+      const long double T1 = c.t1Off ? 0 : SharedPesTermT1(r, c);  // 0 when switched off
       // Power(-2, r) is only used by the scale terms.
-      const long double powerMinus2 = c.T2On || c.T3On ? Power(-2, r) : 0;
+      const long double powerMinus2 = c.t2Off && c.t3Off ? 0 : Power(-2, r);
       if (row.aMoves)
         t.termSum[0][p] = SharedPesTermSum(T1, r, powerMinus2, c.group[row.groupOnA[p]], c);
       if (row.NeedsOnB(p))

@@ -34,10 +34,10 @@ GroupConstants FormGroup(long double A, long double B, long double C, long doubl
   GroupConstants group;
   group.A = A;
   group.B = B;
-  group.scaleB = FormScale(B, scaleTerms && c.T2On);
-  group.scaleC = FormScale(C, scaleTerms && c.T3On);
-  group.scaleD = FormScale(D, scaleTerms && c.T3On);
-  group.scaleF = FormScale(F, scaleTerms && c.T3On);
+  group.scaleB = FormScale(B, scaleTerms && !c.t2Off);
+  group.scaleC = FormScale(C, scaleTerms && !c.t3Off);
+  group.scaleD = FormScale(D, scaleTerms && !c.t3Off);
+  group.scaleF = FormScale(F, scaleTerms && !c.t3Off);
   return group;
 }
 
@@ -45,15 +45,15 @@ GroupConstants FormGroup(long double A, long double B, long double C, long doubl
 
 PassConstants SettingsOfPass(const EngineSettings& settings) {
   PassConstants c;
-  c.formula = settings.formula;
-  c.T1On = !settings.T1Off;
-  c.T2On = !settings.T2Off;
-  c.T3On = !settings.T3Off;
+  c.formula = settings.Formula;
+  c.t1Off = settings.T1Off;
+  c.t2Off = settings.T2Off;
+  c.t3Off = settings.T3Off;
   c.firstMoving = FirstMovingTaon(settings);
   c.group2First = Scene::TaonCount - settings.Group2Size + 1;
   c.sameParitySign = ParitySign(2, 2, settings) * ScopeSign(settings);
   c.otherParitySign = ParitySign(2, 1, settings) * ScopeSign(settings);
-  if (c.formula == Formula::PES && c.T1On) {
+  if (c.formula == Formula::PES && !c.t1Off) {
     c.t1Coefficient = static_cast<long double>(-ScopeSign(settings)) * T1Base;
     c.t1Inner = ((Power(-14, 10) * 125) * T1InnerBase) * 75;
   }

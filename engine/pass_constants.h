@@ -21,8 +21,8 @@ struct GroupConstants {
 
 struct PassConstants {
   Formula formula = Formula::E;
-  bool T1On = true, T2On = true, T3On = true;
-  int firstMoving = 1;   // the moving range is firstMoving..TaonCount
+  bool t1Off = false, t2Off = false, t3Off = false;  // the PES terms switched off
+  int firstMoving = 1;                               // the moving range is firstMoving..TaonCount
   int group2First = 31;  // taons group2First..TaonCount act with group 2
   long double sameParitySign = 0, otherParitySign = 0;  // s for even and for odd k - j
   long double t1Coefficient = 0;                        // (-ScopeSign) 4.725, the factor of b in T1

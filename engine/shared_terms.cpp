@@ -42,12 +42,12 @@ PesScaleTerm SharedPesScaleTerm(const ScaleConstants& scale, long double r,
 long double SharedPesTermSum(long double T1, long double r, long double powerMinus2,
                              const GroupConstants& g, const PassConstants& constants) {
   long double T2 = 0;
-  if (constants.T2On) {
+  if (!constants.t2Off) {
     const PesScaleTerm b = SharedPesScaleTerm(g.scaleB, r, powerMinus2);
     T2 = b.H * (-b.K);
   }
   long double T3 = 0;
-  if (constants.T3On) {
+  if (!constants.t3Off) {
     const PesScaleTerm c = SharedPesScaleTerm(g.scaleC, r, powerMinus2);
     const PesScaleTerm d = SharedPesScaleTerm(g.scaleD, r, powerMinus2);
     const PesScaleTerm f = SharedPesScaleTerm(g.scaleF, r, powerMinus2);

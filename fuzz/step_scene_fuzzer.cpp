@@ -27,10 +27,10 @@ constexpr std::size_t TaonBytes = 1 + 6 * Float80Bytes;
 
 EngineSettings SettingsFrom(const std::uint8_t* b) {
   EngineSettings s;
-  s.formula = static_cast<Formula>(b[0] % 3);
+  s.Formula = static_cast<Formula>(b[0] % 3);
   static constexpr int Splits[] = {30, 15, 10};
   s.Group2Size = Splits[(b[0] >> 2) % 3];
-  s.scope = (b[0] & 0x10) ? Scope::Taoscope : Scope::Gravoscope;
+  s.Scope = (b[0] & 0x10) ? Scope::Taoscope : Scope::Gravoscope;
   s.T1Off = b[1] & 1;
   s.T2Off = b[1] & 2;
   s.T3Off = b[1] & 4;

@@ -102,10 +102,10 @@ char MainWindow::DecimalSeparator() {
 
 EngineSettings MainWindow::ReadEngineSettings() const {
   EngineSettings settings;
-  if (panel_.PolyExpon->isChecked()) settings.formula = Formula::PE;
-  if (panel_.PolyExpSum->isChecked()) settings.formula = Formula::PES;
+  if (panel_.PolyExpon->isChecked()) settings.Formula = Formula::PE;
+  if (panel_.PolyExpSum->isChecked()) settings.Formula = Formula::PES;
   settings.Group2Size = bottom_.Bk->isChecked() ? 15 : bottom_.Ck->isChecked() ? 10 : 30;
-  settings.scope = bottom_.Taoscope->isChecked() ? Scope::Taoscope : Scope::Gravoscope;
+  settings.Scope = bottom_.Taoscope->isChecked() ? Scope::Taoscope : Scope::Gravoscope;
   settings.T1Off = panel_.CheckBox1->isChecked();
   settings.T2Off = panel_.CheckBox2->isChecked();
   settings.T3Off = panel_.CheckBox3->isChecked();

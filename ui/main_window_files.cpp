@@ -223,7 +223,7 @@ void MainWindow::SaveCommentary() {
 }
 
 void MainWindow::New1Click() {
-  if (!taonEditor_ || !taonEditor_(ReadEngineSettings().scope)) return;
+  if (!taonEditor_ || !taonEditor_(ReadEngineSettings().Scope)) return;
   EnterSceneMode();
   SetFName(FromFileName(scene_.CurrentFileName));
   scene_.StepNumber = 0;

@@ -70,7 +70,7 @@ class ScopedSceneArea {
 }  // namespace
 
 QColor MarkColour(int i, const EngineSettings& settings) {
-  if (settings.scope == Scope::Taoscope) return i % 2 != 0 ? Red : Lime;
+  if (settings.Scope == Scope::Taoscope) return i % 2 != 0 ? Red : Lime;
   return i <= Scene::TaonCount - settings.Group2Size ? Lime : Yellow;
 }
 

@@ -13,7 +13,7 @@
 #include "view/view_state.h"
 
 // What the drawings read besides the scene and the view: the scheme and split come from
-// settings.scope and settings.Group2Size.
+// settings.Scope and settings.Group2Size.
 struct DrawOptions {
   bool ShowNumbers = false;  // "Show Numbers of Points". Default: off.
 };

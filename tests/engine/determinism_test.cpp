@@ -29,8 +29,8 @@ class DeterminismTest : public ::testing::TestWithParam<DeterminismCase> {
   static constexpr int Passes = 40;
   EngineSettings Settings() const {
     EngineSettings settings;
-    settings.formula = GetParam().formula;
-    settings.scope = GetParam().scope;
+    settings.Formula = GetParam().formula;
+    settings.Scope = GetParam().scope;
     settings.Group2Size = GetParam().split;
     return settings;
   }

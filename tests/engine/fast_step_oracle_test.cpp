@@ -83,9 +83,9 @@ std::vector<PassEnd> ExpectSameRun(const OracleRun& run) {
 
 EngineSettings Settings(Formula formula, int split = 30, Scope scope = Scope::Gravoscope) {
   EngineSettings settings;
-  settings.formula = formula;
+  settings.Formula = formula;
   settings.Group2Size = split;
-  settings.scope = scope;
+  settings.Scope = scope;
   return settings;
 }
 
@@ -104,8 +104,8 @@ void MoveOnto(Scene& scene, int to, int from) {
 EngineSettings RandomSettings(SplitMix64& random, bool pesAllowed) {
   static const int splits[] = {30, 15, 10};
   EngineSettings settings;
-  settings.formula = static_cast<Formula>(random.Below(pesAllowed ? 3 : 2));
-  settings.scope = random.Below(2) == 0 ? Scope::Gravoscope : Scope::Taoscope;
+  settings.Formula = static_cast<Formula>(random.Below(pesAllowed ? 3 : 2));
+  settings.Scope = random.Below(2) == 0 ? Scope::Gravoscope : Scope::Taoscope;
   settings.Group2Size = splits[random.Below(3)];
   settings.T1Off = random.Below(3) == 0;
   settings.T2Off = random.Below(3) == 0;

@@ -10,8 +10,8 @@ namespace {
 
 EngineSettings With(Formula formula, Scope scope = Scope::Gravoscope) {
   EngineSettings settings;
-  settings.formula = formula;
-  settings.scope = scope;
+  settings.Formula = formula;
+  settings.Scope = scope;
   return settings;
 }
 
@@ -71,7 +71,7 @@ TEST(InteractionLaw, PesFirstTermAtUnitQ) {
   EngineSettings pes = With(Formula::PES);
   pes.T2Off = pes.T3Off = true;
   EXPECT_NEAR(static_cast<double>(AccelX(scene, pes, 1)), 4.725, 1e-15);
-  pes.scope = Scope::Taoscope;
+  pes.Scope = Scope::Taoscope;
   EXPECT_NEAR(static_cast<double>(AccelX(scene, pes, 1)), -4.725, 1e-15);
 }
 

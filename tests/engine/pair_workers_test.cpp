@@ -20,7 +20,7 @@ class PairWorkersTest : public ::testing::Test {
  protected:
   void Prepare(const Scene& scene, Formula formula) {
     EngineSettings settings;
-    settings.formula = formula;
+    settings.Formula = formula;
     constants = SettingsOfPass(settings);
     const bool bothGroupsAct[2] = {true, true};
     FormGroupConstants(scene, bothGroupsAct, constants);

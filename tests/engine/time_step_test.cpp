@@ -143,7 +143,7 @@ TEST(TimeStep, EachFaultOfTheLawHasItsKind) {
     Scene scene = TwoTaonScene();
     c.prepare(scene);
     EngineSettings settings;
-    settings.formula = c.formula;
+    settings.Formula = c.formula;
     int taon = 0;
     EXPECT_EQ(FaultOf(scene, settings, taon), c.kind) << c.name;
     EXPECT_EQ(taon, 1) << c.name;

@@ -63,7 +63,7 @@ TEST_F(SceneDrawingTest, TaoscopeColoursOddRedAndEvenLimeWithNumbers) {
   PlaceTaon(scene, 1, -1, 0, -0.5L);
   PlaceTaon(scene, 2, 0, 0, 0);
   PlaceTaon(scene, 3, 1, 0, 0.5L);
-  settings.scope = Scope::Taoscope;
+  settings.Scope = Scope::Taoscope;
   options.ShowNumbers = true;
   Draw(scene);
   ExpectMark(scene, 1, Red);
@@ -100,7 +100,7 @@ TEST_F(SceneDrawingTest, LaterMarksAndNumbersCoverEarlierOnes) {
   PlaceTaon(near, 1, 0, 0, 0);
   PlaceTaon(near, 2, 4 / 60.0L, 0, 4 / 60.0L);  // 4 pixels right of and below taon 1
   options.ShowNumbers = true;
-  settings.scope = Scope::Taoscope;  // taon 1 red, taon 2 lime
+  settings.Scope = Scope::Taoscope;  // taon 1 red, taon 2 lime
   Draw(near);
   EXPECT_NE(At(near.ScrX[2], near.ScrY[2]), Lime);
   options.ShowNumbers = false;
@@ -133,7 +133,7 @@ TEST_F(SceneDrawingTest, DrawingOverTheLastMarksGivesTheWholeDrawingsPicture) {
   MarkTrail trail;
   for (std::size_t k = 0; k < std::size(steps); ++k) {
     options.ShowNumbers = steps[k].numbers;
-    settings.scope = k % 3 == 0 ? Scope::Taoscope : Scope::Gravoscope;  // all three colours
+    settings.Scope = k % 3 == 0 ? Scope::Taoscope : Scope::Gravoscope;  // all three colours
     settings.Group2Size = k % 2 == 0 ? 30 : 15;
     QImage whole = picture.copy();
     Scene wholeScene = steps[k].scene;
