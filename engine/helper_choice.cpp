@@ -7,20 +7,37 @@ bool HelperChoice::UseHelpers(std::int64_t kind) {
     kind_ = kind;
     pass_ = 0;
   }
-  if (pass_ < WayPasses) return true;
-  if (pass_ < 2 * WayPasses) return false;
-  return helpersFaster_;
+  if (pass_ == 0) {
+    trial_[0].Clear();
+    trial_[1].Clear();
+  }
+  asked_ = pass_ < WayPasses || (pass_ >= 2 * WayPasses && helpersFaster_);
+  return asked_;
 }
 
 void HelperChoice::Record(bool withHelpers, double seconds) {
-  const int inWay = pass_ % WayPasses;
-  if (pass_ < 2 * WayPasses && inWay > 0) trialTimes_[withHelpers ? 1 : 0][inWay - 1] = seconds;
+  const bool inTrial = pass_ < 2 * WayPasses;
+  const bool leadIn = pass_ % WayPasses == 0;
+  // Only a pass that ran the way it was asked to measures that way.
+  if (inTrial && !leadIn && withHelpers == asked_) trial_[asked_ ? 1 : 0].Add(seconds);
   ++pass_;
-  if (pass_ == 2 * WayPasses) helpersFaster_ = Median(trialTimes_[1]) < Median(trialTimes_[0]);
+  if (pass_ == 2 * WayPasses) Decide();
   if (pass_ == 2 * WayPasses + SteadyPasses) pass_ = 0;
 }
 
-double HelperChoice::Median(double times[TrialPasses]) {
-  std::nth_element(times, times + TrialPasses / 2, times + TrialPasses);
-  return times[TrialPasses / 2];
+// The helpers win on a smaller median. A way without a single measured pass loses: helpers
+// that were busy for a whole trial would be busy again.
+void HelperChoice::Decide() {
+  if (trial_[1].count == 0) {
+    helpersFaster_ = false;
+  } else if (trial_[0].count == 0) {
+    helpersFaster_ = true;
+  } else {
+    helpersFaster_ = trial_[1].Median() < trial_[0].Median();
+  }
+}
+
+double HelperChoice::TrialTimes::Median() {
+  std::nth_element(times, times + count / 2, times + count);
+  return times[count / 2];
 }

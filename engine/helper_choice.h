@@ -13,8 +13,9 @@ class HelperChoice {
   // (formula, number of taons...): a new kind starts a new trial.
   bool UseHelpers(std::int64_t kind);
 
-  // The wall time of the work just done, with or without helpers. Called once after every
-  // UseHelpers.
+  // The wall time of the work just done, and whether the helpers took part. Called once
+  // after every UseHelpers. A trial pass that wanted the helpers but ran alone (they were
+  // still busy with the last pass: the busy machine the choice is for) is not counted.
   void Record(bool withHelpers, double seconds);
 
  private:
@@ -25,10 +26,20 @@ class HelperChoice {
   static constexpr int WayPasses = 1 + TrialPasses;
   static constexpr int SteadyPasses = 240;  // the faster way, between two trials
 
-  static double Median(double times[TrialPasses]);
+  // The times one way was measured in a trial.
+  struct TrialTimes {
+    double times[TrialPasses] = {};
+    int count = 0;
+    void Clear() { count = 0; }
+    void Add(double seconds) { times[count++] = seconds; }
+    double Median();  // count > 0
+  };
+
+  void Decide();
 
   std::int64_t kind_ = -1;
   int pass_ = 0;  // in the cycle: helpers trial, lone trial, steady stretch
-  double trialTimes_[2][TrialPasses] = {};  // [alone, with helpers]
+  bool asked_ = false;
+  TrialTimes trial_[2];  // [alone, with helpers]
   bool helpersFaster_ = true;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,18 +31,79 @@ TEST(HelperChoice, TriesBothWaysThenKeepsTheFasterUntilTheNextTrial) {
   EXPECT_EQ(Choices(choice, 240, 3.0, 2.0), std::string(240, 'A'));
 }
 
-// A slow first pass (helpers starting) and one preempted pass do not decide the trial.
-TEST(HelperChoice, OneSlowPassDoesNotDecide) {
+// One pass of a trial: the helpers were asked for but still busy (the pass ran alone,
+// taking `alone`), or the pass ran the way it was asked in `seconds`.
+struct TrialPass {
+  bool helpersBusy = false;
+  double seconds = 0;
+};
+constexpr TrialPass Busy{true, 0};
+constexpr TrialPass Took(double seconds) {
+  return {false, seconds};
+}
+
+struct TrialCase {
+  const char* name;
+  std::vector<TrialPass> helperTrial;  // the 8 passes that ask for the helpers
+  double alone;                        // every pass of the lone trial
+  char expected;                       // the way of the steady stretch after the trial
+};
+
+class HelperChoiceTrial : public ::testing::TestWithParam<TrialCase> {};
+
+TEST_P(HelperChoiceTrial, CountsEachPassForTheWayItRan) {
+  const TrialCase& c = GetParam();
+  ASSERT_EQ(c.helperTrial.size(), 8u);
   HelperChoice choice;
-  const double helperTimes[8] = {50.0, 1.0, 1.0, 40.0, 1.0, 1.0, 1.0, 1.0};
   std::string chosen;
   for (int n = 0; n < 16; ++n) {
-    const bool withHelpers = choice.UseHelpers(1);
-    choice.Record(withHelpers, withHelpers ? helperTimes[n] : 2.0);
-    chosen += withHelpers ? 'H' : 'A';
+    const bool asked = choice.UseHelpers(1);
+    chosen += asked ? 'H' : 'A';
+    if (n < 8) {
+      const TrialPass pass = c.helperTrial[n];
+      choice.Record(!pass.helpersBusy, pass.helpersBusy ? c.alone : pass.seconds);
+    } else {
+      choice.Record(false, c.alone);
+    }
   }
   EXPECT_EQ(chosen, Trial);
-  EXPECT_EQ(Choices(choice, 3, 1.0, 2.0), "HHH");
+  EXPECT_EQ(Choices(choice, 3, 1.0, 1.0), std::string(3, c.expected));
+}
+
+const TrialCase TrialCases[] = {
+    // A slow first pass (helpers starting) and one preempted pass do not decide.
+    {"OneSlowPassDoesNotDecide",
+     {Took(50), Took(1), Took(1), Took(40), Took(1), Took(1), Took(1), Took(1)},
+     2.0,
+     'H'},
+    {"HelpersSlower",
+     {Took(3), Took(3), Took(3), Took(3), Took(3), Took(3), Took(3), Took(3)},
+     2.0,
+     'A'},
+    // Busy helpers made most passes run alone; the few that had them were slow. Before, the
+    // lone passes filled the lone slots and the stale helper slots (zero) won.
+    {"HelpersWantedButBusy", {Took(1), Busy, Busy, Took(3), Busy, Busy, Took(3), Busy}, 2.0, 'A'},
+    {"HelpersBusyForTheWholeTrial", {Busy, Busy, Busy, Busy, Busy, Busy, Busy, Busy}, 2.0, 'A'},
+    // The passes that did have the helpers decide, however few.
+    {"BusyPassesDropped", {Busy, Busy, Busy, Busy, Busy, Took(1), Took(1), Busy}, 2.0, 'H'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sequences, HelperChoiceTrial, ::testing::ValuesIn(TrialCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stale times of the last cycle do not count in the next: a trial whose helper passes all
+// found the helpers busy chooses alone even though the helpers won the trial before.
+TEST(HelperChoice, ATrialForgetsTheLastCycle) {
+  HelperChoice choice;
+  Choices(choice, 16 + 240, 1.0, 2.0);
+  std::string chosen;
+  for (int n = 0; n < 16; ++n) {
+    const bool asked = choice.UseHelpers(1);
+    chosen += asked ? 'H' : 'A';
+    choice.Record(false, 2.0);  // the helpers are never free
+  }
+  EXPECT_EQ(chosen, Trial);
+  EXPECT_EQ(Choices(choice, 3, 1.0, 2.0), "AAA");
 }
 
 TEST(HelperChoice, ANewKindOfPassStartsANewTrial) {
