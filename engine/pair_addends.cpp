@@ -1,5 +1,6 @@
 #include "engine/pair_addends.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/power.h"
@@ -24,7 +25,8 @@ struct RowPairs {
   // s d for d = X[a] - X[b], Y[a] - Y[b], Z[a] - Z[b]: s is +1 or -1, so s d is d or -d
   // exactly, which has the same square, and (s d) / r is the literal quotient.
   long double sd[3][MaxPairs];
-  long double r[MaxPairs];
+  long double rSquared[MaxPairs];  // (dx dx + dy dy) + dz dz
+  long double r[MaxPairs];         // its square root
 
   // Whether the terms of the group acting on b are needed apart from those acting on a.
   bool NeedsOnB(int p) const { return !mirrored[p]; }
@@ -143,8 +145,8 @@ struct StoreAddends {
 };
 
 template <typename Law>
-void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
-             const StoreAddends& into) {
+void PlaceAddends(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
+                  const StoreAddends& into) {
   // a is acted on only when it moves.
   const int a = row.a;
   const GroupConstants& onB = c.group[row.groupOnB];
@@ -163,8 +165,8 @@ void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Te
 }
 
 template <typename Law>
-void Deliver(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
-             const AddToSums& into) {
+void PlaceAddends(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
+                  const AddToSums& into) {
   const int a = row.a;
   const GroupConstants& onB = c.group[row.groupOnB];
   long double(&sum)[3][Scene::TaonCount + 1] = into.sums.value;
@@ -201,7 +203,13 @@ void FormRow(const PairPositions& positions, const PassConstants& c, const Prese
   row.groupOnB = c.GroupOf(row.a);
   for (int m = i + 1; m < present.count; ++m) {
     const int b = present.taon[m];
-    if (!c.Moves(b)) continue;
+    // The moving taons are a suffix of the present ones, so a row of a moving taon pairs
+    // it with every later taon: its sum gets all it adds in ascending order, here and in
+    // FinishSumOf. Only rows of taons that stay skip the pairs that are no one's sum.
+    if (!c.Moves(b)) {
+      assert(!row.aMoves);
+      continue;
+    }
     const int p = row.count++;
     row.b[p] = b;
     row.groupOnA[p] = c.GroupOf(b);
@@ -214,26 +222,32 @@ void FormRow(const PairPositions& positions, const PassConstants& c, const Prese
     const long double sign = c.Sign(a, b);
     for (int axis = 0; axis < 3; ++axis)
       row.sd[axis][p] = sign * ((*positions.axis[axis])[a] - (*positions.axis[axis])[b]);
-    row.r[p] = (row.sd[0][p] * row.sd[0][p] + row.sd[1][p] * row.sd[1][p]) +
-               row.sd[2][p] * row.sd[2][p];  // r squared, until the next sweep
+    row.rSquared[p] =
+        (row.sd[0][p] * row.sd[0][p] + row.sd[1][p] * row.sd[1][p]) + row.sd[2][p] * row.sd[2][p];
   }
   typename Law::Terms terms;
   for (int p = 0; p < row.count; ++p) {
-    const long double r = ::sqrtl(row.r[p]);
+    const long double r = ::sqrtl(row.rSquared[p]);
     row.r[p] = r;
     Law::FromRoot(row, p, r, c, terms);
   }
   Law::Form(row, c, terms);
-  Deliver<Law>(row, c, terms, into);
+  PlaceAddends<Law>(row, c, terms, into);
 }
 
+// The sum of k continues with what the earlier taons j add, from their rows, then with
+// what the later ones add, from k's own row. Every present taon after a moving k moves,
+// so k's row holds a pair for each of them (the moving taons are a suffix).
 template <typename Law>
-void FinishSumOf(const PresentTaons& present, const PairAddends& addends, int front, int m,
-                 const PassAccelerations& sums, long double out[3]) {
+void FinishSumOf([[maybe_unused]] const PassConstants& c, const PresentTaons& present,
+                 const StoredRows& stored, int front, int m, const PassAccelerations& sums,
+                 long double out[3]) {
   const int k = present.taon[m];
+  assert(c.Moves(k));
   long double x = sums.value[0][k], y = sums.value[1][k], z = sums.value[2][k];
   for (int n = front; n < m; ++n) {
     const int j = present.taon[n];
+    const PairAddends& addends = *stored.row[n];
     if (addends.mirrored[j][k]) {
       const long double* addend = addends.toFirst[j][k];
       x = Law::Accumulate(x, -addend[0]);
@@ -246,8 +260,10 @@ void FinishSumOf(const PresentTaons& present, const PairAddends& addends, int fr
       z = Law::Accumulate(z, addend[2]);
     }
   }
+  const PairAddends& ownRow = *stored.row[m];
   for (int n = m + 1; n < present.count; ++n) {
-    const long double* addend = addends.toFirst[k][present.taon[n]];
+    assert(c.Moves(present.taon[n]));
+    const long double* addend = ownRow.toFirst[k][present.taon[n]];
     x = Law::Accumulate(x, addend[0]);
     y = Law::Accumulate(y, addend[1]);
     z = Law::Accumulate(z, addend[2]);
@@ -305,8 +321,9 @@ void StoreRow(const PairPositions& positions, const PassConstants& constants,
 }
 
 void FinishSum(const PassConstants& constants, const PresentTaons& present,
-               const PairAddends& addends, int front, int m, const PassAccelerations& sums,
+               const StoredRows& stored, int front, int m, const PassAccelerations& sums,
                long double out[3]) {
-  WithLaw(constants,
-          [&](auto law) { FinishSumOf<decltype(law)>(present, addends, front, m, sums, out); });
+  WithLaw(constants, [&](auto law) {
+    FinishSumOf<decltype(law)>(constants, present, stored, front, m, sums, out);
+  });
 }

@@ -73,8 +73,14 @@ void AddRow(const PairPositions& positions, const PassConstants& constants,
 void StoreRow(const PairPositions& positions, const PassConstants& constants,
               const PresentTaons& present, int i, PairAddends& addends);
 
+// Where each stored row of a pass is, by row index: in a helper's memory, or in the
+// caller's for a row it formed in place of a late helper.
+struct StoredRows {
+  const PairAddends* row[Scene::TaonCount] = {};
+};
+
 // The sum of the moving taon at index m, with rows 0..front-1 in sums (value[*][taon]), and
-// rows front..m stored in addends: that sum continued with the stored rows, into out.
+// rows front..m stored: that sum continued with the stored rows, into out.
 void FinishSum(const PassConstants& constants, const PresentTaons& present,
-               const PairAddends& addends, int front, int m, const PassAccelerations& sums,
+               const StoredRows& stored, int front, int m, const PassAccelerations& sums,
                long double out[3]);

@@ -6,9 +6,14 @@
 //
 // The caller never waits long for a helper, which other work of the machine can hold up
 // for milliseconds: a row or sum a helper has not delivered in about the time it should
-// take, the caller forms itself, and the helper's result is dropped. So a helper keeps to
-// memory of its own (the inputs are copied for each pass), and no pass is handed to the
-// helpers before all of them have checked in from the last one.
+// take, the caller forms itself from the copied inputs, and the helper's result is
+// dropped. So a helper keeps to memory of its own (the inputs are copied for each pass,
+// and rows the caller forms in a late helper's place go elsewhere), and no pass is handed
+// to the helpers before all of them have checked in from the last one.
+//
+// No thread burns a core waiting: a helper polls briefly for the next pass, or for the
+// caller's rows, and then sleeps until woken; the caller polls only within the time it
+// allows a helper.
 //
 // The results cannot depend on the threads: every row and sum is formed from the same
 // inputs with the same operations, and each helper runs with the caller's floating-point
@@ -16,23 +21,33 @@
 // flags are its own; a helper hands its flags over with every row and sum it delivers.
 
 #include <atomic>
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "engine/pair_addends.h"
 
-// How long a helper idles before each row and each sum it takes, to stand for other work of
-// the machine holding it up (tests); none otherwise.
-struct HelperHoldUps {
-  std::chrono::microseconds row{0};
-  std::chrono::microseconds sum{0};
+// What a helper is about to form.
+enum class HelperTask { Row, Sum };
+
+// How a busy machine is stood for in tests; the program uses the defaults.
+struct HelperSeam {
+  // Called on helper number `helper` (0..) before each row and each sum it took: a test
+  // holds the helper up there, as other work of the machine would.
+  std::function<void(int helper, HelperTask task)> holdUp;
+  // Called on the calling thread right after it handed a pass out, before it takes a row:
+  // a test holds the caller up there, as if it were preempted.
+  std::function<void()> callerHoldUp;
+  // The caller allows a helper this many times the time it took itself for as much work
+  // (and a little more) before it forms the row or sum itself. Infinity: it waits for
+  // whatever a helper took, to see what the helpers deliver.
+  double patience = 2;
 };
 
 class PairWorkers {
  public:
-  explicit PairWorkers(int helpers, HelperHoldUps holdUps = {});
+  explicit PairWorkers(int helpers, HelperSeam seam = {});
   ~PairWorkers();
   PairWorkers(const PairWorkers&) = delete;
   PairWorkers& operator=(const PairWorkers&) = delete;
@@ -54,25 +69,23 @@ class PairWorkers {
 
   // Forms every acceleration of the pass into accel, with the helpers and the calling
   // thread. Returns the fault flags (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW) of what the
-  // helpers delivered; the caller's own flags stay in its status word. With callerWorks
-  // false the caller forms nothing itself and waits for the helpers to deliver all (for
-  // tests). Waits for helpers still checking in from the last pass, which a caller that
-  // acquired them need not.
+  // helpers delivered; the caller's own flags stay in its status word. Call only when
+  // Idle() (Acquire makes sure of it).
   int FormAccelerations(const Scene& scene, const PassConstants& constants,
-                        const PresentTaons& present, PassAccelerations& accel,
-                        bool callerWorks = true);
+                        const PresentTaons& present, PassAccelerations& accel);
 
  private:
   struct Pass;
 
-  void AwaitIdle() const;
-  void Serve();
-  void HelpWith(Pass& pass);
+  void HandOut(const Scene& scene, const PassConstants& constants, const PresentTaons& present);
+  void Serve(int helper);
+  void HelpWith(Pass& pass, int helper);
+  void HoldUp(int helper, HelperTask task) const;
 
-  std::unique_ptr<Pass> pass_;                       // about 370 KB, allocated once
+  std::unique_ptr<Pass> pass_;                       // about 740 KB, allocated once
   alignas(64) std::atomic<unsigned> generation_{0};  // one more for every pass handed out
   alignas(64) std::atomic<int> pending_{0};          // helpers that have not checked in from it
-  const HelperHoldUps holdUps_;
+  const HelperSeam seam_;
   std::atomic<bool> quit_{false};
   std::vector<std::thread> threads_;
 };
