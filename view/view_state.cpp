@@ -39,10 +39,19 @@ std::int32_t RoundHalfEven(long double value) {
   constexpr long double Limit = 1 << 30;
   if (!(value > -Limit)) return -(1 << 30);
   if (value > Limit) return 1 << 30;
-  // The current rounding (to even by default), as nearbyintl would round but without its
-  // saving and restoring of the floating-point environment, which cost more than the rest
-  // of a projection; the inexact flag that may be left raised is never looked at.
-  return static_cast<std::int32_t>(::lrintl(value));
+  // lrintl rounds in the current mode without saving and restoring the floating-point
+  // environment as nearbyintl does, which cost more than the rest of a projection. In any
+  // mode it lands within 1 of value; the remainder, exact near the halves (and only
+  // compared with them), then picks the nearest integer, halves to the even one. The
+  // inexact flag that may be left raised is never looked at.
+  long n = ::lrintl(value);
+  const long double rest = value - static_cast<long double>(n);
+  if (rest > 0.5L || (rest == 0.5L && n % 2 != 0)) {
+    ++n;
+  } else if (rest < -0.5L || (rest == -0.5L && n % 2 != 0)) {
+    --n;
+  }
+  return static_cast<std::int32_t>(n);
 }
 
 void SetCenter(ViewState& view, int windowWidth, int sceneAreaHeight) {

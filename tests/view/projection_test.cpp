@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 #include "tests/support/scene_builders.h"
@@ -15,10 +16,24 @@ ViewState DesignView() {
   return view;
 }
 
-TEST(Projection, RoundsHalvesToEven) {
-  const std::pair<long double, int> table[] = {{2.5L, 2},  {3.5L, 4},   {-0.5L, 0}, {-1.5L, -2},
-                                               {0.49L, 0}, {97.5L, 98}, {2.51L, 3}, {-2.6L, -3}};
-  for (const auto& [value, rounded] : table) EXPECT_EQ(RoundHalfEven(value), rounded) << value;
+// Whatever rounding mode is current: the window runs in the default one, but a rounding
+// mode left set elsewhere must not move a mark.
+TEST(Projection, RoundsHalvesToEvenInEveryRoundingMode) {
+  const std::pair<long double, int> table[] = {
+      {2.5L, 2},   {3.5L, 4},     {-0.5L, 0},  {-1.5L, -2},  {0.49L, 0},  {97.5L, 98},
+      {2.51L, 3},  {-2.6L, -3},   {1e-30L, 0}, {-1e-30L, 0}, {0.75L, 1},  {-0.75L, -1},
+      {-2.3L, -2}, {600.5L, 600}, {0.5L, 0},   {1.5L, 2},    {-2.5L, -2}, {4.0L, 4}};
+  const int initial = std::fegetround();
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    for (const auto& [value, rounded] : table) {
+      const int got = RoundHalfEven(value);
+      std::fesetround(initial);  // EXPECT formats its message in the default mode
+      EXPECT_EQ(got, rounded) << static_cast<double>(value) << " in rounding mode " << mode;
+      std::fesetround(mode);
+    }
+  }
+  std::fesetround(initial);
   EXPECT_EQ(RoundHalfEven(NAN), -(1 << 30));
   EXPECT_EQ(RoundHalfEven(1e30L), 1 << 30);
 }
