@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/fp_fault.h"
 #include "tests/support/scene_builders.h"
@@ -10,11 +11,14 @@
 
 namespace {
 
-FaultKind FaultOf(Scene& scene, const EngineSettings& settings, int& taon) {
+// The kind of the fault a pass ends with, the taon it names and the message the user reads.
+FaultKind FaultOf(Scene& scene, const EngineSettings& settings, int& taon,
+                  std::string* message = nullptr) {
   try {
     StepScene(scene, settings);
   } catch (const FloatingPointFault& fault) {
     taon = fault.Taon();
+    if (message != nullptr) *message = fault.what();
     return fault.Kind();
   }
   ADD_FAILURE() << "the pass did not fault";
@@ -123,21 +127,23 @@ TEST(TimeStep, EachFaultOfTheLawHasItsKind) {
     Formula formula;
     void (*prepare)(Scene&);
     FaultKind kind;
+    const char* message;  // what the error box shows
   };
   const Case cases[] = {
-      {"zero scale parameter", Formula::E, [](Scene& s) { s.D2 = 0; }, FaultKind::DivisionByZero},
+      {"zero scale parameter", Formula::E, [](Scene& s) { s.D2 = 0; }, FaultKind::DivisionByZero,
+       "Floating point division by zero"},
       {"two taons at one point", Formula::E, [](Scene& s) { PlaceTaon(s, 2, 0, 0, 0); },
-       FaultKind::DivisionByZero},
+       FaultKind::DivisionByZero, "Floating point division by zero"},
       {"two taons at one point, PE", Formula::PE, [](Scene& s) { PlaceTaon(s, 2, 0, 0, 0); },
-       FaultKind::DivisionByZero},
+       FaultKind::DivisionByZero, "Floating point division by zero"},
       {"negative B under PES", Formula::PES, [](Scene& s) { s.B1 = -1; },
-       FaultKind::InvalidOperation},
+       FaultKind::InvalidOperation, "Invalid floating point operation"},
       {"exp overflow", Formula::E,
        [](Scene& s) {
          s.B1 = -2000;
          PlaceTaon(s, 2, 0.1L, 0, 0);
        },
-       FaultKind::Overflow},
+       FaultKind::Overflow, "Floating point overflow"},
   };
   for (const Case& c : cases) {
     Scene scene = TwoTaonScene();
@@ -145,12 +151,10 @@ TEST(TimeStep, EachFaultOfTheLawHasItsKind) {
     EngineSettings settings;
     settings.Formula = c.formula;
     int taon = 0;
-    EXPECT_EQ(FaultOf(scene, settings, taon), c.kind) << c.name;
+    std::string message;
+    EXPECT_EQ(FaultOf(scene, settings, taon, &message), c.kind) << c.name;
     EXPECT_EQ(taon, 1) << c.name;
-    EXPECT_EQ(std::string(FloatingPointFault(c.kind, 1).what()),
-              c.kind == FaultKind::DivisionByZero ? "Floating point division by zero"
-              : c.kind == FaultKind::Overflow     ? "Floating point overflow"
-                                                  : "Invalid floating point operation");
+    EXPECT_EQ(message, c.message) << c.name;
   }
 }
 
