@@ -260,10 +260,10 @@ void FinishSumOf([[maybe_unused]] const PassConstants& c, const PresentTaons& pr
       z = Law::Accumulate(z, addend[2]);
     }
   }
-  const PairAddends& ownRow = *stored.row[m];
+  const PairAddends* ownRow = stored.row[m];  // none for the last taon, which has no row
   for (int n = m + 1; n < present.count; ++n) {
     assert(c.Moves(present.taon[n]));
-    const long double* addend = ownRow.toFirst[k][present.taon[n]];
+    const long double* addend = ownRow->toFirst[k][present.taon[n]];
     x = Law::Accumulate(x, addend[0]);
     y = Law::Accumulate(y, addend[1]);
     z = Law::Accumulate(z, addend[2]);
