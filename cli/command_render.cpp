@@ -63,6 +63,8 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
   r.settings = TakeEngineSettings(args);
+  r.options.Taoscope = r.settings.Scope == Scope::Taoscope;
+  r.options.Group2Size = r.settings.Group2Size;
   if (spiral && r.trailPasses > 0)
     throw UsageError("--trail draws a scene's paths, not the spiral");
   args.ExpectNothingLeft();
@@ -81,7 +83,7 @@ RunOutcome DrawTrails(QPainter& painter, const QRect& area, RenderRequest& r, Sc
     ProjectScene(scene, r.view);
     for (int i = 1; i <= Scene::TaonCount; ++i) {
       if (!scene.Present(i)) continue;
-      painter.setPen(QPen(MarkColour(i, r.settings), 0));
+      painter.setPen(QPen(MarkColour(i, r.options), 0));
       painter.drawLine(lastX[i], lastY[i], scene.ScrX[i], scene.ScrY[i]);
     }
     lastX = scene.ScrX;
@@ -120,13 +122,13 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
     r.view.ViewPsi = r.psi;
     r.view.ViewPhi = r.phi;
     if (r.trailPasses == 0) {
-      DrawScene(painter, area, scene, r.view, r.settings, r.options);
+      DrawScene(painter, area, scene, r.view, r.options);
     } else {
       ClearSceneArea(painter, area);
       note.Finish();  // the passes have a progress bar of their own
       outcome = DrawTrails(painter, area, r, scene);
       ProjectScene(scene, r.view);
-      DrawMarksAndNumbers(painter, area, scene, r.settings, r.options);
+      DrawMarksAndNumbers(painter, area, scene, r.options);
     }
   }
   return picture;

@@ -17,6 +17,12 @@ struct EngineSettings {
   bool Blockade = false;                // taons 1..4 are not moved. Default: false.
 };
 
+// The first taon that moves: 5 with the blockade of taons 1..4, otherwise 1. The moving
+// range runs from it to the last slot.
+inline int FirstMovingTaon(const EngineSettings& settings) {
+  return settings.Blockade ? 5 : 1;
+}
+
 inline EngineSettings DefaultEngineSettings() {
   return EngineSettings{};
 }

@@ -14,6 +14,10 @@ int ParitySign(int k, int j, const EngineSettings& settings) {
   return (k - j) % 2 != 0 ? -ScopeSign(settings) : +1;
 }
 
+int PairSign(int k, int j, const EngineSettings& settings) {
+  return ParitySign(k, j, settings) * ScopeSign(settings);
+}
+
 namespace {
 
 enum class Axis { X, Y, Z };
@@ -66,8 +70,8 @@ long double Accel(const Scene& s, const EngineSettings& settings, int k) {
     const long double dz = s.Z[k] - s.Z[j];
     const long double r = ::sqrtl((dx * dx + dy * dy) + dz * dz);
     const long double d = axis == Axis::X ? dx : axis == Axis::Y ? dy : dz;
-    const long double sign = ParitySign(k, j, settings) * ScopeSign(settings);
-    const GroupTerms& g = InGroup2(j, settings) ? group2 : group1;
+    const long double sign = PairSign(k, j, settings);
+    const GroupTerms& g = InGroup2(j, settings.Group2Size) ? group2 : group1;
 
     switch (settings.Formula) {
       case Formula::E: {

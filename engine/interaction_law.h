@@ -8,6 +8,7 @@
 
 #include "engine/engine_settings.h"
 #include "model/scene.h"
+#include "model/taon_groups.h"
 
 // +1 under Taoscope, -1 under Gravoscope.
 int ScopeSign(const EngineSettings& settings);
@@ -15,10 +16,10 @@ int ScopeSign(const EngineSettings& settings);
 // -ScopeSign() when k - j is odd, +1 when it is even.
 int ParitySign(int k, int j, const EngineSettings& settings);
 
-// Whether taon j acts with the parameters of group 2.
-inline bool InGroup2(int j, const EngineSettings& settings) {
-  return j > Scene::TaonCount - settings.Group2Size;
-}
+// The sign s of the contribution of j to the acceleration of k: ParitySign(k, j) times
+// ScopeSign(), so -1 for every pair under Gravoscope; under Taoscope +1 when k - j is even
+// and -1 when it is odd.
+int PairSign(int k, int j, const EngineSettings& settings);
 
 long double AccelX(const Scene& scene, const EngineSettings& settings, int k);
 long double AccelY(const Scene& scene, const EngineSettings& settings, int k);

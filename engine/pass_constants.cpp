@@ -5,7 +5,6 @@
 #include "engine/interaction_law.h"
 #include "engine/law_constants.h"
 #include "engine/power.h"
-#include "engine/time_step.h"
 #include "model/float80.h"
 
 namespace {
@@ -50,9 +49,9 @@ PassConstants SettingsOfPass(const EngineSettings& settings) {
   c.t2Off = settings.T2Off;
   c.t3Off = settings.T3Off;
   c.firstMoving = FirstMovingTaon(settings);
-  c.group2First = Scene::TaonCount - settings.Group2Size + 1;
-  c.sameParitySign = ParitySign(2, 2, settings) * ScopeSign(settings);
-  c.otherParitySign = ParitySign(2, 1, settings) * ScopeSign(settings);
+  c.group2Size = settings.Group2Size;
+  c.sameParitySign = PairSign(2, 2, settings);
+  c.otherParitySign = PairSign(2, 1, settings);
   if (c.formula == Formula::PES && !c.t1Off) {
     c.t1Coefficient = static_cast<long double>(-ScopeSign(settings)) * T1Base;
     c.t1Inner = ((Power(-14, 10) * 125) * T1InnerBase) * 75;

@@ -5,6 +5,7 @@
 
 #include "engine/engine_settings.h"
 #include "model/scene.h"
+#include "model/taon_groups.h"
 
 // One reciprocal scale u = 1.029 / P and what the PES terms form from u alone.
 struct ScaleConstants {
@@ -22,8 +23,10 @@ struct GroupConstants {
 struct PassConstants {
   Formula formula = Formula::E;
   bool t1Off = false, t2Off = false, t3Off = false;  // the PES terms switched off
-  int firstMoving = 1;                               // the moving range is firstMoving..TaonCount
-  int group2First = 31;  // taons group2First..TaonCount act with group 2
+  // The moving range is firstMoving..TaonCount: the moving taons are always a suffix of
+  // the present ones, which the rows and sums of pair_addends.cpp rely on.
+  int firstMoving = 1;
+  int group2Size = 30;  // the last group2Size taons act with group 2
   long double sameParitySign = 0, otherParitySign = 0;  // s for even and for odd k - j
   long double t1Coefficient = 0;                        // (-ScopeSign) 4.725, the factor of b in T1
   long double t1Inner = 0;                              // m = ((10^-14 125) 0.09) 75
@@ -32,7 +35,7 @@ struct PassConstants {
   // pair forms from its acting group is the same for both.
   bool groupsAlike = false;
 
-  int GroupOf(int j) const { return j >= group2First ? 1 : 0; }  // 0 group 1, 1 group 2
+  int GroupOf(int j) const { return InGroup2(j, group2Size) ? 1 : 0; }  // 0 group 1, 1 group 2
   long double Sign(int k, int j) const {
     return (k - j) % 2 != 0 ? otherParitySign : sameParitySign;
   }

@@ -19,10 +19,5 @@ void StepScene(Scene& scene, const EngineSettings& settings);
 // order. The reference StepScene is tested against.
 void StepSceneLiteral(Scene& scene, const EngineSettings& settings);
 
-// The first taon that moves: 5 with the blockade of taons 1..4, otherwise 1.
-inline int FirstMovingTaon(const EngineSettings& settings) {
-  return settings.Blockade ? 5 : 1;
-}
-
 // The copy phase: current and drawing values := next-step values, for the moving range.
 void CopyNextStep(Scene& scene, const EngineSettings& settings);

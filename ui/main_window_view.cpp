@@ -63,14 +63,17 @@ void MainWindow::RecomputeCenter() {
 void MainWindow::RenderPicture() {
   if (sceneView_->FitPicture()) markTrail_.Forget();
   QImage& picture = sceneView_->Picture();
+  const EngineSettings settings = ReadEngineSettings();
   DrawOptions options;
   options.ShowNumbers = showNumbers_;
+  options.Taoscope = settings.Scope == Scope::Taoscope;
+  options.Group2Size = settings.Group2Size;
   if (scene_.ImageMode) {
     markTrail_.Forget();
     QPainter painter(&picture);
     DrawImage(painter, picture.rect(), scene_, view_, options);
   } else {
-    DrawScene(picture, picture.rect(), scene_, view_, ReadEngineSettings(), options, markTrail_);
+    DrawScene(picture, picture.rect(), scene_, view_, options, markTrail_);
   }
 }
 

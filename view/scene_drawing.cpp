@@ -69,9 +69,9 @@ class ScopedSceneArea {
 
 }  // namespace
 
-QColor MarkColour(int i, const EngineSettings& settings) {
-  if (settings.Scope == Scope::Taoscope) return i % 2 != 0 ? Red : Lime;
-  return i <= Scene::TaonCount - settings.Group2Size ? Lime : Yellow;
+QColor MarkColour(int i, const DrawOptions& options) {
+  if (options.Taoscope) return i % 2 != 0 ? Red : Lime;
+  return InGroup2(i, options.Group2Size) ? Yellow : Lime;
 }
 
 void ClearSceneArea(QPainter& painter, const QRect& sceneArea) {
@@ -79,10 +79,10 @@ void ClearSceneArea(QPainter& painter, const QRect& sceneArea) {
 }
 
 void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
-               const EngineSettings& settings, const DrawOptions& options) {
+               const DrawOptions& options) {
   ProjectScene(scene, view);
   ClearSceneArea(painter, sceneArea);
-  DrawMarksAndNumbers(painter, sceneArea, scene, settings, options);
+  DrawMarksAndNumbers(painter, sceneArea, scene, options);
 }
 
 namespace {
@@ -110,13 +110,13 @@ class RgbPixels {
 }  // namespace
 
 void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState& view,
-               const EngineSettings& settings, const DrawOptions& options, MarkTrail& trail) {
+               const DrawOptions& options, MarkTrail& trail) {
   // Numbers reach beyond their boxes by as much as the font's glyphs do, and only pixels
   // of one format are written directly: other pictures are drawn whole by the painter.
   if (options.ShowNumbers || picture.format() != QImage::Format_RGB32) {
     trail.Forget();
     QPainter painter(&picture);
-    DrawScene(painter, sceneArea, scene, view, settings, options);
+    DrawScene(painter, sceneArea, scene, view, options);
     return;
   }
   ProjectScene(scene, view);
@@ -128,7 +128,7 @@ void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState&
   RgbPixels pixels(picture, sceneArea);
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     if (scene.Present(i))
-      pixels.Fill(QRect(scene.ScrX[i], scene.ScrY[i], 2, 2), MarkColour(i, settings).rgb());
+      pixels.Fill(QRect(scene.ScrX[i], scene.ScrY[i], 2, 2), MarkColour(i, options).rgb());
   }
   trail.Remember(picture, sceneArea, scene);
 }
@@ -156,16 +156,16 @@ void MarkTrail::Remember(const QImage& picture, const QRect& sceneArea, const Sc
 }
 
 void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
-                         const EngineSettings& settings, const DrawOptions& options) {
+                         const DrawOptions& options) {
   const ScopedSceneArea area(painter, sceneArea);
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     if (scene.Present(i))
-      painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, settings));
+      painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, options));
   }
   if (!options.ShowNumbers) return;
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     if (scene.Present(i))
-      DrawNumber(painter, i, scene.ScrX[i] + 2, scene.ScrY[i] + 2, MarkColour(i, settings));
+      DrawNumber(painter, i, scene.ScrX[i] + 2, scene.ScrY[i] + 2, MarkColour(i, options));
   }
 }
 

@@ -8,14 +8,16 @@
 #include <QRect>
 #include <array>
 
-#include "engine/engine_settings.h"
 #include "model/scene.h"
+#include "model/taon_groups.h"
 #include "view/view_state.h"
 
-// What the drawings read besides the scene and the view: the scheme and split come from
-// settings.Scope and settings.Group2Size.
+// What the drawings read besides the scene and the view. The scheme and the split are the
+// law's (the window's scope and split buttons, or kes2's options).
 struct DrawOptions {
   bool ShowNumbers = false;  // "Show Numbers of Points". Default: off.
+  bool Taoscope = false;     // marks coloured by parity, else by group. Default: off.
+  int Group2Size = 30;       // the last Group2Size taons are group 2. Default: 30.
 };
 
 // Fills the scene area with black (outline black too).
@@ -24,7 +26,7 @@ void ClearSceneArea(QPainter& painter, const QRect& sceneArea);
 // Projects and draws every present taon as a 2x2 mark in its scheme's colour, then the
 // numbers when asked.
 void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
-               const EngineSettings& settings, const DrawOptions& options);
+               const DrawOptions& options);
 
 // Where a drawing without numbers left its marks on a picture that is black besides. The
 // run loop draws every pass on the same picture: blackening just those spots leaves it as
@@ -35,8 +37,7 @@ class MarkTrail {
   void Forget() { known_ = false; }
 
  private:
-  friend void DrawScene(QImage&, const QRect&, Scene&, ViewState&, const EngineSettings&,
-                        const DrawOptions&, MarkTrail&);
+  friend void DrawScene(QImage&, const QRect&, Scene&, ViewState&, const DrawOptions&, MarkTrail&);
   bool EraseFrom(QImage& picture, const QRect& sceneArea) const;
   void Remember(const QImage& picture, const QRect& sceneArea, const Scene& scene);
 
@@ -52,16 +53,16 @@ class MarkTrail {
 // the last drawing's marks where trail knows them, and the marks written without a
 // painter on a picture of Format_RGB32.
 void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState& view,
-               const EngineSettings& settings, const DrawOptions& options, MarkTrail& trail);
+               const DrawOptions& options, MarkTrail& trail);
 
 // The marks and numbers of DrawScene over what the area already shows, from the screen
 // positions of the last projection.
 void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
-                         const EngineSettings& settings, const DrawOptions& options);
+                         const DrawOptions& options);
 
 // The colour of taon i's mark: Taoscope odd red, even lime; Gravoscope lime for the first
 // TaonCount - Group2Size taons, yellow for the rest.
-QColor MarkColour(int i, const EngineSettings& settings);
+QColor MarkColour(int i, const DrawOptions& options);
 
 // BuildTurnMatrix, clear, and for image kind 1: turn the 19 points in place, project
 // them and draw the 51 wireframe edges (three white, the rest red), then the numbers.

@@ -26,7 +26,7 @@ class SceneDrawingTest : public ::testing::Test {
     if (scene.ImageMode)
       DrawImage(painter, area, scene, view, options);
     else
-      DrawScene(painter, area, scene, view, settings, options);
+      DrawScene(painter, area, scene, view, options);
   }
   QRgb At(int x, int y) const { return picture.pixel(x, y); }
   // All four pixels of the 2x2 mark at the taon's screen position.
@@ -46,7 +46,6 @@ class SceneDrawingTest : public ::testing::Test {
   QImage picture;
   const QRect area{0, 0, 604, 195};
   ViewState view;
-  EngineSettings settings;
   DrawOptions options;
 };
 
@@ -63,7 +62,7 @@ TEST_F(SceneDrawingTest, TaoscopeColoursOddRedAndEvenLimeWithNumbers) {
   PlaceTaon(scene, 1, -1, 0, -0.5L);
   PlaceTaon(scene, 2, 0, 0, 0);
   PlaceTaon(scene, 3, 1, 0, 0.5L);
-  settings.Scope = Scope::Taoscope;
+  options.Taoscope = true;
   options.ShowNumbers = true;
   Draw(scene);
   ExpectMark(scene, 1, Red);
@@ -81,7 +80,7 @@ TEST_F(SceneDrawingTest, GravoscopeSplitsLimeAndYellow) {
     Scene scene;
     PlaceTaon(scene, lastLime, -1, 0, 0);
     PlaceTaon(scene, firstYellow, 1, 0, 0);
-    settings.Group2Size = split;
+    options.Group2Size = split;
     Draw(scene);
     ExpectMark(scene, lastLime, Lime);
     ExpectMark(scene, firstYellow, Yellow);
@@ -100,7 +99,7 @@ TEST_F(SceneDrawingTest, LaterMarksAndNumbersCoverEarlierOnes) {
   PlaceTaon(near, 1, 0, 0, 0);
   PlaceTaon(near, 2, 4 / 60.0L, 0, 4 / 60.0L);  // 4 pixels right of and below taon 1
   options.ShowNumbers = true;
-  settings.Scope = Scope::Taoscope;  // taon 1 red, taon 2 lime
+  options.Taoscope = true;  // taon 1 red, taon 2 lime
   Draw(near);
   EXPECT_NE(At(near.ScrX[2], near.ScrY[2]), Lime);
   options.ShowNumbers = false;
@@ -133,16 +132,16 @@ TEST_F(SceneDrawingTest, DrawingOverTheLastMarksGivesTheWholeDrawingsPicture) {
   MarkTrail trail;
   for (std::size_t k = 0; k < std::size(steps); ++k) {
     options.ShowNumbers = steps[k].numbers;
-    settings.Scope = k % 3 == 0 ? Scope::Taoscope : Scope::Gravoscope;  // all three colours
-    settings.Group2Size = k % 2 == 0 ? 30 : 15;
+    options.Taoscope = k % 3 == 0;  // all three colours
+    options.Group2Size = k % 2 == 0 ? 30 : 15;
     QImage whole = picture.copy();
     Scene wholeScene = steps[k].scene;
     {
       QPainter painter(&whole);
-      DrawScene(painter, steps[k].area, wholeScene, view, settings, options);
+      DrawScene(painter, steps[k].area, wholeScene, view, options);
     }
     Scene scene = steps[k].scene;
-    DrawScene(picture, steps[k].area, scene, view, settings, options, trail);
+    DrawScene(picture, steps[k].area, scene, view, options, trail);
     bool same = true;
     for (int y = 0; y < picture.height(); ++y)
       same = same && std::memcmp(picture.constScanLine(y), whole.constScanLine(y),
