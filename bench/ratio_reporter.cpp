@@ -21,6 +21,52 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   }
 }
 
+// The busy machine's row and the cost floor, per formula.
+void RatioReporter::PrintBusyAndFloor() const {
+  auto passesPerSecond = [this](const std::string& name) {
+    const auto found = runs_.find(name);
+    return found == runs_.end() ? 0.0 : Counter(found->second, "items_per_second");
+  };
+  auto microsecondsPerPass = [&](const std::string& name) {
+    const double perSecond = passesPerSecond(name);
+    return perSecond > 0 ? 1e6 / perSecond : 0.0;
+  };
+  auto floorMicroseconds = [this](const std::string& name) {
+    const auto found = runs_.find(name);
+    return found == runs_.end() ? 0.0 : found->second.GetAdjustedRealTime();  // in us
+  };
+  auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  std::printf(
+      "\nWhile another process keeps one core busy: microseconds per pass of the fast pass as\n"
+      "the program runs it and with the helpers off, and their ratio (at most 1 wanted):\n");
+  std::printf("  %-7s %12s %12s %8s\n", "formula", "fast", "helpers off", "ratio");
+  for (const char* formula : {"E", "PE", "PES"}) {
+    const std::string base = std::string("Pass60/") + formula + "/";
+    const double fast = microsecondsPerPass(base + "fast_busy");
+    const double alone = microsecondsPerPass(base + "fast_one_thread_busy");
+    std::printf("  %-7s %12.1f %12.1f %7.2fx\n", formula, fast, alone, ratio(fast, alone));
+  }
+  std::printf(
+      "\nThe cost floor: the library calls (expl, logl, sqrtl) of one fast pass and the fewest\n"
+      "the law allows; the time those calls take alone on one core and on two (us); and the\n"
+      "time of a pass over its floor: the fast pass as the program runs it over the two-core\n"
+      "floor, the fast pass on one thread over the one-core floor:\n");
+  std::printf("  %-7s %8s %8s %10s %10s %10s %10s\n", "formula", "calls", "fewest", "floor 1",
+              "floor 2", "fast/fl2", "one/fl1");
+  for (const char* formula : {"E", "PE", "PES"}) {
+    const auto calls = runs_.find(std::string("LibraryCalls60/") + formula);
+    const double fastCalls = calls == runs_.end() ? 0 : Counter(calls->second, "fast_calls");
+    const double fewest = calls == runs_.end() ? 0 : Counter(calls->second, "floor_calls");
+    const std::string floor = std::string("LibraryFloor60/") + formula + "/";
+    const double oneCore = floorMicroseconds(floor + "one_core");
+    const double twoCores = floorMicroseconds(floor + "two_cores");
+    const std::string pass = std::string("Pass60/") + formula + "/";
+    std::printf("  %-7s %8.0f %8.0f %10.1f %10.1f %9.2fx %9.2fx\n", formula, fastCalls, fewest,
+                oneCore, twoCores, ratio(microsecondsPerPass(pass + "fast"), twoCores),
+                ratio(microsecondsPerPass(pass + "fast_one_thread"), oneCore));
+  }
+}
+
 void RatioReporter::PrintSummary() const {
   auto cpuRatio = [this](const std::string& slow, const std::string& fast) {
     const auto a = runs_.find(slow), b = runs_.find(fast);
@@ -50,6 +96,12 @@ void RatioReporter::PrintSummary() const {
   std::printf(
       "  (cpu ratio: the CPU time of a literal pass over that of a fast pass on one thread,\n"
       "  which the other work of a shared machine disturbs less than the wall clock)\n");
+  PrintBusyAndFloor();
+
+  const auto stopped = runs_.find("WindowStoppedCpu");
+  if (stopped != runs_.end())
+    std::printf("\nProcessor time of the window stopped after a run, over 10 s: %.1f ms\n",
+                Counter(stopped->second, "cpu_ms_in_10_s"));
 
   const auto run = runs_.find("Kes2Run10000");
   if (run != runs_.end())

@@ -8,11 +8,16 @@
 //
 // Then steady memory over one long run of the window's loop: four taons, so that the
 // window's own work weighs most in every pass.
+//
+// Last, the processor time of the whole process over 10 s with the window open and stopped
+// after a run: the helper threads sleep, nothing polls.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -129,6 +134,28 @@ void WindowSteadyMemory(benchmark::State& state, std::int32_t passes) {
     state.counters["heap_bytes_growth_warm"] = last.heapBytes - warm.heapBytes;
   }
 }
+
+// User and system time of every thread of the process so far.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void WindowStoppedCpu(benchmark::State& state) {
+  for (auto _ : state) {
+    WindowFixture f;
+    f.StartWithScene(SixtyTaonScene());
+    SelectFormula(f, Formula::PES);
+    f.RunUntil(40);
+    const double before = ProcessCpuSeconds();
+    QTest::qWait(10000);  // the window's event loop, stopped
+    state.counters["cpu_ms_in_10_s"] = 1000 * (ProcessCpuSeconds() - before);
+  }
+}
+
+BENCHMARK(WindowStoppedCpu)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_CAPTURE(WindowSteadyMemory, 4_taons_1000000_passes, 1000000)
     ->Unit(benchmark::kSecond)

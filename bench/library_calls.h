@@ -1,0 +1,29 @@
+#pragma once
+// The library calls of the law, seen by the benchmark build: kes_bench links with
+// --wrap=expl,--wrap=logl,--wrap=sqrtl, so every call the engine makes passes through
+// here. While a recording is alive, the calls of every thread are recorded (record one
+// thread only); otherwise a call costs one load and a branch more than the library's.
+
+#include <cstddef>
+#include <vector>
+
+enum class LibraryFunction { Exp, Log, Sqrt };
+
+struct LibraryCall {
+  LibraryFunction function;
+  long double argument;
+};
+
+class LibraryCallRecording {
+ public:
+  LibraryCallRecording();
+  ~LibraryCallRecording();
+  LibraryCallRecording(const LibraryCallRecording&) = delete;
+  LibraryCallRecording& operator=(const LibraryCallRecording&) = delete;
+
+  std::vector<LibraryCall> Take();
+};
+
+// Makes the calls again, with the same arguments in the same order and nothing else
+// between them. Returns a value formed from the results, for the caller to keep alive.
+long double ReplayLibraryCalls(const LibraryCall* calls, std::size_t count);
