@@ -1,5 +1,6 @@
 # make run: install what is missing, build, start the window program kestower2.
 # make test: install what is missing, build, run every test and a short run of each fuzz target.
+# make check: build, then the unit suites alone: the quick loop while editing.
 # make sanitize: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (default 300).
 # make soak: SOAK_PASSES passes of a 60-taon PES scene under kes2 run, memory watched.
@@ -17,7 +18,7 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKES_WERROR=ON -DKES_SANITIZE=ON -DKES_BUILD_BENCH=OFF
 SOAK_PASSES ?= 1000000
 
-.PHONY: all deps build test bench run clean fuzzers fuzz-short fuzz sanitize soak
+.PHONY: all deps build test check bench run clean fuzzers fuzz-short fuzz sanitize soak
 
 all: build
 
@@ -30,6 +31,9 @@ build: deps
 
 test: build fuzz-short
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+check: build
+	cd $(BUILD) && ctest -L unit --output-on-failure -j$(JOBS)
 
 bench: build
 	$(BUILD)/bench/kes_bench
