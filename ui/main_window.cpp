@@ -242,8 +242,18 @@ void MainWindow::Handle(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
+    TakeRememberedName();
     ReportError(error);
+    return;
   }
+  TakeRememberedName();
+}
+
+// The repaint of a scene takes the remembered name, and that holds at once after every
+// handler, not at the next repaint the platform happens to ask for: so a name that failed
+// to open or to be written never becomes the file Save writes over.
+void MainWindow::TakeRememberedName() {
+  if (!scene_.ImageMode) scene_.CurrentFileName = scene_.LastFileName;
 }
 
 void MainWindow::ReportError(const std::exception& error) {

@@ -141,6 +141,8 @@ class MainWindow : public QMainWindow {
   // Runs a handler; a user error ends it and is shown in an error box.
   void Handle(const std::function<void()>& handler);
   void ReportError(const std::exception& error);
+  // While a scene is shown, Save writes to the file named in the start file.
+  void TakeRememberedName();
   // Shows the error box once the event that caused it (a focus change) is complete.
   void ReportErrorLater(const std::exception& error);
   void SetFName(const QString& text);

@@ -207,14 +207,21 @@ void MainWindow::CommentExit() {
   });
 }
 
-// A file that already holds the text is left as it is, so that a commentary nobody edited
-// is never rewritten. Text that came from a file goes back in that file's encoding. When
-// the write fails the text is still unsaved: the question comes again at the next exit.
+// The commentary goes beside the file Save writes; a scene without one is first saved
+// under a name the user chooses, as Save does then. A file that already holds the text is
+// left as it is, so that a commentary nobody edited is never rewritten. Text that came
+// from a file goes back in that file's encoding. When nothing is written the text is still
+// unsaved: the question comes again at the next exit.
 void MainWindow::SaveCommentary() {
-  const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
-  const QString text = MemoText(bottom_.Comment);
-  if (CommentaryHolds(fileName, text)) return;
   try {
+    if (!scene_.ImageMode && scene_.CurrentFileName.empty()) SaveSceneAs();
+    if (!scene_.ImageMode && scene_.CurrentFileName.empty()) {
+      commentChanged_ = true;  // no name chosen
+      return;
+    }
+    const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
+    const QString text = MemoText(bottom_.Comment);
+    if (CommentaryHolds(fileName, text)) return;
     WriteCommentary(fileName, CommentaryText{MemoLines(text), commentaryEncoding_});
   } catch (const UserError&) {
     commentChanged_ = true;

@@ -75,6 +75,78 @@ class WindowFilesTest : public QObject {
     QCOMPARE(f.scene.LastFileName, old);
   }
 
+  // Save after an Open that failed writes the scene in memory where it came from, never
+  // over the file that could not be read; with no scene remembered it asks for a name.
+  // No repaint is forced: the window's state alone decides.
+  void saveAfterAFailedOpenLeavesThatFileAlone_data() {
+    QTest::addColumn<QByteArray>("content");  // empty: no file at all
+    QTest::addColumn<bool>("fromScene");      // a scene loaded, or the spiral of a first start
+    for (bool fromScene : {false, true}) {
+      const char* start = fromScene ? "scene" : "spiral";
+      QTest::addRow("missing, %s", start) << QByteArray() << fromScene;
+      QTest::addRow("short, %s", start) << QByteArray(2000, 'k') << fromScene;
+      QTest::addRow("one byte short, %s", start) << QByteArray(3775, '\x01') << fromScene;
+    }
+  }
+
+  void saveAfterAFailedOpenLeavesThatFileAlone() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, fromScene);
+    WindowFixture f;
+    const std::string own = f.File("a.kes2");
+    if (fromScene) {
+      WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), own);
+      f.Remember(own);
+    }
+    f.Start();
+    const std::string victim = f.File("victim.kes2");
+    if (!content.isEmpty()) WriteBytes(victim, content.toStdString());
+    f.dialogs.openAnswers.push_back(QString::fromStdString(victim));
+    QTest::keyClick(f.window.get(), Qt::Key_F3);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(victim));
+    f.scene.X[1] = 0.25L;  // the scene in memory differs from its file
+
+    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    if (content.isEmpty())
+      QVERIFY(!FileExists(victim));
+    else
+      QCOMPARE(ReadBytes(victim), content.toStdString());
+    if (fromScene) {
+      QCOMPARE(f.dialogs.saveAsked, 0);
+      Scene saved;
+      LoadSceneFile(saved, own);
+      QCOMPARE(saved.X[1], 0.25L);
+      QCOMPARE(ReadBytes(f.StartFile()), own);
+    } else {
+      QCOMPARE(f.dialogs.saveAsked, 1);  // Save As, cancelled here
+      QCOMPARE(f.dialogs.errors.size(), 1);
+    }
+  }
+
+  // A commentary saved after an Open that failed goes beside the scene Save writes, and
+  // with no scene remembered, beside the name chosen for it.
+  void commentaryAfterAFailedOpenGoesWithTheSceneInMemory() {
+    WindowFixture f;
+    f.Start();  // the spiral of a first start
+    const std::string missing = f.File("missing.kes2");
+    f.dialogs.openAnswers.push_back(QString::fromStdString(missing));
+    f.Trigger("Open1");
+    auto* memo = f.Find<QPlainTextEdit>("Comment");
+    memo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(memo, "Hi");
+    const std::string target = f.File("named.kes2");
+    f.dialogs.yesNoAnswers.push_back(true);
+    f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
+    f.LeaveField();
+    QApplication::processEvents();
+    QVERIFY(!FileExists(CommentaryFileName(missing)));
+    QVERIFY(!FileExists(missing));
+    QCOMPARE(ReadBytes(f.File("named..txt")), std::string("HiNo Comment\r\n"));
+    QCOMPARE(ReadBytes(target).size(), std::size_t{3776});
+    QCOMPARE(ReadBytes(f.StartFile()), target);
+  }
+
   // After the spiral, an Open or "Taons" that cannot load draws the scene in memory where
   // its taons are, not at the points of the image.
   void failedLoadAfterTheSpiralShowsTheTaonsWhereTheyAre() {
@@ -170,8 +242,6 @@ class WindowFilesTest : public QObject {
     WriteBytes(f.StartFile(), "");
     f.Start();
     f.Trigger("Daons1");  // the square scene; the start file names nothing
-    QApplication::processEvents();
-    f.Find<SceneView>("SceneArea")->repaint();  // a repaint takes the (empty) remembered name
     QCOMPARE(f.scene.CurrentFileName, std::string());
     const std::string target = f.File("square.kes2");
     f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
