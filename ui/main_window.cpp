@@ -228,6 +228,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!MayEndWithCommentary()) {
+    event->ignore();
+    return;
+  }
   // A running loop ends at the end of its pass; the program ends with its window.
   if (!scene_.Stopped) {
     ShowStoppedLook();

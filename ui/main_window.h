@@ -86,6 +86,7 @@ class MainWindow : public QMainWindow {
   void CommentChange();
   void CommentExit();
   void SaveCommentary();
+  bool MayEndWithCommentary();
   void New1Click();
 
   // Run control.

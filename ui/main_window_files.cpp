@@ -229,6 +229,23 @@ void MainWindow::SaveCommentary() {
   }
 }
 
+// An edited commentary is not lost when the program ends: the question of leaving the
+// memo comes first, with Cancel to stay. False when the program is to stay open: Cancel,
+// or Yes and the commentary could not be written (the error box says why).
+bool MainWindow::MayEndWithCommentary() {
+  if (!commentChanged_) return true;
+  const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
+  if (!scene_.CurrentFileName.empty() && CommentaryHolds(fileName, MemoText(bottom_.Comment)))
+    return true;  // nothing to lose
+  const UserDialogs::Answer answer =
+      dialogs_.AskYesNoCancel(this, QStringLiteral("The text was changed. Save now?"));
+  if (answer == UserDialogs::Answer::Cancel) return false;
+  if (answer == UserDialogs::Answer::No) return true;
+  commentChanged_ = false;
+  Handle([this] { SaveCommentary(); });
+  return !commentChanged_;
+}
+
 void MainWindow::New1Click() {
   if (!taonEditor_ || !taonEditor_(ReadEngineSettings().scope)) return;
   EnterSceneMode();

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "model/commentary_file.h"
 #include "model/scene_file.h"
@@ -292,6 +294,76 @@ class WindowFilesTest : public QObject {
     QCOMPARE(f.dialogs.questions.size(), 2);
     QCOMPARE(ReadBytes(f.File("orbit..txt")), std::string("HiNo Comment\r\n"));
     QCOMPARE(memo->toPlainText(), QStringLiteral("Hi!No Comment"));
+  }
+
+  // Ending the program with an edited commentary asks first: Yes saves it (a failed write
+  // keeps the program open), No ends without it, Cancel keeps the program open.
+  void endingWithAnEditedCommentaryAsks_data() {
+    QTest::addColumn<int>("answer");  // a UserDialogs::Answer
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("saved");
+    using A = UserDialogs::Answer;
+    QTest::newRow("yes") << int(A::Yes) << true << false << true << true;
+    QTest::newRow("no") << int(A::No) << true << false << true << false;
+    QTest::newRow("cancel") << int(A::Cancel) << true << false << false << false;
+    QTest::newRow("yes, write fails") << int(A::Yes) << false << false << false << false;
+    QTest::newRow("yes, running") << int(A::Yes) << true << true << true << true;
+    QTest::newRow("cancel, running") << int(A::Cancel) << true << true << false << false;
+  }
+
+  void endingWithAnEditedCommentaryAsks() {
+    QFETCH(int, answer);
+    QFETCH(bool, writable);
+    QFETCH(bool, running);
+    QFETCH(bool, ends);
+    QFETCH(bool, saved);
+    WindowFixture f;
+    const std::string file = f.File("orbit.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    f.Remember(file);
+    f.Start();
+    const std::string commentary = f.File("orbit..txt");
+    if (!writable) std::filesystem::create_directory(commentary);  // cannot be written as a file
+    auto* memo = f.Find<QPlainTextEdit>("Comment");
+    memo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(memo, "Hi");
+    f.dialogs.endAnswers.push_back(static_cast<UserDialogs::Answer>(answer));
+    auto end = [&f] { QTest::keyClick(f.window.get(), Qt::Key_X, Qt::AltModifier); };
+    if (running) {
+      bool stillRunning = false;
+      QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+        if (f.scene.StepNumber == 2) end();
+        if (f.scene.StepNumber == 3) {
+          stillRunning = true;
+          f.Find<QPushButton>("Go")->click();
+        }
+      });
+      f.Find<QPushButton>("Go")->click();
+      QCOMPARE(stillRunning, !ends);
+    } else {
+      end();
+    }
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("The text was changed. Save now?")});
+    QCOMPARE(f.window->isVisible(), !ends);
+    QCOMPARE(FileExists(commentary) && !std::filesystem::is_directory(commentary), saved);
+    if (saved) QCOMPARE(ReadBytes(commentary), std::string("HiNo Comment\r\n"));
+    QCOMPARE(f.dialogs.errors.size(), writable ? 0 : 1);
+  }
+
+  // Nothing to lose: the commentary loaded with the scene is what its file holds.
+  void endingWithAnUnchangedCommentaryAsksNothing() {
+    WindowFixture f;
+    const std::string file = f.File("orbit.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    WriteCommentaryFile(CommentaryFileName(file), {"as loaded"});
+    f.Remember(file);
+    f.Start();
+    QVERIFY(f.window->CommentChanged());  // loading changed the memo's text
+    f.Trigger("Exit1");
+    QVERIFY(f.dialogs.questions.isEmpty());
+    QVERIFY(!f.window->isVisible());
   }
 };
 
