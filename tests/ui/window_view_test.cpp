@@ -170,6 +170,27 @@ class WindowViewTest : public QObject {
     QCOMPARE(f.scene.A1, 2.0L / 3);
   }
 
+  // A number too long for its field shows its start once the field has lost the focus,
+  // and when it gets the focus with all selected.
+  void longNumbersShowTheirStart() {
+    WindowFixture f;
+    Scene stored = TwoTaonScene();
+    stored.dt = 0.00190221226617897L;
+    SetAllParameters(stored, -0.197848501520097L);
+    f.StartWithScene(stored);
+    const char* names[] = {"EditDT", "EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
+                           "EditA2", "EditB2", "EditC2", "EditD2", "EditF2"};
+    for (const char* name : names) {
+      auto* field = f.Find<QLineEdit>(name);
+      field->setFocus(Qt::TabFocusReason);
+      QVERIFY2(field->selectedText() == field->text() && field->cursorPosition() == 0, name);
+      QTest::keyClick(field, Qt::Key_End);  // the user looks at the tail
+    }
+    f.LeaveField();
+    for (const char* name : names) QVERIFY2(f.Find<QLineEdit>(name)->cursorPosition() == 0, name);
+    QCOMPARE(f.scene.A1, -0.197848501520097L);  // nothing typed, nothing read back
+  }
+
   void commaSeparatorWhereTheLocaleUsesIt() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     WindowFixture f;
