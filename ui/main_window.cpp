@@ -66,6 +66,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   listing_ = new ListingModel(scene_, &MainWindow::DecimalSeparator, this);
   bottom_.DaonsTable->setModel(listing_);
   timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer"));
   timer_->setInterval(TimerInterval);
   help_ = new HelpWindow(this);
   about_ = new AboutBox(this);

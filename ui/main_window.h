@@ -46,6 +46,8 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   void SetTaonEditor(TaonEditorHook editor) { taonEditor_ = std::move(editor); }
+  // The clock that paces a run's frames (the machine's steady clock unless set).
+  void SetFrameClock(FrameClock clock) { framePacer_ = FramePacer(std::move(clock)); }
   // Opens a scene file as Open does with the name chosen in its dialog (the program started
   // with a file, as from a file manager); a failure is shown in an error box.
   void OpenScene(const QString& fileName);

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 #include "tests/support/scene_builders.h"
@@ -121,13 +122,20 @@ class WindowViewTest : public QObject {
     QVERIFY(f.window->SpinOn());
     Drag(f, Qt::LeftButton, QPoint(100, 50), QPoint(103, 50));
     QCOMPARE(f.view.TurnPhi, -0.03L);
+    auto* timer = f.window->findChild<QTimer*>(QStringLiteral("Timer"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 300);
+    auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout"); };
     const long double x2 = f.scene.DrawX[2];
-    QTest::qWait(700);  // at least one tick of the 300 ms timer
-    QVERIFY(f.scene.DrawX[2] != x2);
+    tick();
+    const long double afterOneTick = f.scene.DrawX[2];
+    QVERIFY(afterOneTick != x2);
+    tick();
+    QVERIFY(f.scene.DrawX[2] != afterOneTick);  // every tick turns it again
     f.Click("DaoStop");
     QCOMPARE(f.view.TurnPhi, 0.0L);
     const long double stopped = f.scene.DrawX[2];
-    QTest::qWait(400);
+    tick();
     QCOMPARE(f.scene.DrawX[2], stopped);
     // Without the spin a drag leaves no turn behind.
     QTest::keyClick(f.window.get(), Qt::Key_F6);
