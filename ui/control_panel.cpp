@@ -14,6 +14,7 @@
 #include "ui/control_helpers.h"
 #include "ui/lamp_shape.h"
 #include "ui/main_controls.h"
+#include "ui/number_field.h"
 #include "ui/parameter_fields.h"
 #include "ui/window_fonts.h"
 
@@ -58,7 +59,7 @@ void BuildTimeAndStep(QWidget* panel, ControlPanel& controls) {
   controls.LTime = MakeLabel(panel, "LTime", QStringLiteral("0"), 40, 72, 80, 16);
   controls.LTime->setFont(SansPixelFont(13, true));
   MakeLabel(panel, "DtLabel", QStringLiteral("dt="), 0, 92, 15, 13);
-  controls.EditDT = MakeEdit(panel, "EditDT", QStringLiteral("0"), 16, 88, 49, 21);
+  controls.EditDT = MakeNumberField(panel, "EditDT", QStringLiteral("0"), 16, 88, 49, 21);
 
   controls.Cool = new QCheckBox(QStringLiteral("Cool"), panel);
   Place(controls.Cool, "Cool", 64, 88, 49, 17);

@@ -7,6 +7,7 @@
 
 #include "ui/control_helpers.h"
 #include "ui/main_controls.h"
+#include "ui/number_field.h"
 
 namespace {
 
@@ -44,12 +45,12 @@ DistanceCalculator BuildCalculator(QWidget* dialog, int n) {
           8, at.heading);
   Caption(dialog, "ResultLabel" + number, QStringLiteral("Result ") + qnumber, 136, at.heading);
   DistanceCalculator c;
-  c.First = MakeEdit(dialog, ("EditCal" + number + "First").c_str(), QStringLiteral("0"), 8,
-                     at.fields, 25, 21);
-  c.Second = MakeEdit(dialog, ("EditCal" + number + "Second").c_str(), QStringLiteral("0"), 40,
-                      at.fields, 25, 21);
-  c.Result = MakeEdit(dialog, ("EditResult" + number).c_str(), QStringLiteral("0"), 72, at.fields,
-                      105, 21);
+  c.First = MakeNumberField(dialog, ("EditCal" + number + "First").c_str(), QStringLiteral("0"), 8,
+                            at.fields, 25, 21);
+  c.Second = MakeNumberField(dialog, ("EditCal" + number + "Second").c_str(), QStringLiteral("0"),
+                             40, at.fields, 25, 21);
+  c.Result = MakeNumberField(dialog, ("EditResult" + number).c_str(), QStringLiteral("0"), 72,
+                             at.fields, 105, 21);
   c.Calculate = new QPushButton(QStringLiteral("Calculate ") + qnumber, dialog);
   Place(c.Calculate, ("Calculate" + number).c_str(), 8, at.buttons, 57, 25);
   c.Reset = new QPushButton(QStringLiteral("Reset ") + qnumber, dialog);

@@ -3,12 +3,21 @@
 // The screen cannot show more, and showing (the picture, the listing's text) costs more
 // than a pass of a small scene.
 
-#include <QElapsedTimer>
+#include <QtGlobal>
+#include <functional>
 
 class QScreen;
 
+// Nanoseconds since any fixed moment; only differences count.
+using FrameClock = std::function<qint64()>;
+
+// The steady clock of the machine.
+FrameClock SteadyFrameClock();
+
 class FramePacer {
  public:
+  explicit FramePacer(FrameClock clock = SteadyFrameClock()) : clock_(std::move(clock)) {}
+
   // The refresh rate of screen, or 60 Hz when there is none or it says nothing sensible.
   // The first frame is due at once.
   void Start(const QScreen* screen);
@@ -16,7 +25,7 @@ class FramePacer {
   bool FrameDue();
 
  private:
-  QElapsedTimer clock_;
+  FrameClock clock_;
   qint64 intervalNs_ = 0;
   qint64 nextNs_ = 0;
 };

@@ -66,6 +66,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   listing_ = new ListingModel(scene_, &MainWindow::DecimalSeparator, this);
   bottom_.DaonsTable->setModel(listing_);
   timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer"));
   timer_->setInterval(TimerInterval);
   help_ = new HelpWindow(this);
   about_ = new AboutBox(this);
@@ -228,6 +229,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!MayEndWithCommentary()) {
+    event->ignore();
+    return;
+  }
   // A running loop ends at the end of its pass; the program ends with its window.
   if (!scene_.Stopped) {
     ShowStoppedLook();
@@ -242,8 +247,18 @@ void MainWindow::Handle(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
+    TakeRememberedName();
     ReportError(error);
+    return;
   }
+  TakeRememberedName();
+}
+
+// The repaint of a scene takes the remembered name, and that holds at once after every
+// handler, not at the next repaint the platform happens to ask for: so a name that failed
+// to open or to be written never becomes the file Save writes over.
+void MainWindow::TakeRememberedName() {
+  if (!scene_.ImageMode) scene_.CurrentFileName = scene_.LastFileName;
 }
 
 void MainWindow::ReportError(const std::exception& error) {

@@ -46,6 +46,8 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   void SetTaonEditor(TaonEditorHook editor) { taonEditor_ = std::move(editor); }
+  // The clock that paces a run's frames (the machine's steady clock unless set).
+  void SetFrameClock(FrameClock clock) { framePacer_ = FramePacer(std::move(clock)); }
   // Opens a scene file as Open does with the name chosen in its dialog (the program started
   // with a file, as from a file manager); a failure is shown in an error box.
   void OpenScene(const QString& fileName);
@@ -86,6 +88,7 @@ class MainWindow : public QMainWindow {
   void CommentChange();
   void CommentExit();
   void SaveCommentary();
+  bool MayEndWithCommentary();
   void New1Click();
 
   // Run control.
@@ -141,6 +144,8 @@ class MainWindow : public QMainWindow {
   // Runs a handler; a user error ends it and is shown in an error box.
   void Handle(const std::function<void()>& handler);
   void ReportError(const std::exception& error);
+  // While a scene is shown, Save writes to the file named in the start file.
+  void TakeRememberedName();
   // Shows the error box once the event that caused it (a focus change) is complete.
   void ReportErrorLater(const std::exception& error);
   void SetFName(const QString& text);

@@ -207,19 +207,43 @@ void MainWindow::CommentExit() {
   });
 }
 
-// A file that already holds the text is left as it is, so that a commentary nobody edited
-// is never rewritten. Text that came from a file goes back in that file's encoding. When
-// the write fails the text is still unsaved: the question comes again at the next exit.
+// The commentary goes beside the file Save writes; a scene without one is first saved
+// under a name the user chooses, as Save does then. A file that already holds the text is
+// left as it is, so that a commentary nobody edited is never rewritten. Text that came
+// from a file goes back in that file's encoding. When nothing is written the text is still
+// unsaved: the question comes again at the next exit.
 void MainWindow::SaveCommentary() {
-  const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
-  const QString text = MemoText(bottom_.Comment);
-  if (CommentaryHolds(fileName, text)) return;
   try {
+    if (!scene_.ImageMode && scene_.CurrentFileName.empty()) SaveSceneAs();
+    if (!scene_.ImageMode && scene_.CurrentFileName.empty()) {
+      commentChanged_ = true;  // no name chosen
+      return;
+    }
+    const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
+    const QString text = MemoText(bottom_.Comment);
+    if (CommentaryHolds(fileName, text)) return;
     WriteCommentary(fileName, CommentaryText{MemoLines(text), commentaryEncoding_});
   } catch (const UserError&) {
     commentChanged_ = true;
     throw;
   }
+}
+
+// An edited commentary is not lost when the program ends: the question of leaving the
+// memo comes first, with Cancel to stay. False when the program is to stay open: Cancel,
+// or Yes and the commentary could not be written (the error box says why).
+bool MainWindow::MayEndWithCommentary() {
+  if (!commentChanged_) return true;
+  const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
+  if (!scene_.CurrentFileName.empty() && CommentaryHolds(fileName, MemoText(bottom_.Comment)))
+    return true;  // nothing to lose
+  const UserDialogs::Answer answer =
+      dialogs_.AskYesNoCancel(this, QStringLiteral("The text was changed. Save now?"));
+  if (answer == UserDialogs::Answer::Cancel) return false;
+  if (answer == UserDialogs::Answer::No) return true;
+  commentChanged_ = false;
+  Handle([this] { SaveCommentary(); });
+  return !commentChanged_;
 }
 
 void MainWindow::New1Click() {

@@ -51,7 +51,7 @@ void MainWindow::FormPaint() {
     RenderPicture();
     return;
   }
-  scene_.CurrentFileName = scene_.LastFileName;
+  TakeRememberedName();
   RenderPicture();
   FillListing();
 }

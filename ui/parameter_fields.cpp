@@ -5,6 +5,7 @@
 
 #include "ui/control_helpers.h"
 #include "ui/main_controls.h"
+#include "ui/number_field.h"
 
 std::array<QLineEdit*, 10> BuildParameterFields(QWidget* parent, const ParameterGrid& grid) {
   static const char* names[10] = {"EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
@@ -25,8 +26,8 @@ std::array<QLineEdit*, 10> BuildParameterFields(QWidget* parent, const Parameter
     else
       MakeCaption(parent, labelNames[i], caption, grid.labelX[group], labelY);
     QLineEdit* edit =
-        MakeEdit(parent, names[i], QString::fromLatin1(designTexts[row]), grid.fieldX[group],
-                 grid.fieldTop + 24 * row, grid.fieldWidth, grid.fieldHeight);
+        MakeNumberField(parent, names[i], QString::fromLatin1(designTexts[row]), grid.fieldX[group],
+                        grid.fieldTop + 24 * row, grid.fieldWidth, grid.fieldHeight);
     SetBaseColor(edit, group == 0 ? window_colors::Lime : window_colors::Yellow);
     fields[static_cast<std::size_t>(i)] = edit;
   }

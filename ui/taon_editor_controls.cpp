@@ -11,6 +11,7 @@
 #include "ui/control_helpers.h"
 #include "ui/editor_table.h"
 #include "ui/main_controls.h"
+#include "ui/number_field.h"
 #include "ui/parameter_fields.h"
 #include "ui/tab_order.h"
 #include "ui/window_fonts.h"
@@ -31,7 +32,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, i
 void BuildParameters(QWidget* dialog, EditorControls& c) {
   Caption(dialog, "DifferentialLabel", QStringLiteral("Differential of time"), 0, 0);
   Caption(dialog, "DtLabel", QStringLiteral("dt="), 0, 21, SansPixelFont(13, false), Qt::black);
-  c.EditDT = MakeEdit(dialog, "EditDT", QStringLiteral("0,01"), 16, 16, 65, 21);
+  c.EditDT = MakeNumberField(dialog, "EditDT", QStringLiteral("0,01"), 16, 16, 65, 21);
 
   Caption(dialog, "ParametersLabel", QStringLiteral("Parametrs"), 200, 0);
   c.Parameters =
@@ -60,7 +61,7 @@ void BuildTaonFields(QWidget* dialog, EditorControls& c) {
   for (std::size_t i = 0; i < 6; ++i) {
     const Field& f = fields[i];
     Caption(dialog, f.labelName, QString::fromLatin1(f.caption), f.labelX, f.y + 8);
-    c.TaonFields[i] = MakeEdit(dialog, f.name, QStringLiteral("0"), 240, f.y, 121, 21);
+    c.TaonFields[i] = MakeNumberField(dialog, f.name, QStringLiteral("0"), 240, f.y, 121, 21);
   }
 
   c.DaoTrue = new QCheckBox(QStringLiteral("There is Gravon or Taon"), dialog);

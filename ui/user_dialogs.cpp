@@ -41,3 +41,11 @@ bool QtUserDialogs::AskYesNo(QWidget* parent, const QString& question) {
   return QMessageBox::question(parent, ApplicationTitle, question,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
+
+UserDialogs::Answer QtUserDialogs::AskYesNoCancel(QWidget* parent, const QString& question) {
+  const QMessageBox::StandardButton answer = QMessageBox::question(
+      parent, ApplicationTitle, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Yes) return Answer::Yes;
+  if (answer == QMessageBox::No) return Answer::No;
+  return Answer::Cancel;
+}

@@ -20,6 +20,9 @@ class UserDialogs {
   virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
   // Confirmation with Yes and No; closing the box counts as No.
   virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
+  enum class Answer { Yes, No, Cancel };
+  // Confirmation with Yes, No and Cancel; closing the box counts as Cancel.
+  virtual Answer AskYesNoCancel(QWidget* parent, const QString& question) = 0;
 };
 
 class QtUserDialogs : public UserDialogs {
@@ -29,6 +32,7 @@ class QtUserDialogs : public UserDialogs {
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowInformation(QWidget* parent, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& question) override;
+  Answer AskYesNoCancel(QWidget* parent, const QString& question) override;
 };
 
 inline const QString ApplicationTitle = QStringLiteral("KesTower2");

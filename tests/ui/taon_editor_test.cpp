@@ -571,6 +571,44 @@ class TaonEditorTest : public QObject {
     });
   }
 
+  // A number too long for its field shows its start (the sign, the leading digits) while
+  // the field does not have the focus, and also when it gets the focus with all selected;
+  // not the tail that selecting all scrolls to.
+  void longNumbersShowTheirStart() {
+    WindowFixture f;
+    Scene stored = TwoTaonScene();
+    stored.dt = 0.00190221226617897L;
+    SetAllParameters(stored, 5.57929397961283L);
+    stored.F2 = -0.197848501520097L;
+    PlaceTaon(stored, 1, -0.197848501520097L, 5.57929397961283L, 1e-300L, 0.125e-10L);
+    f.StartWithScene(stored);
+    Editor e(f);
+    const char* names[] = {"EditDT", "EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
+                           "EditA2", "EditB2", "EditC2", "EditD2", "EditF2", "EditX",
+                           "EditY",  "EditZ",  "EditV",  "EditU",  "EditW"};
+    for (int opening = 1; opening <= 2; ++opening) {
+      f.InEditor([&] {
+        if (opening == 1) QCOMPARE(QApplication::focusWidget(), e.Field("EditDT"));
+        for (const char* name : names) QVERIFY2(e.Field(name)->cursorPosition() == 0, name);
+        for (const char* name : names) {
+          QLineEdit* field = e.Field(name);
+          QTest::keyClick(field->window(), Qt::Key_Tab);  // moves on, to be come back to
+          field->setFocus(Qt::TabFocusReason);
+          QVERIFY2(field->selectedText() == field->text() && field->cursorPosition() == 0, name);
+        }
+        e.Calculate(1, "1", "1");  // the calculator's fields too
+        e.Field("EditCal1First")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(e.Field("EditCal1First"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e.Field("EditCal1Second"));
+        for (const char* name : names)
+          QVERIFY2(e.Field(name)->cursorPosition() == 0 && !e.Field(name)->hasSelectedText(), name);
+        QCOMPARE(e.Field("EditCal1First")->cursorPosition(), 0);
+        QTest::keyClick(f.editor.get(), Qt::Key_Escape);
+      });
+      QVERIFY(!f.EditorLeftOpen());
+    }
+  }
+
   void commaSeparatorWhereTheLocaleUsesIt() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     WindowFixture f;

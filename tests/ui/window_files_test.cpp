@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "model/commentary_file.h"
 #include "model/scene_file.h"
@@ -73,6 +75,78 @@ class WindowFilesTest : public QObject {
     QCOMPARE(f.scene.X[2], 1.0L);
     QCOMPARE(ReadBytes(f.StartFile()), old);
     QCOMPARE(f.scene.LastFileName, old);
+  }
+
+  // Save after an Open that failed writes the scene in memory where it came from, never
+  // over the file that could not be read; with no scene remembered it asks for a name.
+  // No repaint is forced: the window's state alone decides.
+  void saveAfterAFailedOpenLeavesThatFileAlone_data() {
+    QTest::addColumn<QByteArray>("content");  // empty: no file at all
+    QTest::addColumn<bool>("fromScene");      // a scene loaded, or the spiral of a first start
+    for (bool fromScene : {false, true}) {
+      const char* start = fromScene ? "scene" : "spiral";
+      QTest::addRow("missing, %s", start) << QByteArray() << fromScene;
+      QTest::addRow("short, %s", start) << QByteArray(2000, 'k') << fromScene;
+      QTest::addRow("one byte short, %s", start) << QByteArray(3775, '\x01') << fromScene;
+    }
+  }
+
+  void saveAfterAFailedOpenLeavesThatFileAlone() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, fromScene);
+    WindowFixture f;
+    const std::string own = f.File("a.kes2");
+    if (fromScene) {
+      WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), own);
+      f.Remember(own);
+    }
+    f.Start();
+    const std::string victim = f.File("victim.kes2");
+    if (!content.isEmpty()) WriteBytes(victim, content.toStdString());
+    f.dialogs.openAnswers.push_back(QString::fromStdString(victim));
+    QTest::keyClick(f.window.get(), Qt::Key_F3);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(victim));
+    f.scene.X[1] = 0.25L;  // the scene in memory differs from its file
+
+    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    if (content.isEmpty())
+      QVERIFY(!FileExists(victim));
+    else
+      QCOMPARE(ReadBytes(victim), content.toStdString());
+    if (fromScene) {
+      QCOMPARE(f.dialogs.saveAsked, 0);
+      Scene saved;
+      LoadSceneFile(saved, own);
+      QCOMPARE(saved.X[1], 0.25L);
+      QCOMPARE(ReadBytes(f.StartFile()), own);
+    } else {
+      QCOMPARE(f.dialogs.saveAsked, 1);  // Save As, cancelled here
+      QCOMPARE(f.dialogs.errors.size(), 1);
+    }
+  }
+
+  // A commentary saved after an Open that failed goes beside the scene Save writes, and
+  // with no scene remembered, beside the name chosen for it.
+  void commentaryAfterAFailedOpenGoesWithTheSceneInMemory() {
+    WindowFixture f;
+    f.Start();  // the spiral of a first start
+    const std::string missing = f.File("missing.kes2");
+    f.dialogs.openAnswers.push_back(QString::fromStdString(missing));
+    f.Trigger("Open1");
+    auto* memo = f.Find<QPlainTextEdit>("Comment");
+    memo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(memo, "Hi");
+    const std::string target = f.File("named.kes2");
+    f.dialogs.yesNoAnswers.push_back(true);
+    f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
+    f.LeaveField();
+    QApplication::processEvents();
+    QVERIFY(!FileExists(CommentaryFileName(missing)));
+    QVERIFY(!FileExists(missing));
+    QCOMPARE(ReadBytes(f.File("named..txt")), std::string("HiNo Comment\r\n"));
+    QCOMPARE(ReadBytes(target).size(), std::size_t{3776});
+    QCOMPARE(ReadBytes(f.StartFile()), target);
   }
 
   // After the spiral, an Open or "Taons" that cannot load draws the scene in memory where
@@ -170,8 +244,6 @@ class WindowFilesTest : public QObject {
     WriteBytes(f.StartFile(), "");
     f.Start();
     f.Trigger("Daons1");  // the square scene; the start file names nothing
-    QApplication::processEvents();
-    f.Find<SceneView>("SceneArea")->repaint();  // a repaint takes the (empty) remembered name
     QCOMPARE(f.scene.CurrentFileName, std::string());
     const std::string target = f.File("square.kes2");
     f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
@@ -222,6 +294,76 @@ class WindowFilesTest : public QObject {
     QCOMPARE(f.dialogs.questions.size(), 2);
     QCOMPARE(ReadBytes(f.File("orbit..txt")), std::string("HiNo Comment\r\n"));
     QCOMPARE(memo->toPlainText(), QStringLiteral("Hi!No Comment"));
+  }
+
+  // Ending the program with an edited commentary asks first: Yes saves it (a failed write
+  // keeps the program open), No ends without it, Cancel keeps the program open.
+  void endingWithAnEditedCommentaryAsks_data() {
+    QTest::addColumn<int>("answer");  // a UserDialogs::Answer
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("saved");
+    using A = UserDialogs::Answer;
+    QTest::newRow("yes") << int(A::Yes) << true << false << true << true;
+    QTest::newRow("no") << int(A::No) << true << false << true << false;
+    QTest::newRow("cancel") << int(A::Cancel) << true << false << false << false;
+    QTest::newRow("yes, write fails") << int(A::Yes) << false << false << false << false;
+    QTest::newRow("yes, running") << int(A::Yes) << true << true << true << true;
+    QTest::newRow("cancel, running") << int(A::Cancel) << true << true << false << false;
+  }
+
+  void endingWithAnEditedCommentaryAsks() {
+    QFETCH(int, answer);
+    QFETCH(bool, writable);
+    QFETCH(bool, running);
+    QFETCH(bool, ends);
+    QFETCH(bool, saved);
+    WindowFixture f;
+    const std::string file = f.File("orbit.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    f.Remember(file);
+    f.Start();
+    const std::string commentary = f.File("orbit..txt");
+    if (!writable) std::filesystem::create_directory(commentary);  // cannot be written as a file
+    auto* memo = f.Find<QPlainTextEdit>("Comment");
+    memo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(memo, "Hi");
+    f.dialogs.endAnswers.push_back(static_cast<UserDialogs::Answer>(answer));
+    auto end = [&f] { QTest::keyClick(f.window.get(), Qt::Key_X, Qt::AltModifier); };
+    if (running) {
+      bool stillRunning = false;
+      QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+        if (f.scene.StepNumber == 2) end();
+        if (f.scene.StepNumber == 3) {
+          stillRunning = true;
+          f.Find<QPushButton>("Go")->click();
+        }
+      });
+      f.Find<QPushButton>("Go")->click();
+      QCOMPARE(stillRunning, !ends);
+    } else {
+      end();
+    }
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("The text was changed. Save now?")});
+    QCOMPARE(f.window->isVisible(), !ends);
+    QCOMPARE(FileExists(commentary) && !std::filesystem::is_directory(commentary), saved);
+    if (saved) QCOMPARE(ReadBytes(commentary), std::string("HiNo Comment\r\n"));
+    QCOMPARE(f.dialogs.errors.size(), writable ? 0 : 1);
+  }
+
+  // Nothing to lose: the commentary loaded with the scene is what its file holds.
+  void endingWithAnUnchangedCommentaryAsksNothing() {
+    WindowFixture f;
+    const std::string file = f.File("orbit.kes2");
+    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    WriteCommentaryFile(CommentaryFileName(file), {"as loaded"});
+    f.Remember(file);
+    f.Start();
+    QVERIFY(f.window->CommentChanged());  // loading changed the memo's text
+    f.Trigger("Exit1");
+    QVERIFY(f.dialogs.questions.isEmpty());
+    QVERIFY(!f.window->isVisible());
   }
 };
 

@@ -39,6 +39,14 @@ bool ScriptedDialogs::AskYesNo(QWidget*, const QString& question) {
   return answer;
 }
 
+UserDialogs::Answer ScriptedDialogs::AskYesNoCancel(QWidget*, const QString& question) {
+  questions << question;
+  if (endAnswers.empty()) return Answer::Cancel;
+  const Answer answer = endAnswers.front();
+  endAnswers.pop_front();
+  return answer;
+}
+
 WindowFixture::WindowFixture() = default;
 WindowFixture::~WindowFixture() = default;
 

@@ -25,6 +25,7 @@ class ScriptedDialogs : public UserDialogs {
  public:
   std::deque<QString> openAnswers, saveAnswers;
   std::deque<bool> yesNoAnswers;
+  std::deque<Answer> endAnswers;  // of the Yes/No/Cancel question; empty: Cancel
   int openAsked = 0, saveAsked = 0;
   // Runs when a file dialog returns a name, before the window acts on it: the file may
   // change in between.
@@ -36,6 +37,7 @@ class ScriptedDialogs : public UserDialogs {
   void ShowError(QWidget*, const QString& text) override { errors << text; }
   void ShowInformation(QWidget*, const QString& text) override { informations << text; }
   bool AskYesNo(QWidget*, const QString& question) override;
+  Answer AskYesNoCancel(QWidget*, const QString& question) override;
 };
 
 class WindowFixture {

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -114,9 +113,12 @@ class WindowRunTest : public QObject {
 
   // The picture and the listing's values are those of the pass just done, every pass; the
   // screen shows them at most once per refresh of the display, and the last pass at the end.
+  // The clock of the frames stands still but for a second after every tenth pass.
   void runDrawsEveryPassAndShowsAtMostOncePerRefresh() {
     WindowFixture f;
     StartWithScene(f, FastTaonScene());
+    qint64 now = 0;
+    f.window->SetFrameClock([&now] { return now; });
     PaintCounter areaPaints(f.Find<SceneView>("SceneArea"));
     PaintCounter listingPaints(f.Find<QTableView>("DaonsTable")->viewport());
     QTest::mouseDClick(f.Find<QLabel>("LTime"), Qt::LeftButton);
@@ -130,19 +132,18 @@ class WindowRunTest : public QObject {
       // One mark per taon: the one of the last pass, none left from earlier passes.
       if (picture.pixelColor(mark) == Lime && CountPixels(picture, Lime) == 2 * 4) ++passesDrawn;
       if (ListingCell(f, 0, 0) == QString::fromStdString(FormatFloat(f.scene.X[1]))) ++passesListed;
+      if (f.scene.StepNumber % 10 == 0) now += 1'000'000'000;
     });
-    QElapsedTimer clock;
-    clock.start();
     f.RunUntil(Passes);
-    const double seconds = clock.elapsed() / 1000.0;
     QCOMPARE(passesDrawn, Passes);
     QCOMPARE(passesListed, Passes);
 
-    const double refreshRate = f.window->screen()->refreshRate();
-    const int mostFrames = static_cast<int>(seconds * refreshRate) + 2;  // the first, the last
+    // Frames were due in passes 1, 11, ..., 291; then the last pass is shown.
+    const int mostFrames = Passes / 10 + 1;
     QVERIFY2(areaPaints.paints >= 1 && areaPaints.paints <= mostFrames,
-             qPrintable(QStringLiteral("%1 paints in %2 s").arg(areaPaints.paints).arg(seconds)));
-    QVERIFY(listingPaints.paints >= 1 && listingPaints.paints <= mostFrames);
+             qPrintable(QStringLiteral("%1 paints").arg(areaPaints.paints)));
+    QVERIFY2(listingPaints.paints >= 1 && listingPaints.paints <= mostFrames,
+             qPrintable(QStringLiteral("%1 listing paints").arg(listingPaints.paints)));
     // The screen shows the last pass: its picture, its step number.
     QApplication::processEvents();
     const QImage screen = f.window->screen()->grabWindow(f.window->winId()).toImage();

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 #include "tests/support/scene_builders.h"
@@ -121,13 +122,20 @@ class WindowViewTest : public QObject {
     QVERIFY(f.window->SpinOn());
     Drag(f, Qt::LeftButton, QPoint(100, 50), QPoint(103, 50));
     QCOMPARE(f.view.TurnPhi, -0.03L);
+    auto* timer = f.window->findChild<QTimer*>(QStringLiteral("Timer"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 300);
+    auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout"); };
     const long double x2 = f.scene.DrawX[2];
-    QTest::qWait(700);  // at least one tick of the 300 ms timer
-    QVERIFY(f.scene.DrawX[2] != x2);
+    tick();
+    const long double afterOneTick = f.scene.DrawX[2];
+    QVERIFY(afterOneTick != x2);
+    tick();
+    QVERIFY(f.scene.DrawX[2] != afterOneTick);  // every tick turns it again
     f.Click("DaoStop");
     QCOMPARE(f.view.TurnPhi, 0.0L);
     const long double stopped = f.scene.DrawX[2];
-    QTest::qWait(400);
+    tick();
     QCOMPARE(f.scene.DrawX[2], stopped);
     // Without the spin a drag leaves no turn behind.
     QTest::keyClick(f.window.get(), Qt::Key_F6);
@@ -168,6 +176,27 @@ class WindowViewTest : public QObject {
     }
     QCOMPARE(f.scene.dt, 1.0L / 3);
     QCOMPARE(f.scene.A1, 2.0L / 3);
+  }
+
+  // A number too long for its field shows its start once the field has lost the focus,
+  // and when it gets the focus with all selected.
+  void longNumbersShowTheirStart() {
+    WindowFixture f;
+    Scene stored = TwoTaonScene();
+    stored.dt = 0.00190221226617897L;
+    SetAllParameters(stored, -0.197848501520097L);
+    f.StartWithScene(stored);
+    const char* names[] = {"EditDT", "EditA1", "EditB1", "EditC1", "EditD1", "EditF1",
+                           "EditA2", "EditB2", "EditC2", "EditD2", "EditF2"};
+    for (const char* name : names) {
+      auto* field = f.Find<QLineEdit>(name);
+      field->setFocus(Qt::TabFocusReason);
+      QVERIFY2(field->selectedText() == field->text() && field->cursorPosition() == 0, name);
+      QTest::keyClick(field, Qt::Key_End);  // the user looks at the tail
+    }
+    f.LeaveField();
+    for (const char* name : names) QVERIFY2(f.Find<QLineEdit>(name)->cursorPosition() == 0, name);
+    QCOMPARE(f.scene.A1, -0.197848501520097L);  // nothing typed, nothing read back
   }
 
   void commaSeparatorWhereTheLocaleUsesIt() {

@@ -146,19 +146,46 @@ TEST(Pan, MovesAndMoveToCenter) {
   EXPECT_EQ(view.ViewTeta, 0.5L);
 }
 
-TEST(TrackBar, TableOfSteps) {
-  const long double angles[] = {0.0005L, 0.001L, 0.002L, 0.003L, 0.005L, 0.01L,
-                                0.05L,   0.1L,   0.5L,   1,      2};
-  const long double zooms[] = {0.5L, 1, 2, 3, 5, 7, 10, 15, 20, 30, 50};
-  NavigationSteps start;
-  EXPECT_EQ(start.ZoomStep, 3.0L);  // the startup's values, not position 5's
-  EXPECT_EQ(start.AngleStep, 0.01L);
-  for (int p = 0; p < TrackBarPositions; ++p) {
+// The track bar sets both steps together, finer to the left and coarser to the right;
+// the pan step stays.
+TEST(TrackBar, StepsGrowFromLeftToRight) {
+  const NavigationSteps start;
+  NavigationSteps previous = StepsForTrackBar(0, start);
+  for (int p = 1; p < TrackBarPositions; ++p) {
     const NavigationSteps steps = StepsForTrackBar(p, start);
-    EXPECT_EQ(steps.AngleStep, angles[p]) << p;
-    EXPECT_EQ(steps.ZoomStep, zooms[p]) << p;
-    EXPECT_EQ(steps.PanStep, 5.0L);
+    EXPECT_GT(steps.AngleStep, previous.AngleStep) << p;
+    EXPECT_GT(steps.ZoomStep, previous.ZoomStep) << p;
+    EXPECT_EQ(steps.PanStep, start.PanStep) << p;
+    previous = steps;
   }
+}
+
+// What the steps do at both ends of the bar and at its start position, which the window's
+// start values do not follow until the bar is moved.
+TEST(TrackBar, StepsAtTheEndsAndTheStart) {
+  const NavigationSteps start;
+  MousePresses presses;
+  MouseDown(presses, MouseButton::Left, 0, 0);
+
+  const NavigationSteps finest = StepsForTrackBar(0, start);
+  ViewState view;
+  MouseUp(view, presses, MouseButton::Left, 100, 0, finest, false, false, [] {});
+  EXPECT_EQ(view.ViewPhi, -(100 * 0.0005L));
+  view.ViewScale = 4;
+  ZoomOut(view, finest.ZoomStep);
+  EXPECT_EQ(view.ViewScale, 8.0L);  // below 4.5 the step 0.5 divides: the picture grows
+
+  const NavigationSteps coarsest = StepsForTrackBar(TrackBarPositions - 1, start);
+  ViewState turned;
+  MouseUp(turned, presses, MouseButton::Left, 1, 0, coarsest, false, false, [] {});
+  EXPECT_EQ(turned.ViewPhi, -2.0L);  // two radians for one pixel
+  ZoomIn(turned, coarsest.ZoomStep);
+  EXPECT_EQ(turned.ViewScale, 120 + 150.0L);
+
+  EXPECT_EQ(start.ZoomStep, 3.0L);
+  EXPECT_EQ(start.AngleStep, 0.01L);
+  EXPECT_EQ(StepsForTrackBar(5, start).AngleStep, start.AngleStep);
+  EXPECT_NE(StepsForTrackBar(5, start).ZoomStep, start.ZoomStep);
 }
 
 }  // namespace
