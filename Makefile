@@ -2,6 +2,7 @@
 # make test: install what is missing, build, run every test and a short run of each fuzz target.
 # make check: build, then the unit suites alone: the quick loop while editing.
 # make sanitize: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# make tsan: the engine tests (the pass threads) built with ThreadSanitizer and assertions.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (default 300).
 # make soak: SOAK_PASSES passes of a 60-taon PES scene under kes2 run, memory watched.
 # make bench: install what is missing, build, run the benchmarks and print the ratios.
@@ -16,9 +17,12 @@ FUZZ_FLAGS ?= -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DKES_WERR
               -DKES_BUILD_BENCH=OFF
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKES_WERROR=ON -DKES_SANITIZE=ON -DKES_BUILD_BENCH=OFF
+TSAN_BUILD ?= build-tsan
+TSAN_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
+              -DKES_WERROR=ON -DKES_TSAN=ON -DKES_BUILD_BENCH=OFF -DKES_BUILD_GUI=OFF
 SOAK_PASSES ?= 1000000
 
-.PHONY: all deps build test check bench run clean fuzzers fuzz-short fuzz sanitize soak
+.PHONY: all deps build test check bench run clean fuzzers fuzz-short fuzz sanitize tsan soak
 
 all: build
 
@@ -65,8 +69,16 @@ sanitize: deps
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
 
+# Without address-space randomisation: ThreadSanitizer cannot map its shadow memory around
+# the randomised layouts of recent kernels.
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(TSAN_FLAGS)
+	cmake --build $(TSAN_BUILD) --target engine_tests -j$(JOBS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch $$(uname -m) -R \
+	  $(TSAN_BUILD)/tests/engine_tests --gtest_brief=1
+
 soak: build
 	$(BUILD)/tests/kes2_soak $(BUILD)/cli/kes2 $(SOAK_PASSES)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

@@ -1,6 +1,7 @@
 #include "bench/library_calls.h"
 
 #include <atomic>
+#include <cmath>
 
 extern "C" {
 long double __real_expl(long double x);
@@ -49,19 +50,21 @@ std::vector<LibraryCall> LibraryCallRecording::Take() {
   return std::move(recorded);
 }
 
+// Through the wrapped functions, as the pass calls them: the floor then carries the same
+// small cost of the wrapping as the passes it is compared with.
 long double ReplayLibraryCalls(const LibraryCall* calls, std::size_t count) {
   long double kept = 0;
   for (std::size_t n = 0; n < count; ++n) {
     const long double x = calls[n].argument;
     switch (calls[n].function) {
       case LibraryFunction::Exp:
-        kept += __real_expl(x);
+        kept += ::expl(x);
         break;
       case LibraryFunction::Log:
-        kept += __real_logl(x);
+        kept += ::logl(x);
         break;
       case LibraryFunction::Sqrt:
-        kept += __real_sqrtl(x);
+        kept += ::sqrtl(x);
         break;
     }
   }

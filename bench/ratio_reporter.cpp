@@ -36,6 +36,10 @@ void RatioReporter::PrintBusyAndFloor() const {
     return found == runs_.end() ? 0.0 : found->second.GetAdjustedRealTime();  // in us
   };
   auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  auto cpuMicroseconds = [this](const std::string& name) {
+    const auto found = runs_.find(name);
+    return found == runs_.end() ? 0.0 : found->second.GetAdjustedCPUTime();  // in us
+  };
   std::printf(
       "\nWhile another process keeps one core busy: microseconds per pass of the fast pass as\n"
       "the program runs it and with the helpers off, and their ratio (at most 1 wanted):\n");
@@ -50,9 +54,10 @@ void RatioReporter::PrintBusyAndFloor() const {
       "\nThe cost floor: the library calls (expl, logl, sqrtl) of one fast pass and the fewest\n"
       "the law allows; the time those calls take alone on one core and on two (us); and the\n"
       "time of a pass over its floor: the fast pass as the program runs it over the two-core\n"
-      "floor, the fast pass on one thread over the one-core floor:\n");
-  std::printf("  %-7s %8s %8s %10s %10s %10s %10s\n", "formula", "calls", "fewest", "floor 1",
-              "floor 2", "fast/fl2", "one/fl1");
+      "floor, the fast pass on one thread over the one-core floor (wall clock, and CPU\n"
+      "time, which the other work of a shared machine disturbs less):\n");
+  std::printf("  %-7s %8s %8s %10s %10s %10s %10s %10s\n", "formula", "calls", "fewest", "floor 1",
+              "floor 2", "fast/fl2", "one/fl1", "cpu 1/1");
   for (const char* formula : {"E", "PE", "PES"}) {
     const auto calls = runs_.find(std::string("LibraryCalls60/") + formula);
     const double fastCalls = calls == runs_.end() ? 0 : Counter(calls->second, "fast_calls");
@@ -61,9 +66,11 @@ void RatioReporter::PrintBusyAndFloor() const {
     const double oneCore = floorMicroseconds(floor + "one_core");
     const double twoCores = floorMicroseconds(floor + "two_cores");
     const std::string pass = std::string("Pass60/") + formula + "/";
-    std::printf("  %-7s %8.0f %8.0f %10.1f %10.1f %9.2fx %9.2fx\n", formula, fastCalls, fewest,
-                oneCore, twoCores, ratio(microsecondsPerPass(pass + "fast"), twoCores),
-                ratio(microsecondsPerPass(pass + "fast_one_thread"), oneCore));
+    std::printf(
+        "  %-7s %8.0f %8.0f %10.1f %10.1f %9.2fx %9.2fx %9.2fx\n", formula, fastCalls, fewest,
+        oneCore, twoCores, ratio(microsecondsPerPass(pass + "fast"), twoCores),
+        ratio(microsecondsPerPass(pass + "fast_one_thread"), oneCore),
+        ratio(cpuMicroseconds(pass + "fast_one_thread"), cpuMicroseconds(floor + "one_core")));
   }
 }
 
