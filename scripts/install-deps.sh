@@ -55,10 +55,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
 
-echo "Installing: ${missing[*]}"
 "${apt_get[@]}" update || cannot_install "apt-get update failed"
 # A dry run first: a package the archive lacks or a conflict stops here, before any change.
 # apt-get then fetches every archive before it unpacks the first.
 simulation=$("${apt_get[@]}" --simulate --no-install-recommends install "${missing[@]}" 2>&1) ||
   { echo "$simulation" >&2; cannot_install "apt-get cannot install them all"; }
+echo "Installing: ${missing[*]}"
 "${apt_get[@]}" --no-install-recommends install "${missing[@]}"
