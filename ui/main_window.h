@@ -112,6 +112,7 @@ class MainWindow : public QMainWindow {
   void ParameterFieldExit(int field);
   void DaonsTableDblClick();
   void LTimeDblClick();
+  void ResetStepNumber();
 
   // View.
   void LayOut();
