@@ -1,4 +1,4 @@
-#include "model/table_distance.h"
+#include "ui/table_distance.h"
 
 #include <gtest/gtest.h>
 
