@@ -104,6 +104,7 @@ class WindowRunTest : public QObject {
     WindowFixture f;
     StartWithScene(f, TwoTaonScene());
     auto* time = f.Find<QLabel>("LTime");
+    QTest::mouseDClick(f.Find<QLabel>("Label1"), Qt::LeftButton);  // "Time:" itself: nothing
     f.RunUntil(2);
     QCOMPARE(time->text(), QStringLiteral("0"));
     QTest::mouseDClick(time, Qt::LeftButton);
