@@ -234,10 +234,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // A running loop ends at the end of its pass; the program ends with its window.
-  if (!scene_.Stopped) {
-    ShowStoppedLook();
-    scene_.Stopped = true;
-  }
+  if (!scene_.Stopped) StopRun();
   help_->close();
   about_->close();
   event->accept();

@@ -94,8 +94,9 @@ class MainWindow : public QMainWindow {
   // Run control.
   void GoClick();
   void Null00Click();
-  void ShowRunningLook();
-  void ShowStoppedLook();
+  void StopRun();
+  // Go or Stop, the lamps, and the commands that wait for a stop.
+  void ShowRunLook(bool running);
   void ShowRunPass();
   void ShowRunFrame();
 
