@@ -65,6 +65,8 @@ class MainWindow : public QMainWindow {
   EngineSettings ReadEngineSettings() const;
   // The locale's decimal separator, used for every number shown or typed.
   static char DecimalSeparator();
+  // Runs a handler; a user error ends it and is shown in an error box.
+  void Handle(const std::function<void()>& handler);
 
  signals:
   // One pass of the run loop was done and shown.
@@ -143,8 +145,6 @@ class MainWindow : public QMainWindow {
   void ConnectMenu();
   void InstallFieldFilters();
   void SetKeyboardOrder();
-  // Runs a handler; a user error ends it and is shown in an error box.
-  void Handle(const std::function<void()>& handler);
   void ReportError(const std::exception& error);
   // While a scene is shown, Save writes to the file named in the start file.
   void TakeRememberedName();
