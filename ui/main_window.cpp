@@ -23,6 +23,7 @@
 
 #include "model/user_error.h"
 #include "ui/about_box.h"
+#include "ui/handled_connection.h"
 #include "ui/help_window.h"
 #include "ui/listing_model.h"
 #include "ui/number_field.h"
@@ -115,9 +116,8 @@ EngineSettings MainWindow::ReadEngineSettings() const {
 }
 
 void MainWindow::ConnectControls() {
-  auto on = [this](auto* sender, auto signal, auto handler) {
-    connect(sender, signal, this,
-            [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+  auto on = [this](auto* sender, auto signal, auto work) {
+    ConnectHandled(this, sender, signal, work);
   };
   on(panel_.Go, &QPushButton::clicked, &MainWindow::GoClick);
   on(panel_.Null00, &QToolButton::clicked, &MainWindow::Null00Click);
@@ -129,21 +129,18 @@ void MainWindow::ConnectControls() {
       {panel_.DaoPsi, TurnButton::DaoPsi},   {panel_.DaoPsi1, TurnButton::DaoPsi1},
       {panel_.DaoPhi, TurnButton::DaoPhi},   {panel_.DaoPhi1, TurnButton::DaoPhi1}};
   for (auto [button, turn] : turns)
-    connect(button, &QToolButton::clicked, this,
-            [this, turn] { Handle([this, turn] { TurnClick(turn); }); });
-  connect(panel_.TrackBar, &QSlider::valueChanged, this,
-          [this](int position) { Handle([this, position] { TrackBarChange(position); }); });
+    on(button, &QToolButton::clicked, [this, turn = turn] { TurnClick(turn); });
+  on(panel_.TrackBar, &QSlider::valueChanged, [this] { TrackBarChange(panel_.TrackBar->value()); });
   connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { CommentChange(); });
-  connect(timer_, &QTimer::timeout, this, [this] { Handle([this] { TimerTimer(); }); });
+  on(timer_, &QTimer::timeout, &MainWindow::TimerTimer);
   sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
   sceneView_->MousePressed = [this](QMouseEvent* e) { Handle([this, e] { FormMouseDown(e); }); };
   sceneView_->MouseReleased = [this](QMouseEvent* e) { Handle([this, e] { FormMouseUp(e); }); };
 }
 
 void MainWindow::ConnectMenu() {
-  auto on = [this](QAction* action, void (MainWindow::*handler)()) {
-    connect(action, &QAction::triggered, this,
-            [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+  auto on = [this](QAction* action, auto work) {
+    ConnectHandled(this, action, &QAction::triggered, work);
   };
   on(menu_.New1, &MainWindow::New1Click);
   on(menu_.Open1, &MainWindow::Open1Click);
@@ -160,8 +157,7 @@ void MainWindow::ConnectMenu() {
                                                      {menu_.Up1, PanDirection::Up},
                                                      {menu_.Down1, PanDirection::Down}};
   for (auto [action, direction] : moves)
-    connect(action, &QAction::triggered, this,
-            [this, direction] { Handle([this, direction] { MoveClick(direction); }); });
+    on(action, [this, direction = direction] { MoveClick(direction); });
   connect(menu_.Help1, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HelpUK")); });
   connect(menu_.RusHelp, &QAction::triggered, this,
           [this] { ShowHelp(QStringLiteral("HlpKesRu")); });
@@ -234,10 +230,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // A running loop ends at the end of its pass; the program ends with its window.
-  if (!scene_.Stopped) {
-    ShowStoppedLook();
-    scene_.Stopped = true;
-  }
+  if (!scene_.Stopped) StopRun();
   help_->close();
   about_->close();
   event->accept();

@@ -65,6 +65,8 @@ class MainWindow : public QMainWindow {
   EngineSettings ReadEngineSettings() const;
   // The locale's decimal separator, used for every number shown or typed.
   static char DecimalSeparator();
+  // Runs a handler; a user error ends it and is shown in an error box.
+  void Handle(const std::function<void()>& handler);
 
  signals:
   // One pass of the run loop was done and shown.
@@ -94,8 +96,9 @@ class MainWindow : public QMainWindow {
   // Run control.
   void GoClick();
   void Null00Click();
-  void ShowRunningLook();
-  void ShowStoppedLook();
+  void StopRun();
+  // Go or Stop, the lamps, and the commands that wait for a stop.
+  void ShowRunLook(bool running);
   void ShowRunPass();
   void ShowRunFrame();
 
@@ -112,6 +115,7 @@ class MainWindow : public QMainWindow {
   void ParameterFieldExit(int field);
   void DaonsTableDblClick();
   void LTimeDblClick();
+  void ResetStepNumber();
 
   // View.
   void LayOut();
@@ -141,8 +145,6 @@ class MainWindow : public QMainWindow {
   void ConnectMenu();
   void InstallFieldFilters();
   void SetKeyboardOrder();
-  // Runs a handler; a user error ends it and is shown in an error box.
-  void Handle(const std::function<void()>& handler);
   void ReportError(const std::exception& error);
   // While a scene is shown, Save writes to the file named in the start file.
   void TakeRememberedName();

@@ -142,8 +142,7 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   SetFName(fileName);
   if (const int err = ReadSceneFile(scene_, scene_.CurrentFileName)) throw InOutError(err);
   UnpackSceneRecord(scene_);
-  scene_.StepNumber = 0;
-  panel_.LTime->setText(QStringLiteral("0"));
+  ResetStepNumber();
   RedrawView();
   FillListing();
   ShowParameters();
@@ -250,8 +249,7 @@ void MainWindow::New1Click() {
   if (!taonEditor_ || !taonEditor_(ReadEngineSettings().Scope)) return;
   EnterSceneMode();
   SetFName(FromFileName(scene_.CurrentFileName));
-  scene_.StepNumber = 0;
-  panel_.LTime->setText(QStringLiteral("0"));
+  ResetStepNumber();
   RedrawView();
   FillListing();
   ShowParameters();

@@ -27,11 +27,10 @@ void SetCaptionColor(QToolButton* button, const QColor& color) {
 
 void MainWindow::GoClick() {
   if (!scene_.Stopped) {
-    ShowStoppedLook();
-    scene_.Stopped = true;
+    StopRun();
     return;  // the running loop ends at the end of its pass
   }
-  ShowRunningLook();
+  ShowRunLook(true);
   scene_.Stopped = false;
   RunLoopHooks hooks;
   hooks.ReadSettings = [this] { return ReadEngineSettings(); };
@@ -44,8 +43,7 @@ void MainWindow::GoClick() {
     // The fault ends the run as a Stop press would; the next Go continues from the
     // next-step values as they are. The screen shows the last complete pass.
     ShowRunFrame();
-    ShowStoppedLook();
-    scene_.Stopped = true;
+    StopRun();
     throw;
   }
   ShowRunFrame();
@@ -72,29 +70,26 @@ void MainWindow::ShowRunFrame() {
   unshown_ = {};
 }
 
-void MainWindow::ShowRunningLook() {
-  panel_.Go->setIcon(stopIcon_);
-  panel_.Go->setText(QStringLiteral("&Stop"));
-  panel_.ShapeRed->SetFill(window_colors::Red);
-  panel_.ShapeLime->SetFill(window_colors::Green);
-  // Mode switches wait until the run has stopped; their shortcuts too.
-  menu_.Images->setEnabled(false);
-  menu_.Daons1->setEnabled(false);
-  menu_.Spiral1->setEnabled(false);
-  panel_.Null00->setEnabled(false);
-  panel_.Null00->setText(QStringLiteral("0"));
-  SetCaptionColor(panel_.Null00, window_colors::Maroon);
+// The running loop ends at the end of its pass.
+void MainWindow::StopRun() {
+  ShowRunLook(false);
+  scene_.Stopped = true;
 }
 
-void MainWindow::ShowStoppedLook() {
-  panel_.Go->setIcon(goIcon_);
-  panel_.Go->setText(QStringLiteral("&Go"));
-  panel_.ShapeRed->SetFill(window_colors::Maroon);
-  panel_.ShapeLime->SetFill(window_colors::Lime);
-  menu_.Images->setEnabled(true);
-  menu_.Daons1->setEnabled(true);
-  menu_.Spiral1->setEnabled(true);
-  panel_.Null00->setEnabled(true);
+void MainWindow::ShowRunLook(bool running) {
+  panel_.Go->setIcon(running ? stopIcon_ : goIcon_);
+  panel_.Go->setText(running ? QStringLiteral("&Stop") : QStringLiteral("&Go"));
+  panel_.ShapeRed->SetFill(running ? window_colors::Red : window_colors::Maroon);
+  panel_.ShapeLime->SetFill(running ? window_colors::Green : window_colors::Lime);
+  // Mode switches wait until the run has stopped; their shortcuts too.
+  menu_.Images->setEnabled(!running);
+  menu_.Daons1->setEnabled(!running);
+  menu_.Spiral1->setEnabled(!running);
+  panel_.Null00->setEnabled(!running);
+  if (running) {
+    panel_.Null00->setText(QStringLiteral("0"));
+    SetCaptionColor(panel_.Null00, window_colors::Maroon);
+  }
 }
 
 void MainWindow::Null00Click() {

@@ -14,6 +14,7 @@
 
 #include "model/user_error.h"
 #include "ui/editor_table.h"
+#include "ui/handled_connection.h"
 #include "ui/listing_model.h"
 #include "ui/number_field.h"
 #include "ui/number_key_filter.h"
@@ -44,9 +45,8 @@ bool TEditDlg::EditorShowsVelocities() const {
 }
 
 void TEditDlg::ConnectControls() {
-  auto on = [this](QPushButton* button, void (TEditDlg::*handler)()) {
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+  auto on = [this](QPushButton* button, auto work) {
+    ConnectHandled(this, button, &QPushButton::clicked, work);
   };
   on(controls_.Submit, &TEditDlg::SubmitClick);
   on(controls_.OKBtn, &TEditDlg::OKBtnClick);
@@ -54,9 +54,8 @@ void TEditDlg::ConnectControls() {
   connect(controls_.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   for (int n = 1; n <= CalculatorCount; ++n) {
     const DistanceCalculator& c = controls_.Calculators[static_cast<std::size_t>(n - 1)];
-    connect(c.Calculate, &QPushButton::clicked, this,
-            [this, n] { Handle([this, n] { CalculateClick(n); }); });
-    connect(c.Reset, &QPushButton::clicked, this, [this, n] { ResetClick(n); });
+    on(c.Calculate, [this, n] { CalculateClick(n); });
+    on(c.Reset, [this, n] { ResetClick(n); });
   }
 
   // A move of the selection, by mouse or keys, and a click on the current cell alike

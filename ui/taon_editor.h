@@ -41,6 +41,9 @@ class TEditDlg : public QDialog {
   bool Run(Scope scope);
 
   bool EditorShowsVelocities() const;
+  // Runs a handler; a user error ends it and is shown in an error box over the editor
+  // (over its owner once OK has closed it).
+  void Handle(const std::function<void()>& handler);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -71,7 +74,6 @@ class TEditDlg : public QDialog {
   void ChooseDefaultButton(QWidget* focus);
 
   void ConnectControls();
-  void Handle(const std::function<void()>& handler);
 
   Scene& scene_;
   UserDialogs& dialogs_;

@@ -6,9 +6,9 @@
 #include "model/number_text.h"
 #include "model/scene_file.h"
 #include "model/start_file.h"
-#include "model/table_distance.h"
 #include "ui/editor_table.h"
 #include "ui/number_field.h"
+#include "ui/table_distance.h"
 #include "ui/taon_editor.h"
 #include "ui/user_dialogs.h"
 

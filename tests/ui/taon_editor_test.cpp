@@ -551,6 +551,9 @@ class TaonEditorTest : public QObject {
     QTest::newRow("not whole") << "1"
                                << "1.5"
                                << "'1.5' is not a valid integer value.";
+    QTest::newRow("overflow") << "4"
+                              << "1"
+                              << "Floating point overflow.";
     QTest::newRow("empty") << ""
                            << "1"
                            << "'' is not a valid integer value.";
@@ -561,7 +564,9 @@ class TaonEditorTest : public QObject {
     QFETCH(QString, second);
     QFETCH(QString, message);
     WindowFixture f;
-    f.StartWithScene(TwoTaonScene());
+    Scene stored = TwoTaonScene();
+    PlaceTaon(stored, 4, 1E3000L, 0, 0);
+    f.StartWithScene(stored);
     Editor e(f);
     f.InEditor([&] {
       e.Field("EditResult3")->setText(QStringLiteral("kept"));

@@ -104,6 +104,7 @@ class WindowRunTest : public QObject {
     WindowFixture f;
     StartWithScene(f, TwoTaonScene());
     auto* time = f.Find<QLabel>("LTime");
+    QTest::mouseDClick(f.Find<QLabel>("Label1"), Qt::LeftButton);  // "Time:" itself: nothing
     f.RunUntil(2);
     QCOMPARE(time->text(), QStringLiteral("0"));
     QTest::mouseDClick(time, Qt::LeftButton);
@@ -280,6 +281,46 @@ class WindowRunTest : public QObject {
     QCOMPARE(f.scene.StepNumber, 4);
     QVERIFY(!f.scene.Present(1) && f.scene.Present(7));
     QVERIFY(f.scene.X[7] > 0);  // moved towards taon 9 in passes 3 and 4
+  }
+
+  // The step number, its label and the run control agree after an Open during a run whose
+  // next pass faults at once, also while a pass's step number waits for its frame (the
+  // frame clock stands still after the first frame). The same after New.
+  void stepNumberAgreesAfterAnOpenOrNewThenAFault_data() {
+    QTest::addColumn<bool>("byNew");
+    QTest::newRow("open") << false;
+    QTest::newRow("new") << true;
+  }
+
+  void stepNumberAgreesAfterAnOpenOrNewThenAFault() {
+    QFETCH(bool, byNew);
+    WindowFixture f;
+    StartWithScene(f, TwoTaonScene());
+    f.window->SetFrameClock([] { return qint64{0}; });
+    QTest::mouseDClick(f.Find<QLabel>("LTime"), Qt::LeftButton);
+    Scene faulting = TwoTaonScene();
+    PlaceTaon(faulting, 2, 0, 0, 0);  // two taons at one point
+    const std::string other = f.File("faulting.kes2");
+    WriteSceneFile(faulting, other);
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      if (f.scene.StepNumber != 2) return;
+      if (byNew) {
+        f.dialogs.saveAnswers.push_back(QString::fromStdString(f.File("new.kes2")));
+        f.InEditor([&] {
+          f.scene.X[2] = f.scene.X[1];  // as Yes would store it: two taons at one point
+          f.InDialog<QPushButton>("OKBtn")->click();
+        });
+      } else {
+        f.dialogs.openAnswers.push_back(QString::fromStdString(other));
+        QTest::keyClick(f.window.get(), Qt::Key_F3);
+      }
+    });
+    f.Find<QPushButton>("Go")->click();  // returns: the pass after the Open faulted
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QCOMPARE(f.scene.StepNumber, 0);
+    QCOMPARE(f.Find<QLabel>("LTime")->text(), QStringLiteral("0"));
+    QVERIFY(f.scene.Stopped);
+    QCOMPARE(f.Find<QPushButton>("Go")->text().remove(QLatin1Char('&')), QStringLiteral("Go"));
   }
 
   void closingTheWindowEndsARun() {

@@ -1,4 +1,4 @@
-#include "model/table_distance.h"
+#include "ui/table_distance.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +90,28 @@ TEST(TableDistance, EachBadInputGivesItsMessage) {
     EXPECT_EQ(ErrorOf(c.first, c.second, c.table), c.message) << c.first << " " << c.second;
     EXPECT_EQ(c.table.readsPastTheEnd, 0);
   }
+}
+
+// A result too large for 80 bits is the overflow fault, as everywhere in the program;
+// a result too small to tell from zero is no fault. Faults left raised by earlier
+// computations are not this calculation's.
+TEST(TableDistance, OverflowIsAFaultAndUnderflowIsNot) {
+  Table t;
+  t.rows[1] = {"1E3000", "0", "0"};
+  t.rows[2] = {"0", "0", "0"};
+  t.rows[3] = {"0", "-1E4932", "0"};
+  t.rows[4] = {"0", "1E4932", "0"};
+  t.rows[5] = {"1E-3000", "0", "0"};
+  t.rows[6] = {"0", "0", "1E4000"};
+  EXPECT_EQ(ErrorOf("1", "2", t), "Floating point overflow");
+  EXPECT_EQ(ErrorOf("2", "1", t), "Floating point overflow");
+  EXPECT_EQ(ErrorOf("3", "4", t), "Floating point overflow");  // the difference itself
+  EXPECT_EQ(ErrorOf("6", "2", t), "Floating point overflow");  // the third term
+  EXPECT_EQ(TableDistance("5", "2", t.Cells(), '.'), 0.0L);
+  volatile long double huge = 1E4000L;
+  volatile long double overflowed = huge * huge;  // an overflow of someone else's
+  (void)overflowed;
+  EXPECT_EQ(TableDistance("2", "2", t.Cells(), '.'), 0.0L);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-#include "model/table_distance.h"
+#include "ui/table_distance.h"
 
 #include <array>
 #include <cmath>
 
+#include "engine/fp_fault.h"
 #include "model/number_text.h"
 #include "model/user_error.h"
 
@@ -27,9 +28,14 @@ long double TableDistance(const std::string& firstRow, const std::string& second
                           const TableCellText& cellText, char decimalSeparator) {
   const RowValues a = ReadRow(firstRow, cellText, decimalSeparator);
   const RowValues b = ReadRow(secondRow, cellText, decimalSeparator);
+  // Overflow is a fault here as in every computation of the program; underflow is not.
+  ClearFaultFlags();
   const long double d1 = b[0] - a[0];
   const long double d2 = b[1] - a[1];
   const long double d3 = b[2] - a[2];
   const long double sum = (d1 * d1 + d2 * d2) + d3 * d3;
-  return ::sqrtl(sum);
+  long double distance = ::sqrtl(sum);
+  Materialize(distance);
+  RaiseOnFaultFlag(0);
+  return distance;
 }

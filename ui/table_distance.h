@@ -20,6 +20,8 @@ using TableCellText = std::function<std::string(int row, int column)>;
 // - a number that is not whole: ConvertError "'text' is not a valid integer value";
 // - a negative row: ListIndexError "List index out of bounds (n)";
 // - a cell that is no number (the header, an absent taon, a row past the table, which
-//   has only empty cells): ConvertError "'text' is not a valid floating point value".
+//   has only empty cells): ConvertError "'text' is not a valid floating point value";
+// - a difference, a square or their sum too large for 80 bits: FloatingPointFault
+//   "Floating point overflow" (a result too small to tell from zero is no fault).
 long double TableDistance(const std::string& firstRow, const std::string& secondRow,
                           const TableCellText& cellText, char decimalSeparator);
