@@ -85,9 +85,10 @@ void SameFileCheck::AddOutput(const std::string& option, const std::string& path
   outputs_.push_back({option, spelled, st.st_dev, st.st_ino});
 }
 
-CarefulOutput::CarefulOutput(const std::string& path) : path_(path), name_(OutputName(path)) {
+CarefulOutput::CarefulOutput(const std::string& path, WriteFaults faults)
+    : path_(path), name_(OutputName(path)) {
   try {
-    file_ = std::make_unique<ReplacingFile>(OutputPath(path));
+    file_ = std::make_unique<ReplacingFile>(OutputPath(path), std::move(faults));
   } catch (const InOutError& e) {
     throw OutputError("cannot write " + name_ + ": " + WriteFailureText(path_, e));
   }
@@ -110,25 +111,38 @@ void CarefulOutput::Commit() {
   }
 }
 
+namespace {
+
+[[noreturn]] void Interrupted(int signal, const std::vector<std::string>& written, bool all) {
+  std::string names;
+  for (const auto& name : written) names += (names.empty() ? "" : " and ") + name;
+  const std::string verb = written.size() > 1 ? " were written" : " was written";
+  throw CommandInterrupted(signal, "interrupted by " + SignalName(signal) + "; " +
+                                       (written.empty() ? "nothing was written"
+                                        : all           ? names + verb
+                                                        : "only " + names + verb));
+}
+
+}  // namespace
+
 bool CommitOutputs(const std::vector<CarefulOutput*>& outputs) {
-  std::string written;
+  std::vector<std::string> written;
   bool all = true;
   for (CarefulOutput* output : outputs) {
     if (const int signal = InterruptSignal()) {
       for (CarefulOutput* rest : outputs)
         if (!rest->Committed()) rest->Abandon();
-      throw CommandInterrupted(signal, "interrupted by " + SignalName(signal) + "; " +
-                                           (written.empty() ? "nothing was written"
-                                                            : "only " + written + " was written"));
+      Interrupted(signal, written, false);
     }
     try {
       output->Commit();
-      written += (written.empty() ? "" : " and ") + output->Name();
+      written.push_back(output->Name());
     } catch (const OutputError& e) {
       std::fprintf(stderr, "kes2: %s\n", e.what());
       all = false;
     }
   }
+  if (const int signal = InterruptSignal()) Interrupted(signal, written, all);
   return all;
 }
 

@@ -42,7 +42,7 @@ class SameFileCheck {
 // be made; the messages say why in words.
 class CarefulOutput {
  public:
-  explicit CarefulOutput(const std::string& path);
+  explicit CarefulOutput(const std::string& path, WriteFaults faults = {});
   const std::string& Name() const { return name_; }
   ReplacingFile& File() { return *file_; }
   // Removes the temporary file; the target stays as it was.
@@ -62,8 +62,9 @@ class CarefulOutput {
 
 // Completes the outputs in order; one that fails is reported ("kes2: cannot write ...")
 // and the others are still completed. Returns whether all were written. A signal noted
-// before one of them is completed abandons it and those after it, and raises
-// CommandInterrupted saying which were written.
+// before one of them is completed abandons it and those after it; a signal noted at any
+// time raises CommandInterrupted saying which were written, so that one arriving while
+// the last is renamed into place is not reported as "nothing was written".
 bool CommitOutputs(const std::vector<CarefulOutput*>& outputs);
 
 // Why a file could not be written, in words: "nodir is not a folder", "cannot create files

@@ -21,13 +21,12 @@
 #include "cli/progress_note.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
+#include "view/design_size.h"
 #include "view/projection.h"
 #include "view/scene_drawing.h"
 
 namespace {
 
-constexpr int DesignWidth = 604;   // the window's design width
-constexpr int DesignHeight = 195;  // the scene area above the bottom panel at design size
 constexpr int MaxSide = 16384;
 constexpr int ScreenDotsPerMeter = 3780;  // 96 dpi, so that 8-point numbers look as on screen
 
@@ -38,7 +37,7 @@ struct RenderRequest {
   std::int64_t trailEvery = 1;   // a path point after every this many passes
   std::optional<long double> dt;
   bool quiet = false;
-  int width = DesignWidth, height = DesignHeight;
+  int width = DesignClientWidth, height = DesignPanTop;
   ViewState view;
   long double teta = 0, psi = 0, phi = 0;
   EngineSettings settings;
@@ -65,8 +64,8 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   RefuseOptionsThatDoNotApply(args, spiral);
   if (!spiral) r.input = args.TakeRequiredPositional("FILE (or --spiral)");
   r.output = args.TakeRequiredValue("--out");
-  r.width = static_cast<int>(args.TakeCount("--width", DesignWidth, 1, MaxSide));
-  r.height = static_cast<int>(args.TakeCount("--height", DesignHeight, 1, MaxSide));
+  r.width = static_cast<int>(args.TakeCount("--width", DesignClientWidth, 1, MaxSide));
+  r.height = static_cast<int>(args.TakeCount("--height", DesignPanTop, 1, MaxSide));
   r.teta = args.TakeNumber("--teta").value_or(0);
   r.psi = args.TakeNumber("--psi").value_or(0);
   r.phi = args.TakeNumber("--phi").value_or(0);

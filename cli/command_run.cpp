@@ -117,7 +117,9 @@ int RunCommand(CliArgs& args) {
   }
   written = CommitOutputs(outputs) && written;
   if (trajectory && !trajectory->Output().Committed()) {
-    PrintError(OutputName(*r.trajectory) + " was left as it was");
+    PrintError(OutputName(*r.trajectory) + (trajectory->Output().File().WritesInPlace()
+                                                ? " holds an incomplete trajectory"
+                                                : " was left as it was"));
     written = false;
   }
   if (outcome.fault) ReportFault(outcome, output);

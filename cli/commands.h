@@ -3,6 +3,7 @@
 // (cli/cli_errors.h); failures it does not handle itself it raises as the errors there.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ int RenderCommand(CliArgs& args);
 
 // kes2 with the words after its own name: the whole tool, for main and for tests.
 int RunKes2(const std::vector<std::string>& words);
+
+// Prints the failure that ended a command as one line and returns its exit status (a
+// UsageError's usage is the caller's). Only an OutputError is status 1.
+int ReportFailure(const std::exception_ptr& failure);
 
 // Prints "kes2: message" on stderr.
 void PrintError(const std::string& message);

@@ -74,6 +74,19 @@ int RunCommandGuarded(const CliCommand& command, const std::vector<std::string>&
     std::fprintf(stderr, "usage: %s\n(kes2 %s --help shows every option)\n", command.usage,
                  command.name);
     return ExitUsage;
+  } catch (...) {
+    return ReportFailure(std::current_exception());
+  }
+}
+
+}  // namespace
+
+int ReportFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const UsageError& e) {
+    PrintError(e.what());
+    return ExitUsage;
   } catch (const InputError& e) {
     PrintError(e.what());
     return ExitUsage;
@@ -89,10 +102,11 @@ int RunCommandGuarded(const CliCommand& command, const std::vector<std::string>&
   } catch (const std::exception& e) {
     PrintError(std::string("unexpected failure: ") + e.what());
     return ExitOther;
+  } catch (...) {
+    PrintError("unexpected failure");
+    return ExitOther;
   }
 }
-
-}  // namespace
 
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "kes2: %s\n", message.c_str());

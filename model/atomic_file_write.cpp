@@ -14,15 +14,6 @@
 
 namespace {
 
-WriteFaultHook& FaultHook() {
-  static WriteFaultHook hook;
-  return hook;
-}
-
-int GlobalFault(WriteStep step) {
-  return FaultHook() ? FaultHook()(step) : 0;
-}
-
 bool AllDigits(const std::string& text) {
   return !text.empty() && text.size() < 10 &&
          text.find_first_not_of("0123456789") == std::string::npos;
@@ -66,10 +57,6 @@ std::string FileBehindLinks(const std::string& path) {
 }
 
 }  // namespace
-
-void SetWriteFaultHook(WriteFaultHook hook) {
-  FaultHook() = std::move(hook);
-}
 
 std::optional<int> DescriptorNamedBy(const std::string& path) {
   if (path == "/dev/stdin") return 0;
@@ -118,9 +105,7 @@ ReplacingFile::ReplacingFile(std::string path, WriteFaults faults)
 }
 
 int ReplacingFile::Fault(WriteStep step) const {
-  if (faults_)
-    if (const int fault = faults_(step)) return fault;
-  return GlobalFault(step);
+  return faults_ ? faults_(step) : 0;
 }
 
 // The caller's own descriptor, duplicated so that closing ours leaves theirs open.

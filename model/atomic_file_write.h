@@ -39,6 +39,8 @@ class ReplacingFile {
   void Commit();  // flush, close and rename over the target
   // Removes the temporary file; the target stays as it was. Safe to call at any time.
   void Abandon() noexcept;
+  // A pipe, a device or a descriptor, written in place: what was written stays written.
+  bool WritesInPlace() const { return straight_; }
 
  private:
   [[noreturn]] void Fail(int err);
@@ -57,7 +59,3 @@ inline void WriteFileReplacing(const std::string& path, const std::string& bytes
                                const WriteFaults& faults = {}) {
   WriteFileReplacing(path, bytes.data(), bytes.size(), faults);
 }
-
-// Transitional: the window's tests still set one hook for every write.
-using WriteFaultHook = WriteFaults;
-void SetWriteFaultHook(WriteFaultHook hook);

@@ -103,7 +103,7 @@ bool MainWindow::OpenRememberedScene() {
     std::error_code ignored;
     if (std::filesystem::exists(startFile, ignored)) throw InOutError(err);
     QDir().mkpath(QFileInfo(startFilePath_).absolutePath());
-    ::WriteStartFile(startFile, "");
+    ::WriteStartFile(startFile, "", writeFaults_);
     return false;
   }
   scene_.LastFileName = name;
@@ -161,7 +161,7 @@ void MainWindow::Save1Click() {
     SaveSceneAs();
     return;
   }
-  WriteSceneFile(scene_, scene_.CurrentFileName);
+  WriteSceneFile(scene_, scene_.CurrentFileName, writeFaults_);
 }
 
 void MainWindow::Saveas1Click() {
@@ -174,12 +174,12 @@ void MainWindow::SaveSceneAs() {
   if (!chosen) return;
   scene_.CurrentFileName = ToFileName(*chosen);
   SetFName(*chosen);
-  WriteSceneFile(scene_, scene_.CurrentFileName);
+  WriteSceneFile(scene_, scene_.CurrentFileName, writeFaults_);
   WriteStartFile();
 }
 
 void MainWindow::WriteStartFile() {
-  RememberCurrentScene(scene_, ToFileName(startFilePath_));
+  RememberCurrentScene(scene_, ToFileName(startFilePath_), writeFaults_);
 }
 
 void MainWindow::LoadCommentary(const std::string& sceneFileName) {
@@ -215,7 +215,7 @@ void MainWindow::SaveCommentary() {
   const QString text = MemoText(bottom_.Comment);
   if (CommentaryHolds(fileName, text)) return;
   try {
-    WriteCommentary(fileName, CommentaryText{MemoLines(text), commentaryEncoding_});
+    WriteCommentary(fileName, CommentaryText{MemoLines(text), commentaryEncoding_}, writeFaults_);
   } catch (const UserError&) {
     commentChanged_ = true;
     throw;

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "tests/support/pseudo_terminal.h"
 
@@ -27,19 +26,33 @@ TEST(ProgressNoteTest, OnATerminalShowsTheStepAndItsSecondsThenErasesIt) {
   EXPECT_EQ(shown.find(Erase), shown.size() - Erase.size()) << shown;  // erased once, at the end
 }
 
+// The seconds come from the clock: one that moves 42 s between two readings shows 42 s.
+TEST(ProgressNoteTest, ShowsTheSecondsOfItsClock) {
+  Terminal terminal;
+  ProgressNote::Clock::time_point time{};
+  ProgressNote note("kes2 render: drawing", false, terminal.Screen(), milliseconds(0), [&time] {
+    const auto now = time;
+    time += std::chrono::seconds(42);
+    return now;
+  });
+  EXPECT_EQ(terminal.Received("42 s", milliseconds(5000)), "\rkes2 render: drawing... 42 s");
+}
+
+// Once the note has ended its line is complete: what the terminal holds then is all.
 TEST(ProgressNoteTest, AQuickStepShowsNothing) {
   Terminal terminal;
-  { ProgressNote note("kes2 render: writing small.png", false, terminal.Screen()); }
-  EXPECT_EQ(terminal.Received(Erase, milliseconds(200)), "");
+  {
+    ProgressNote note("kes2 render: writing small.png", false, terminal.Screen());
+    EXPECT_TRUE(note.Ticking());
+  }
+  EXPECT_EQ(terminal.Available(), "");
 }
 
 TEST(ProgressNoteTest, QuietShowsNothing) {
   Terminal terminal;
-  {
-    ProgressNote note("kes2 render: writing big.png", true, terminal.Screen(), milliseconds(0));
-    std::this_thread::sleep_for(milliseconds(100));
-  }
-  EXPECT_EQ(terminal.Received(Erase, milliseconds(200)), "");
+  ProgressNote note("kes2 render: writing big.png", true, terminal.Screen(), milliseconds(0));
+  EXPECT_FALSE(note.Ticking());
+  EXPECT_EQ(terminal.Available(), "");
 }
 
 // Output sent to a file or a pipe gets no status lines between its own lines.
@@ -48,7 +61,7 @@ TEST(ProgressNoteTest, NotATerminalShowsNothing) {
   ASSERT_NE(file, nullptr);
   {
     ProgressNote note("kes2 render: writing big.png", false, file, milliseconds(0));
-    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_FALSE(note.Ticking());
   }
   EXPECT_EQ(std::ftell(file), 0);
   std::fclose(file);

@@ -29,6 +29,19 @@ class Terminal {
 
   std::FILE* Screen() const { return screen_; }
 
+  // What the terminal has received so far, without waiting for more.
+  std::string Available() {
+    for (;;) {
+      pollfd ready{reader_, POLLIN, 0};
+      if (::poll(&ready, 1, 0) <= 0) break;
+      char bytes[256];
+      const ssize_t n = ::read(reader_, bytes, sizeof bytes);
+      if (n <= 0) break;
+      shown_.append(bytes, static_cast<std::size_t>(n));
+    }
+    return shown_;
+  }
+
   // What the terminal received, read until it ends with `end` or `wait` has passed.
   std::string Received(const std::string& end, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
