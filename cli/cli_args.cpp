@@ -1,25 +1,76 @@
 #include "cli/cli_args.h"
 
+#include <cctype>
+
 #include "model/number_text.h"
 #include "model/user_error.h"
 
-CliArgs::CliArgs(std::vector<std::string> words)
-    : words_(std::move(words)), taken_(words_.size(), false) {}
+bool LooksLikeOption(const std::string& word) {
+  if (word.size() < 2 || word[0] != '-') return false;
+  const unsigned char next = static_cast<unsigned char>(word[1]);
+  return !(std::isdigit(next) || next == '.');
+}
+
+CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOption>& options)
+    : options_(options) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (optionsEnded || !LooksLikeOption(word)) {
+      operands_.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (word == "--help" || word == "-h") {
+      helpAsked_ = true;
+      continue;
+    }
+    const auto equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const CliOption* option = Find(name);
+    if (option == nullptr) {
+      throw UsageError("unknown option " + name +
+                       (name.rfind("--", 0) == 0 ? "" : " (options begin with --)"));
+    }
+    if (option->value == nullptr) {
+      if (equals != std::string::npos) throw UsageError(name + " takes no value");
+      flags_[name] = false;
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = word.substr(equals + 1);
+    } else {
+      if (i + 1 >= words.size()) throw UsageError(name + " needs a value");
+      value = words[++i];
+      if (LooksLikeOption(value)) {
+        throw UsageError(name + " needs a value, not the option " + value + " (write " + name +
+                         "=" + value + " if that is the value meant)");
+      }
+    }
+    if (value.empty()) throw UsageError(name + " needs a value, not an empty one");
+    if (values_.count(name)) throw UsageError(name + " is given twice");
+    values_[name] = value;
+  }
+}
+
+const CliOption* CliArgs::Find(const std::string& name) const {
+  for (const auto& option : options_)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+bool CliArgs::Given(const std::string& name) const {
+  return values_.count(name) > 0 || flags_.count(name) > 0;
+}
 
 std::optional<std::string> CliArgs::TakeValue(const std::string& name) {
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (taken_[i]) continue;
-    if (words_[i] == name) {
-      if (i + 1 >= words_.size() || taken_[i + 1]) throw UsageError(name + " needs a value");
-      taken_[i] = taken_[i + 1] = true;
-      return words_[i + 1];
-    }
-    if (words_[i].rfind(name + "=", 0) == 0) {
-      taken_[i] = true;
-      return words_[i].substr(name.size() + 1);
-    }
-  }
-  return std::nullopt;
+  const auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
 std::string CliArgs::TakeRequiredValue(const std::string& name) {
@@ -32,23 +83,12 @@ std::string CliArgs::TakeRequiredValue(const std::string& name) {
 }
 
 bool CliArgs::TakeFlag(const std::string& name) {
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (!taken_[i] && words_[i] == name) {
-      taken_[i] = true;
-      return true;
-    }
-  }
-  return false;
+  return flags_.count(name) > 0;
 }
 
 std::optional<std::string> CliArgs::TakePositional() {
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (taken_[i]) continue;
-    if (words_[i].size() > 1 && words_[i].rfind("--", 0) == 0) continue;
-    taken_[i] = true;
-    return words_[i];
-  }
-  return std::nullopt;
+  if (nextOperand_ >= operands_.size()) return std::nullopt;
+  return operands_[nextOperand_++];
 }
 
 std::string CliArgs::TakeRequiredPositional(const std::string& what) {
@@ -57,19 +97,28 @@ std::string CliArgs::TakeRequiredPositional(const std::string& what) {
   return *word;
 }
 
-std::int64_t CliArgs::TakeCount(const std::string& name, std::int64_t fallback, std::int64_t max) {
+std::int64_t CliArgs::TakeCount(const std::string& name, std::int64_t fallback, std::int64_t low,
+                                std::int64_t max) {
   const auto text = TakeValue(name);
   if (!text) return fallback;
+  const std::string range = "from " + std::to_string(low) + " to " + std::to_string(max);
+  const auto first = text->find_first_not_of(' ');
+  const bool digits =
+      first != std::string::npos && text->find_first_not_of("+-0123456789 ") == std::string::npos;
   std::int64_t value = 0;
   try {
     value = ParseInteger(*text);
   } catch (const ConvertError&) {
-    throw UsageError(name + " takes a whole number, not '" + *text + "'");
+    // A whole number too large for the program's integers is still a whole number: say
+    // how large it may be.
+    if (digits && (*text)[first] != '-')
+      throw UsageError(name + " is at most " + std::to_string(max) + ", not " + *text);
+    if (digits) throw UsageError(name + " is at least " + std::to_string(low) + ", not " + *text);
+    throw UsageError(name + " takes a whole number " + range + ", not '" + *text + "'");
   }
-  if (value < 0 || value > max) {
-    throw UsageError(name + " takes a whole number from 0 to " + std::to_string(max) + ", not " +
-                     *text);
-  }
+  if (value > max) throw UsageError(name + " is at most " + std::to_string(max) + ", not " + *text);
+  if (value < low)
+    throw UsageError(name + " is at least " + std::to_string(low) + ", not " + *text);
   return value;
 }
 
@@ -94,13 +143,16 @@ std::string CliArgs::TakeChoice(const std::string& name, const std::vector<std::
   throw UsageError(name + " takes one of " + list + ", not '" + *text + "'");
 }
 
+void CliArgs::RefuseIfGiven(const std::string& name, const std::string& why) const {
+  if (Given(name)) throw UsageError(name + " " + why);
+}
+
 void CliArgs::NoteMissing(const std::string& name) {
   if (!missing_) missing_ = name;
 }
 
 void CliArgs::ExpectNothingLeft() const {
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (!taken_[i]) throw UsageError("unexpected argument '" + words_[i] + "'");
-  }
+  if (nextOperand_ < operands_.size())
+    throw UsageError("unexpected argument '" + operands_[nextOperand_] + "'");
   if (missing_) throw UsageError("missing " + *missing_);
 }

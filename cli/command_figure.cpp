@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "cli/careful_output.h"
 #include "cli/commands.h"
+#include "cli/scene_output.h"
 #include "figures/build_figure.h"
 #include "model/number_text.h"
 
 int FigureCommand(CliArgs& args) {
   const std::string which = args.TakeRequiredPositional("the figure: spiral or square");
   if (which == "spiral") {
+    args.RefuseIfGiven("--out", "goes with the square: the spiral is printed");
+    args.RefuseIfGiven("--dt", "goes with the square");
     args.ExpectNothingLeft();
     Scene scene;
     scene.ImageMode = true;
@@ -18,16 +22,19 @@ int FigureCommand(CliArgs& args) {
       std::printf("%d %s %s %s\n", k, FormatFloat(scene.DrawX[k]).c_str(),
                   FormatFloat(scene.DrawY[k]).c_str(), FormatFloat(scene.DrawZ[k]).c_str());
     }
+    FinishStandardOutput();
     return ExitOk;
   }
   if (which != "square") throw UsageError("unknown figure '" + which + "'");
 
-  const std::string output = args.TakeRequiredValue("--out");
+  const std::string path = args.TakeRequiredValue("--out");
   const auto dt = args.TakeNumber("--dt");
   args.ExpectNothingLeft();
+  CarefulOutput output(path);
   Scene scene;
   scene.ImageMode = false;
   BuildFigure(scene);
   scene.dt = dt ? *dt : 0.001L;
-  return WriteOutputScene(scene, output) ? ExitOk : ExitWriteFailed;
+  WriteScene(output, scene);
+  return CommitOutputs({&output}) ? ExitOk : ExitWriteFailed;
 }

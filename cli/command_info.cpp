@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/command_input.h"
 #include "cli/commands.h"
 #include "model/number_text.h"
 
@@ -40,7 +41,10 @@ int InfoCommand(CliArgs& args) {
   int present = 0;
   for (int i = 1; i <= Scene::TaonCount; ++i) present += scene.Present(i) ? 1 : 0;
   std::printf("taons present: %d\n", present);
-  if (present == 0) return ExitOk;
+  if (present == 0) {
+    FinishStandardOutput();
+    return ExitOk;
+  }
 
   PrintRow({"taon", "X", "Y", "Z", "u(x)", "u(y)", "u(z)"});
   for (int i = 1; i <= Scene::TaonCount; ++i) {
@@ -49,5 +53,6 @@ int InfoCommand(CliArgs& args) {
               FormatFloat(scene.Z[i]), FormatFloat(scene.Ux[i]), FormatFloat(scene.Uy[i]),
               FormatFloat(scene.Uz[i])});
   }
+  FinishStandardOutput();
   return ExitOk;
 }

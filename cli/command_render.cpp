@@ -4,27 +4,29 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <optional>
 
+#include "cli/careful_output.h"
+#include "cli/command_input.h"
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#include "cli/interrupt.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_note.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
-#include "model/atomic_file_write.h"
-#include "model/io_error.h"
+#include "view/design_size.h"
 #include "view/projection.h"
 #include "view/scene_drawing.h"
 
 namespace {
 
-constexpr int DesignWidth = 604;   // the window's design width
-constexpr int DesignHeight = 195;  // the scene area above the bottom panel at design size
 constexpr int MaxSide = 16384;
 constexpr int ScreenDotsPerMeter = 3780;  // 96 dpi, so that 8-point numbers look as on screen
 
@@ -35,21 +37,35 @@ struct RenderRequest {
   std::int64_t trailEvery = 1;   // a path point after every this many passes
   std::optional<long double> dt;
   bool quiet = false;
-  int width = DesignWidth, height = DesignHeight;
+  int width = DesignClientWidth, height = DesignPanTop;
   ViewState view;
   long double teta = 0, psi = 0, phi = 0;
   EngineSettings settings;
   DrawOptions options;
 };
 
+// Options that have no meaning for what is drawn are refused, not ignored.
+void RefuseOptionsThatDoNotApply(const CliArgs& args, bool spiral) {
+  std::vector<std::string> trailOnly = RunOnlyLawOptions();
+  trailOnly.insert(trailOnly.end(), {"--every", "--dt"});
+  if (spiral) {
+    args.RefuseIfGiven("--trail", "draws a scene's paths, not the spiral");
+    for (const std::string name : {"--scope", "--split"})
+      args.RefuseIfGiven(name, "does not apply to --spiral (the spiral has no taons)");
+    for (const auto& name : trailOnly) args.RefuseIfGiven(name, "does not apply to --spiral");
+  } else if (!args.Given("--trail")) {
+    for (const auto& name : trailOnly) args.RefuseIfGiven(name, "goes with --trail");
+  }
+}
+
 RenderRequest TakeRenderRequest(CliArgs& args) {
   RenderRequest r;
   const bool spiral = args.TakeFlag("--spiral");
+  RefuseOptionsThatDoNotApply(args, spiral);
   if (!spiral) r.input = args.TakeRequiredPositional("FILE (or --spiral)");
   r.output = args.TakeRequiredValue("--out");
-  r.width = static_cast<int>(args.TakeCount("--width", DesignWidth, MaxSide));
-  r.height = static_cast<int>(args.TakeCount("--height", DesignHeight, MaxSide));
-  if (r.width == 0 || r.height == 0) throw UsageError("--width and --height must be at least 1");
+  r.width = static_cast<int>(args.TakeCount("--width", DesignClientWidth, 1, MaxSide));
+  r.height = static_cast<int>(args.TakeCount("--height", DesignPanTop, 1, MaxSide));
   r.teta = args.TakeNumber("--teta").value_or(0);
   r.psi = args.TakeNumber("--psi").value_or(0);
   r.phi = args.TakeNumber("--phi").value_or(0);
@@ -57,18 +73,30 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   r.view.PanX = args.TakeNumber("--pan-x").value_or(0);
   r.view.PanY = args.TakeNumber("--pan-y").value_or(0);
   r.options.ShowNumbers = args.TakeFlag("--numbers");
-  r.trailPasses = args.TakeCount("--trail", 0, std::numeric_limits<std::int32_t>::max());
-  r.trailEvery = args.TakeCount("--every", 1, std::numeric_limits<std::int32_t>::max());
-  if (r.trailEvery == 0) throw UsageError("--every takes a whole number from 1 up");
+  r.trailPasses = args.TakeCount("--trail", 0, 0, std::numeric_limits<std::int32_t>::max());
+  r.trailEvery = args.TakeCount("--every", 1, 1, std::numeric_limits<std::int32_t>::max());
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
   r.settings = TakeEngineSettings(args);
   r.options.Taoscope = r.settings.Scope == Scope::Taoscope;
   r.options.Group2Size = r.settings.Group2Size;
-  if (spiral && r.trailPasses > 0)
-    throw UsageError("--trail draws a scene's paths, not the spiral");
   args.ExpectNothingLeft();
   return r;
+}
+
+// The picture format the name's suffix gives (PNG for "-" and a name without one).
+QByteArray PictureFormat(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto dot = name.find_last_of('.');
+  if (path == "-" || dot == std::string::npos || dot == 0) return "png";
+  const QByteArray suffix = QByteArray::fromStdString(name.substr(dot + 1)).toLower();
+  const auto formats = QImageWriter::supportedImageFormats();
+  if (formats.contains(suffix)) return suffix;
+  std::string list;
+  for (const auto& format : formats) list += (list.empty() ? "" : ", ") + format.toStdString();
+  throw UsageError("--out " + path + ": the suffix ." + suffix.toStdString() +
+                   " names no picture format kes2 writes (" + list + ")");
 }
 
 // Runs the passes and draws each present taon's path, a line from each recorded screen
@@ -93,6 +121,7 @@ RunOutcome DrawTrails(QPainter& painter, const QRect& area, RenderRequest& r, Sc
   const RunOutcome outcome = RunPasses(scene, r.settings, r.trailPasses, [&](const Scene& s) {
     if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses) record(s);
     progress.Update(s.StepNumber);
+    StopIfInterrupted(" at step " + std::to_string(s.StepNumber) + "; nothing was written");
   });
   if (outcome.fault && outcome.passesDone % r.trailEvery != 0) record(scene);
   painter.restore();
@@ -105,11 +134,18 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
                         std::to_string(r.height) + " picture",
                     r.quiet);
   QImage picture(r.width, r.height, QImage::Format_RGB32);
+  if (picture.isNull()) {
+    throw OutputError("cannot write " + OutputName(r.output) +
+                      ": there is not enough memory for a " + std::to_string(r.width) + " x " +
+                      std::to_string(r.height) + " picture");
+  }
   picture.setDotsPerMeterX(ScreenDotsPerMeter);
   picture.setDotsPerMeterY(ScreenDotsPerMeter);
   picture.fill(Qt::black);
   SetCenter(r.view, r.width, r.height);
-  QPainter painter(&picture);
+  QPainter painter;
+  if (!painter.begin(&picture))
+    throw OutputError("cannot write " + OutputName(r.output) + ": the picture cannot be drawn");
   const QRect area(0, 0, r.width, r.height);
   if (scene.ImageMode) {
     // The image turns in place by the turn angles, as one drawing after those turns.
@@ -134,10 +170,44 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   return picture;
 }
 
+// Text needs a GUI application; the off-screen platform needs no display.
+std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "kes2";
+  static char* argv[] = {name, nullptr};
+  // The platform's notes about its runtime folder say nothing to a kes2 user.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("QStandardPaths:"))
+      std::fprintf(stderr, "kes2: %s\n", qPrintable(text));
+  });
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+QByteArray Encode(const QImage& picture, const QByteArray& format, const std::string& output) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (!writer.write(picture)) {
+    throw OutputError("cannot write " + OutputName(output) +
+                      ": the picture could not be encoded (" + writer.errorString().toStdString() +
+                      ")");
+  }
+  return bytes;
+}
+
 }  // namespace
 
 int RenderCommand(CliArgs& args) {
   RenderRequest request = TakeRenderRequest(args);
+  SameFileCheck files;
+  if (!request.input.empty()) files.AddInput(request.input);
+  files.AddOutput("--out", request.output);
+  const auto app = StartOffscreenApplication();
+  const QByteArray format = PictureFormat(request.output);
+  CarefulOutput output(request.output);
+
   Scene scene;
   if (request.input.empty()) {
     scene.ImageMode = true;
@@ -148,37 +218,27 @@ int RenderCommand(CliArgs& args) {
     if (request.dt) scene.dt = *request.dt;
   }
 
-  // Text needs a GUI application; the off-screen platform needs no display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "kes2";
-  char* argv[] = {name, nullptr};
-  // The platform's notes about its runtime folder say nothing to a kes2 user.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("QStandardPaths:"))
-      std::fprintf(stderr, "kes2: %s\n", qPrintable(text));
-  });
-  QGuiApplication app(argc, argv);
-
   RunOutcome outcome;
   const QImage picture = Render(request, scene, outcome);
-  if (outcome.fault) {
-    PrintError(std::string(outcome.fault->what()) + " at step " +
-               std::to_string(outcome.faultStep) + ", taon " +
-               std::to_string(outcome.fault->Taon()) + "; the picture shows the paths up to step " +
-               std::to_string(outcome.faultStep - 1));
-  }
-  ProgressNote note("kes2 render: writing " + request.output, request.quiet);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
+  StopIfInterrupted("; nothing was written");
+  bool written = false;
   try {
-    WriteFileReplacing(request.output, png.constData(), static_cast<std::size_t>(png.size()));
-  } catch (const InOutError& e) {
+    ProgressNote note("kes2 render: writing " + output.Name(), request.quiet);
+    const QByteArray bytes = Encode(picture, format, request.output);
+    output.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     note.Finish();
-    PrintError("cannot write " + request.output + ": " + e.what());
-    return ExitWriteFailed;
+    written = CommitOutputs({&output});
+  } catch (const OutputError& e) {
+    PrintError(e.what());
   }
+  if (outcome.fault) {
+    PrintError(
+        std::string(outcome.fault->what()) + " at step " + std::to_string(outcome.faultStep) +
+        ", taon " + std::to_string(outcome.fault->Taon()) +
+        (written
+             ? "; the picture shows the paths up to step " + std::to_string(outcome.faultStep - 1)
+             : ""));
+  }
+  if (!written) return ExitWriteFailed;
   return outcome.fault ? ExitFault : ExitOk;
 }

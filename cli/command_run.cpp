@@ -2,38 +2,23 @@
 // file by N passes, optionally writing the trajectory as it goes.
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
+#include "cli/careful_output.h"
+#include "cli/command_input.h"
 #include "cli/commands.h"
 #include "cli/engine_options.h"
 #include "cli/interrupt.h"
 #include "cli/progress_bar.h"
+#include "cli/scene_output.h"
 #include "cli/trajectory_file.h"
 #include "engine/pass_runner.h"
-#include "model/io_error.h"
-#include "model/scene_file.h"
 
 namespace {
 
+// StepNumber is a 32-bit count.
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int32_t>::max();
-
-struct RunInterrupted {};
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const auto canonicalA = std::filesystem::weakly_canonical(a, error);
-  const auto canonicalB = std::filesystem::weakly_canonical(b, error);
-  return !error && canonicalA == canonicalB;
-}
-
-void ReportFault(const RunOutcome& outcome, const std::string& output) {
-  PrintError(std::string(outcome.fault->what()) + " at step " + std::to_string(outcome.faultStep) +
-             ", taon " + std::to_string(outcome.fault->Taon()) + "; " + output +
-             " holds the state after step " + std::to_string(outcome.faultStep - 1));
-}
 
 struct RunRequest {
   std::string input, output;
@@ -48,21 +33,16 @@ struct RunRequest {
 RunRequest TakeRunRequest(CliArgs& args) {
   RunRequest r;
   r.input = args.TakeRequiredPositional("FILE");
-  r.steps = args.TakeCount("--steps", -1, MaxCount);
+  r.steps = args.TakeCount("--steps", -1, 0, MaxCount);
   if (r.steps < 0) args.NoteMissing("--steps");
   r.output = args.TakeRequiredValue("--out");
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
   r.trajectory = args.TakeValue("--trajectory");
-  const std::int64_t every = args.TakeCount("--every", -1, MaxCount);
-  if (every == 0)
-    throw UsageError("--every takes a whole number from 1 to " + std::to_string(MaxCount));
-  if (every > 0 && !r.trajectory) throw UsageError("--every goes with --trajectory");
-  if (every > 0) r.every = every;
+  if (!r.trajectory) args.RefuseIfGiven("--every", "goes with --trajectory");
+  r.every = args.TakeCount("--every", 1, 1, MaxCount);
   r.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
-  if (r.trajectory && SameFile(*r.trajectory, r.output))
-    throw UsageError("--trajectory and --out name the same file");
   return r;
 }
 
@@ -73,62 +53,76 @@ void RecordPass(TrajectoryFile& trajectory, const Scene& scene, const RunRequest
   trajectory.Record(scene);
   if (trajectory.Failure()) {
     progress.Finish();  // the message gets a line of its own; the bar comes back below it
-    PrintError("cannot write trajectory " + *r.trajectory + ": " + *trajectory.Failure() +
-               "; the run goes on for " + r.output);
+    PrintError(*trajectory.Failure() + "; the trajectory is dropped, the run goes on for " +
+               OutputName(r.output));
   }
 }
 
-// True when the trajectory was written whole.
-bool FinishTrajectory(TrajectoryFile& trajectory, const Scene& scene, const RunRequest& r) {
-  const bool failedBefore = trajectory.Failure().has_value();
-  trajectory.Finish(scene);
-  if (!trajectory.Failure()) return true;
-  if (!failedBefore)
-    PrintError("cannot write trajectory " + *r.trajectory + ": " + *trajectory.Failure());
-  PrintError(*r.trajectory + " was left as it was");
-  return false;
+void ReportFault(const RunOutcome& outcome, const CarefulOutput& output) {
+  std::string message = std::string(outcome.fault->what()) + " at step " +
+                        std::to_string(outcome.faultStep) + ", taon " +
+                        std::to_string(outcome.fault->Taon());
+  if (output.Committed()) {
+    message += "; " + output.Name() + " holds the state after step " +
+               std::to_string(outcome.faultStep - 1);
+  }
+  PrintError(message);
 }
 
 }  // namespace
 
 int RunCommand(CliArgs& args) {
   const RunRequest r = TakeRunRequest(args);
+  SameFileCheck files;
+  files.AddInput(r.input);
+  files.AddOutput("--out", r.output, /*mayBeInput=*/true);  // run X --out X advances X
+  if (r.trajectory) files.AddOutput("--trajectory", *r.trajectory);
+
+  // Every output is made ready before the first pass: a name that cannot be written costs
+  // no run time.
+  CarefulOutput output(r.output);
+  std::optional<TrajectoryFile> trajectory;
+  if (r.trajectory) trajectory.emplace(*r.trajectory, r.every);
+
   Scene scene;
   LoadInputScene(scene, r.input);
   if (r.dt) scene.dt = *r.dt;
+  if (trajectory) trajectory->Record(scene);
 
-  CatchInterrupts();
-  std::optional<TrajectoryFile> trajectory;
-  if (r.trajectory) {
-    // Opened before any pass runs, so that a name that cannot be written costs no run time.
-    try {
-      trajectory.emplace(*r.trajectory, r.every);
-    } catch (const InOutError& e) {
-      PrintError("cannot write trajectory " + *r.trajectory + ": " + e.what() +
-                 "; nothing was run");
-      return ExitWriteFailed;
-    }
-    trajectory->Record(scene);
-  }
-
-  ProgressBar progress("kes2 run", r.steps, r.quiet);
   RunOutcome outcome;
-  try {
+  {
+    ProgressBar progress("kes2 run", r.steps, r.quiet);
     outcome = RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
       progress.Update(s.StepNumber);
       if (trajectory) RecordPass(*trajectory, s, r, progress);
-      if (Interrupted()) throw RunInterrupted{};
+      StopIfInterrupted(" at step " + std::to_string(s.StepNumber) + "; nothing was written");
     });
-  } catch (const RunInterrupted&) {
-    progress.Finish();
-    PrintError("interrupted at step " + std::to_string(scene.StepNumber) + "; nothing was written");
-    return ExitInterrupted;  // the trajectory's temporary file goes with it
   }
-  progress.Finish();
 
-  if (outcome.fault) ReportFault(outcome, r.output);
-  const bool trajectoryWritten = !trajectory || FinishTrajectory(*trajectory, scene, r);
-  if (!WriteOutputScene(scene, r.output)) return ExitWriteFailed;
-  if (!trajectoryWritten) return ExitWriteFailed;
+  // A failed write is reported and the other outputs still go out.
+  std::vector<CarefulOutput*> outputs;
+  bool written = true;
+  try {
+    WriteScene(output, scene);
+    outputs.push_back(&output);
+  } catch (const OutputError& e) {
+    PrintError(e.what());
+    written = false;
+  }
+  if (trajectory) {
+    const bool failedBefore = trajectory->Failure().has_value();
+    trajectory->Complete(scene);
+    if (trajectory->Failure() && !failedBefore) PrintError(*trajectory->Failure());
+    if (!trajectory->Failure()) outputs.push_back(&trajectory->Output());
+  }
+  written = CommitOutputs(outputs) && written;
+  if (trajectory && !trajectory->Output().Committed()) {
+    PrintError(OutputName(*r.trajectory) + (trajectory->Output().File().WritesInPlace()
+                                                ? " holds an incomplete trajectory"
+                                                : " was left as it was"));
+    written = false;
+  }
+  if (outcome.fault) ReportFault(outcome, output);
+  if (!written) return ExitWriteFailed;
   return outcome.fault ? ExitFault : ExitOk;
 }

@@ -1,24 +1,22 @@
 #pragma once
-// The kes2 commands. Each takes the words after its name and returns the exit status:
-// 0 done, 1 an output could not be written, 2 bad arguments or unreadable input,
-// 3 the run ended in a floating-point fault, 130 interrupted (nothing written).
+// The kes2 commands. Each takes the words after its name and returns the exit status
+// (cli/cli_errors.h); failures it does not handle itself it raises as the errors there.
 
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "cli/cli_args.h"
+#include "cli/cli_errors.h"
 #include "model/scene.h"
-
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitWriteFailed = 1;
-inline constexpr int ExitUsage = 2;
-inline constexpr int ExitFault = 3;
-inline constexpr int ExitInterrupted = 130;
 
 struct CliCommand {
   const char* name;
   const char* usage;
   const char* summary;
+  std::vector<CliOption> options;
+  const char* example;
   int (*run)(CliArgs& args);
 };
 
@@ -31,12 +29,16 @@ int ImportCommand(CliArgs& args);
 int FigureCommand(CliArgs& args);
 int RenderCommand(CliArgs& args);
 
-// Loads a scene file as the window's Open does; an unreadable file is a UsageError.
-void LoadInputScene(Scene& scene, const std::string& fileName);
+// kes2 with the words after its own name: the whole tool, for main and for tests.
+int RunKes2(const std::vector<std::string>& words);
 
-// Writes the scene file; on failure prints "cannot write FILE: why". Returns whether it
-// was written.
-bool WriteOutputScene(Scene& scene, const std::string& fileName);
+// Prints the failure that ended a command as one line and returns its exit status (a
+// UsageError's usage is the caller's). Only an OutputError is status 1.
+int ReportFailure(const std::exception_ptr& failure);
 
 // Prints "kes2: message" on stderr.
 void PrintError(const std::string& message);
+
+// The end of a command's printed result: flushes standard output and raises OutputError
+// when anything written to it failed (a full disk, a closed pipe).
+void FinishStandardOutput();

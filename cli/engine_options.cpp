@@ -1,5 +1,19 @@
 #include "cli/engine_options.h"
 
+std::vector<CliOption> LawOptions() {
+  return {{"--formula", "E|PE|PES", "the law (default E)"},
+          {"--split", "30|15|10", "the last N slots form the second group (default 30)"},
+          {"--scope", "gravo|tao", "the sign rule and colours: Gravoscope or Taoscope"},
+          {"--t1-off", nullptr, "leave PES term (1+6)' out"},
+          {"--t2-off", nullptr, "leave PES term (2)' out"},
+          {"--t3-off", nullptr, "leave PES terms (3-:-5)' out"},
+          {"--blockade", nullptr, "hold taons 1 to 4 in place"}};
+}
+
+std::vector<std::string> RunOnlyLawOptions() {
+  return {"--formula", "--t1-off", "--t2-off", "--t3-off", "--blockade"};
+}
+
 void TakeScopeAndSplit(CliArgs& args, EngineSettings& settings) {
   const std::string split = args.TakeChoice("--split", {"30", "15", "10"}, "30");
   settings.Group2Size = std::stoi(split);

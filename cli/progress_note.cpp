@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-ProgressNote::ProgressNote(std::string what, bool quiet, std::FILE* out, Delay delay)
-    : what_(std::move(what)), out_(out), delay_(delay) {
+ProgressNote::ProgressNote(std::string what, bool quiet, std::FILE* out, Delay delay,
+                           ClockReading now)
+    : what_(std::move(what)), out_(out), delay_(delay), now_(std::move(now)) {
   // The seconds tick while the command itself is busy in one long call, so a second thread
   // keeps the line; it only writes, and only until Finish.
   if (!quiet && ::isatty(::fileno(out_))) ticker_ = std::thread([this] { Show(); });
@@ -14,12 +15,11 @@ ProgressNote::~ProgressNote() {
 }
 
 void ProgressNote::Show() {
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = now_();
   std::unique_lock<std::mutex> lock(mutex_);
   if (wake_.wait_for(lock, delay_, [this] { return finished_; })) return;
   for (;;) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now_() - start);
     std::fprintf(out_, "\r%s... %lld s", what_.c_str(), static_cast<long long>(seconds.count()));
     std::fflush(out_);
     if (wake_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; })) break;

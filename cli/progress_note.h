@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,10 +15,13 @@
 class ProgressNote {
  public:
   using Delay = std::chrono::milliseconds;
+  using Clock = std::chrono::steady_clock;
+  // Tests give the seconds shown themselves.
+  using ClockReading = std::function<Clock::time_point()>;
   static constexpr Delay DelayBeforeShowing{1000};
 
   ProgressNote(std::string what, bool quiet, std::FILE* out = stderr,
-               Delay delay = DelayBeforeShowing);
+               Delay delay = DelayBeforeShowing, ClockReading now = Clock::now);
   ~ProgressNote();
   ProgressNote(const ProgressNote&) = delete;
   ProgressNote& operator=(const ProgressNote&) = delete;
@@ -25,12 +29,17 @@ class ProgressNote {
   // Ends the step: the line, if shown, is erased before this returns.
   void Finish();
 
+  // Whether the line may be shown (on a terminal, not quiet) and the step has not ended.
+  // Nothing is ever written when this is false.
+  bool Ticking() const { return ticker_.joinable(); }
+
  private:
   void Show();
 
   std::string what_;
   std::FILE* out_;
   Delay delay_;
+  ClockReading now_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool finished_ = false;

@@ -1,6 +1,6 @@
 #include "cli/trajectory_file.h"
 
-#include "model/io_error.h"
+#include "cli/cli_errors.h"
 #include "model/number_text.h"
 
 namespace {
@@ -21,11 +21,10 @@ void TrajectoryFile::Record(const Scene& scene) {
   if (scene.StepNumber % every_ == 0) Guarded(scene, [&] { AppendRows(scene); });
 }
 
-void TrajectoryFile::Finish(const Scene& scene) {
+void TrajectoryFile::Complete(const Scene& scene) {
   Guarded(scene, [&] {
     if (lastStepWritten_ != scene.StepNumber) AppendRows(scene);
     Flush();
-    file_.Commit();
   });
 }
 
@@ -34,7 +33,7 @@ void TrajectoryFile::Guarded(const Scene& scene, Action action) {
   if (failure_) return;
   try {
     action();
-  } catch (const InOutError& e) {
+  } catch (const OutputError& e) {
     failure_ = std::string(e.what()) + " at step " + std::to_string(scene.StepNumber);
     file_.Abandon();
     buffer_ = std::string();

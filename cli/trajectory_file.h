@@ -10,22 +10,24 @@
 #include <optional>
 #include <string>
 
-#include "model/atomic_file_write.h"
+#include "cli/careful_output.h"
 #include "model/scene.h"
 
 class TrajectoryFile {
  public:
-  // Creates the temporary file; raises InOutError when that is impossible.
+  // Opens the output ("-" for standard output); raises OutputError when that is impossible.
   TrajectoryFile(const std::string& path, std::int64_t every);
 
   // Writes the rows of scene.StepNumber when it is a multiple of every. After a failed
   // write, does nothing: Failure() says what happened.
   void Record(const Scene& scene);
-  // Writes the rows of the final state unless already written, and completes the file.
-  void Finish(const Scene& scene);
+  // Writes the rows of the final state unless already written; the file is then ready
+  // for CommitOutputs, unless Failure() says otherwise.
+  void Complete(const Scene& scene);
 
   // The error message of the first failed write, with the step it happened at.
   const std::optional<std::string>& Failure() const { return failure_; }
+  CarefulOutput& Output() { return file_; }
 
  private:
   void AppendRows(const Scene& scene);
@@ -33,7 +35,7 @@ class TrajectoryFile {
   template <typename Action>
   void Guarded(const Scene& scene, Action action);
 
-  ReplacingFile file_;
+  CarefulOutput file_;
   std::int64_t every_;
   std::int64_t lastStepWritten_ = -1;
   std::string buffer_;

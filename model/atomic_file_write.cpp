@@ -14,13 +14,9 @@
 
 namespace {
 
-WriteFaultHook& FaultHook() {
-  static WriteFaultHook hook;
-  return hook;
-}
-
-int InjectedFault(WriteStep step) {
-  return FaultHook() ? FaultHook()(step) : 0;
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.size() < 10 &&
+         text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // A short hidden name in the target's folder, so that a rename replaces the target in
@@ -33,8 +29,8 @@ std::string TemporaryNameFor(const std::string& path) {
 }
 
 // Writes everything or returns the errno of the failure.
-int WriteAll(int fd, const char* data, std::size_t size) {
-  if (const int fault = InjectedFault(WriteStep::Write)) {
+int WriteAll(int fd, const char* data, std::size_t size, int fault) {
+  if (fault) {
     (void)!::write(fd, data, size / 2);
     return fault;
   }
@@ -62,18 +58,31 @@ std::string FileBehindLinks(const std::string& path) {
 
 }  // namespace
 
-void SetWriteFaultHook(WriteFaultHook hook) {
-  FaultHook() = std::move(hook);
+std::optional<int> DescriptorNamedBy(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.rfind(prefix, 0) == 0 && AllDigits(path.substr(prefix.size())))
+      return std::stoi(path.substr(prefix.size()));
+  }
+  return std::nullopt;
 }
 
-void WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
-  ReplacingFile file(path);
+void WriteFileReplacing(const std::string& path, const void* data, std::size_t size,
+                        const WriteFaults& faults) {
+  ReplacingFile file(path, faults);
   file.Write(data, size);
   file.Commit();
 }
 
-ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
+ReplacingFile::ReplacingFile(std::string path, WriteFaults faults)
+    : path_(std::move(path)), faults_(std::move(faults)) {
   if (path_.empty() || path_.find('\0') != std::string::npos) throw InOutError(IoInvalidFilename);
+  if (const auto fd = DescriptorNamedBy(path_)) {
+    OpenDescriptor(*fd);
+    return;
+  }
 
   struct stat target {};
   const bool targetExists = ::stat(path_.c_str(), &target) == 0;
@@ -87,7 +96,7 @@ ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
   if (targetExists && ::access(path_.c_str(), W_OK) != 0) Fail(errno);
 
   file_ = targetExists ? FileBehindLinks(path_) : path_;
-  if (const int fault = InjectedFault(WriteStep::Create)) Fail(fault);
+  if (const int fault = Fault(WriteStep::Create)) Fail(fault);
   const std::string temp = TemporaryNameFor(file_);
   fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) Fail(errno);
@@ -95,10 +104,22 @@ ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
   if (targetExists) (void)::fchmod(fd_, target.st_mode & 07777);
 }
 
+int ReplacingFile::Fault(WriteStep step) const {
+  return faults_ ? faults_(step) : 0;
+}
+
+// The caller's own descriptor, duplicated so that closing ours leaves theirs open.
+void ReplacingFile::OpenDescriptor(int fd) {
+  if (const int fault = Fault(WriteStep::Create)) Fail(fault);
+  fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (fd_ < 0) Fail(errno);
+  straight_ = true;
+}
+
 // A pipe or a device holds no previous content to protect. O_NONBLOCK makes a named pipe
 // without a reader fail at once instead of waiting for one; the writes then block as usual.
 void ReplacingFile::OpenStraight() {
-  if (const int fault = InjectedFault(WriteStep::Create)) Fail(fault);
+  if (const int fault = Fault(WriteStep::Create)) Fail(fault);
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) Fail(errno);
   const int flags = ::fcntl(fd_, F_GETFL);
@@ -112,25 +133,26 @@ ReplacingFile::~ReplacingFile() {
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
   assert(fd_ >= 0 && "written after Commit or Abandon");
-  if (const int err = WriteAll(fd_, static_cast<const char*>(data), size)) Fail(err);
+  if (const int err = WriteAll(fd_, static_cast<const char*>(data), size, Fault(WriteStep::Write)))
+    Fail(err);
 }
 
 void ReplacingFile::Commit() {
   assert(fd_ >= 0 && "written after Commit or Abandon");
   if (straight_) {
-    if (const int fault = InjectedFault(WriteStep::Close)) Fail(fault);
+    if (const int fault = Fault(WriteStep::Close)) Fail(fault);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(errno);
     return;
   }
-  if (const int fault = InjectedFault(WriteStep::Flush)) Fail(fault);
+  if (const int fault = Fault(WriteStep::Flush)) Fail(fault);
   if (::fsync(fd_) != 0) Fail(errno);
-  if (const int fault = InjectedFault(WriteStep::Close)) Fail(fault);
+  if (const int fault = Fault(WriteStep::Close)) Fail(fault);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
-  if (const int fault = InjectedFault(WriteStep::Rename)) Fail(fault);
+  if (const int fault = Fault(WriteStep::Rename)) Fail(fault);
   if (::rename(temp_.c_str(), file_.c_str()) != 0) Fail(errno);
   temp_.clear();
 }

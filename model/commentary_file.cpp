@@ -46,8 +46,9 @@ int ReadCommentaryFile(const std::string& fileName, std::vector<std::string>& li
   return 0;
 }
 
-void WriteCommentaryFile(const std::string& fileName, const std::vector<std::string>& lines) {
-  WriteFileReplacing(fileName, JoinLinesCrLf(lines));
+void WriteCommentaryFile(const std::string& fileName, const std::vector<std::string>& lines,
+                         const WriteFaults& faults) {
+  WriteFileReplacing(fileName, JoinLinesCrLf(lines), faults);
 }
 
 int ReadCommentary(const std::string& fileName, CommentaryText& text) {
@@ -58,6 +59,7 @@ int ReadCommentary(const std::string& fileName, CommentaryText& text) {
   return 0;
 }
 
-void WriteCommentary(const std::string& fileName, const CommentaryText& text) {
-  WriteCommentaryFile(fileName, EncodeLines(text.lines, text.encoding));
+void WriteCommentary(const std::string& fileName, const CommentaryText& text,
+                     const WriteFaults& faults) {
+  WriteCommentaryFile(fileName, EncodeLines(text.lines, text.encoding), faults);
 }

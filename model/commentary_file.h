@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/atomic_file_write.h"
 #include "model/text_encoding.h"
 
 // The scene file name less its last four characters, followed by ".txt"
@@ -14,7 +15,8 @@ std::string CommentaryFileName(const std::string& sceneFileName);
 int ReadCommentaryFile(const std::string& fileName, std::vector<std::string>& lines);
 
 // Writes every line followed by CR LF. Raises InOutError.
-void WriteCommentaryFile(const std::string& fileName, const std::vector<std::string>& lines);
+void WriteCommentaryFile(const std::string& fileName, const std::vector<std::string>& lines,
+                         const WriteFaults& faults = {});
 
 // A commentary as text: its lines in UTF-8 and the encoding its file came in, which the
 // text is written back in (see text_encoding.h).
@@ -27,4 +29,5 @@ struct CommentaryText {
 int ReadCommentary(const std::string& fileName, CommentaryText& text);
 
 // WriteCommentaryFile of the lines encoded as they came. Raises InOutError.
-void WriteCommentary(const std::string& fileName, const CommentaryText& text);
+void WriteCommentary(const std::string& fileName, const CommentaryText& text,
+                     const WriteFaults& faults = {});

@@ -3,6 +3,7 @@
 // beyond the end of a file. One place maps the system's errno to those numbers.
 
 #include <string>
+#include <utility>
 
 #include "model/user_error.h"
 
@@ -26,9 +27,16 @@ class InOutError : public UserError {
   explicit InOutError(int number) : UserError(IoErrorMessage(number)), number_(number) {}
   InOutError(int number, const std::string& message) : UserError(message), number_(number) {}
   int Number() const { return number_; }
+  // The system's errno behind the error, 0 when there was none (a short read).
+  int SystemError() const { return systemError_; }
+  InOutError WithSystemError(int err) && {
+    systemError_ = err;
+    return std::move(*this);
+  }
 
  private:
   int number_;
+  int systemError_ = 0;
 };
 
 // The error for a failed system call on path. An errno with no number of its own keeps

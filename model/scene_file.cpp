@@ -14,9 +14,9 @@ int ReadSceneFile(Scene& scene, const std::string& fileName) {
   return 0;
 }
 
-void WriteSceneFile(Scene& scene, const std::string& fileName) {
+void WriteSceneFile(Scene& scene, const std::string& fileName, const WriteFaults& faults) {
   PackSceneRecord(scene);
-  WriteFileReplacing(fileName, &scene.SceneBuffer, SceneRecordSize);
+  WriteFileReplacing(fileName, &scene.SceneBuffer, SceneRecordSize, faults);
 }
 
 void LoadSceneFile(Scene& scene, const std::string& fileName) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/atomic_file_write.h"
 #include "model/scene.h"
 
 // Reads exactly 3776 bytes of an existing file into scene.SceneBuffer. Returns 0, or the
@@ -13,7 +14,7 @@ int ReadSceneFile(Scene& scene, const std::string& fileName);
 
 // Packs the scene into scene.SceneBuffer and writes the 3776 bytes to fileName, replacing
 // any previous file only once everything was written. Raises InOutError on failure.
-void WriteSceneFile(Scene& scene, const std::string& fileName);
+void WriteSceneFile(Scene& scene, const std::string& fileName, const WriteFaults& faults = {});
 
 // ReadSceneFile, then UnpackSceneRecord; an open failure is raised as InOutError.
 void LoadSceneFile(Scene& scene, const std::string& fileName);

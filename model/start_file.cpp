@@ -19,15 +19,16 @@ int ReadStartFile(const std::string& startFile, std::string& name) {
   return 0;
 }
 
-void WriteStartFile(const std::string& startFile, const std::string& name) {
-  WriteFileReplacing(startFile, name);
+void WriteStartFile(const std::string& startFile, const std::string& name,
+                    const WriteFaults& faults) {
+  WriteFileReplacing(startFile, name, faults);
 }
 
-void RememberCurrentScene(Scene& scene, const std::string& startFile) {
+void RememberCurrentScene(Scene& scene, const std::string& startFile, const WriteFaults& faults) {
   scene.LastFileName = scene.CurrentFileName;
   // A folder that cannot be made shows as the write's own error.
   std::error_code ignored;
   const std::filesystem::path folder = std::filesystem::path(startFile).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  WriteStartFile(startFile, scene.LastFileName);
+  WriteStartFile(startFile, scene.LastFileName, faults);
 }

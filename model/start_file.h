@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "model/atomic_file_write.h"
+
 struct Scene;
 
 // Reads the file's first line into name (less a byte-order mark an editor may have added).
@@ -11,8 +13,10 @@ struct Scene;
 int ReadStartFile(const std::string& startFile, std::string& name);
 
 // Writes name, and nothing else, as the whole file. Raises InOutError.
-void WriteStartFile(const std::string& startFile, const std::string& name);
+void WriteStartFile(const std::string& startFile, const std::string& name,
+                    const WriteFaults& faults = {});
 
 // Remembers the scene's current file for the next start: LastFileName := CurrentFileName,
 // then the start file (its folder made when missing) holds that name. Raises InOutError.
-void RememberCurrentScene(Scene& scene, const std::string& startFile);
+void RememberCurrentScene(Scene& scene, const std::string& startFile,
+                          const WriteFaults& faults = {});

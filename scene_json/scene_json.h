@@ -34,4 +34,9 @@ class SceneJsonError : public UserError {
 
 std::string SceneRecordToJson(const TSceneRecord& record);
 
+// A key given twice in one object is refused, naming its place.
 TSceneRecord SceneRecordFromJson(const std::string& text);
+
+// Whether text is a JSON object with the keys of a scene ("format", "dt", "parameters",
+// "slots"), whatever their values: a scene in JSON, not a scene file.
+bool IsSceneJson(const std::string& text);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/number_text.h"
+#include "scene_json/duplicate_keys.h"
 #include "scene_json/float80_hex.h"
 #include "scene_json/scene_json.h"
 #include "scene_json/scene_json_layout.h"
@@ -225,7 +226,9 @@ QJsonObject ParseDocument(const std::string& text) {
 }  // namespace
 
 TSceneRecord SceneRecordFromJson(const std::string& text) {
-  const QJsonObject root = ObjectWithKeys(QJsonValue(ParseDocument(text)), "", TopKeys);
+  const QJsonObject document = ParseDocument(text);
+  if (const auto place = FirstDuplicateKey(text)) Fail(*place, "given twice");
+  const QJsonObject root = ObjectWithKeys(QJsonValue(document), "", TopKeys);
   if (StringAt(Required(root, "", "format"), "format") != FormatName)
     Fail("format", "expected \"" + std::string(FormatName) + "\"");
   const int version = WholeNumberAt(Required(root, "", "version"), "version", 0, 1 << 30);
@@ -239,4 +242,14 @@ TSceneRecord SceneRecordFromJson(const std::string& text) {
   ReadSlots(root, record);
   ReadGaps(root, record);
   return record;
+}
+
+bool IsSceneJson(const std::string& text) {
+  const QJsonDocument document = QJsonDocument::fromJson(
+      QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+  if (!document.isObject()) return false;
+  const QJsonObject root = document.object();
+  for (const char* key : {"format", "dt", "parameters", "slots"})
+    if (root.contains(QLatin1String(key))) return true;
+  return false;
 }

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <array>
 
+#include "view/design_size.h"
+
 class LampShape;
 class QCheckBox;
 class QGroupBox;
@@ -32,8 +34,6 @@ inline const QColor Silver{192, 192, 192};
 
 inline constexpr int PanHeight = 182;   // the bottom panel, over the whole width
 inline constexpr int Panel1Left = 362;  // the control panel's left edge in Pan; it never moves
-inline constexpr int DesignClientWidth = 604;
-inline constexpr int DesignPanTop = 195;
 
 // The bottom panel Pan: the page control with the listing and the commentary, the scene
 // name and the scheme buttons.

@@ -42,12 +42,13 @@ const QString StartFileName = QStringLiteral("Start.zel2");
 }  // namespace
 
 MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
-                       const QString& startFolder, QWidget* parent)
+                       const QString& startFolder, QWidget* parent, WriteFaults writeFaults)
     : QMainWindow(parent),
       scene_(scene),
       view_(view),
       dialogs_(dialogs),
-      startFilePath_(QDir(startFolder).filePath(StartFileName)) {
+      startFilePath_(QDir(startFolder).filePath(StartFileName)),
+      writeFaults_(std::move(writeFaults)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Zelvo"));
   setWindowIcon(ProgramIcon());

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/engine_settings.h"
+#include "model/atomic_file_write.h"
 #include "model/scene.h"
 #include "model/text_encoding.h"
 #include "ui/frame_pacer.h"
@@ -41,8 +42,9 @@ class MainWindow : public QMainWindow {
  public:
   // The start file lives in startFolder (created when missing). The window keeps references
   // to scene, view and dialogs, which must outlive it.
+  // writeFaults: tests make the window's file writes fail at a chosen step.
   MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs, const QString& startFolder,
-             QWidget* parent = nullptr);
+             QWidget* parent = nullptr, WriteFaults writeFaults = {});
   ~MainWindow() override;
 
   void SetTaonEditor(TaonEditorHook editor) { taonEditor_ = std::move(editor); }
@@ -157,6 +159,7 @@ class MainWindow : public QMainWindow {
   UserDialogs& dialogs_;
   QString startFilePath_;
   TaonEditorHook taonEditor_;
+  WriteFaults writeFaults_;
 
   SceneView* sceneView_ = nullptr;
   QCheckBox* blockade_ = nullptr;

@@ -103,7 +103,7 @@ bool MainWindow::OpenRememberedScene() {
     std::error_code ignored;
     if (std::filesystem::exists(startFile, ignored)) throw InOutError(err);
     QDir().mkpath(QFileInfo(startFilePath_).absolutePath());
-    ::WriteStartFile(startFile, "");
+    ::WriteStartFile(startFile, "", writeFaults_);
     return false;
   }
   scene_.LastFileName = name;
@@ -160,7 +160,7 @@ void MainWindow::Save1Click() {
     SaveSceneAs();
     return;
   }
-  WriteSceneFile(scene_, scene_.CurrentFileName);
+  WriteSceneFile(scene_, scene_.CurrentFileName, writeFaults_);
 }
 
 void MainWindow::Saveas1Click() {
@@ -173,12 +173,12 @@ void MainWindow::SaveSceneAs() {
   if (!chosen) return;
   scene_.CurrentFileName = ToFileName(*chosen);
   SetFName(*chosen);
-  WriteSceneFile(scene_, scene_.CurrentFileName);
+  WriteSceneFile(scene_, scene_.CurrentFileName, writeFaults_);
   WriteStartFile();
 }
 
 void MainWindow::WriteStartFile() {
-  RememberCurrentScene(scene_, ToFileName(startFilePath_));
+  RememberCurrentScene(scene_, ToFileName(startFilePath_), writeFaults_);
 }
 
 void MainWindow::LoadCommentary(const std::string& sceneFileName) {
@@ -221,7 +221,7 @@ void MainWindow::SaveCommentary() {
     const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
     const QString text = MemoText(bottom_.Comment);
     if (CommentaryHolds(fileName, text)) return;
-    WriteCommentary(fileName, CommentaryText{MemoLines(text), commentaryEncoding_});
+    WriteCommentary(fileName, CommentaryText{MemoLines(text), commentaryEncoding_}, writeFaults_);
   } catch (const UserError&) {
     commentChanged_ = true;
     throw;

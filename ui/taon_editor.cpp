@@ -22,8 +22,12 @@
 #include "ui/window_fonts.h"
 
 TEditDlg::TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFilePath,
-                   QWidget* parent)
-    : QDialog(parent), scene_(scene), dialogs_(dialogs), startFile_(startFilePath.toStdString()) {
+                   QWidget* parent, WriteFaults writeFaults)
+    : QDialog(parent),
+      scene_(scene),
+      dialogs_(dialogs),
+      startFile_(startFilePath.toStdString()),
+      writeFaults_(std::move(writeFaults)) {
   setObjectName(QStringLiteral("EditDlg"));
   setWindowTitle(QStringLiteral(" Editing of gravon's or taon's values"));
   setFont(SansFont(8));

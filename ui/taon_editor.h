@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/engine_settings.h"
+#include "model/atomic_file_write.h"
 #include "model/scene.h"
 #include "ui/taon_editor_controls.h"
 
@@ -30,9 +31,9 @@ class TEditDlg : public QDialog {
 
  public:
   // startFilePath: the start file that OK rewrites. scene and dialogs must outlive the
-  // editor.
+  // editor. writeFaults: tests make its file writes fail at a chosen step.
   TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFilePath,
-           QWidget* parent = nullptr);
+           QWidget* parent = nullptr, WriteFaults writeFaults = {});
   ~TEditDlg() override;
 
   // Shows the editor modally. True when it closed with OK, which happens only once the
@@ -78,6 +79,7 @@ class TEditDlg : public QDialog {
   Scene& scene_;
   UserDialogs& dialogs_;
   std::string startFile_;
+  WriteFaults writeFaults_;
   Scope scope_ = Scope::Gravoscope;
   ListingModel* table_ = nullptr;
   EditorControls controls_;

@@ -60,7 +60,7 @@ void TEditDlg::OKBtnClick() {
   AlignPresentTaons();
   // The scene is saved: the editor closes with OK even if the start file cannot be written.
   accept();
-  RememberCurrentScene(scene_, startFile_);
+  RememberCurrentScene(scene_, startFile_, writeFaults_);
 }
 
 void TEditDlg::SaveasClick() {
@@ -78,7 +78,7 @@ void TEditDlg::StoreParametersAndSave(const ParameterValues& values, const std::
   for (std::size_t i = 0; i < targets.size(); ++i)
     if (values[i]) *targets[i] = *values[i];
   try {
-    WriteSceneFile(scene_, fileName);
+    WriteSceneFile(scene_, fileName, writeFaults_);
   } catch (...) {
     for (std::size_t i = 0; i < targets.size(); ++i) *targets[i] = before[i];
     throw;

@@ -33,12 +33,13 @@ TEST_F(Kes2HostileFilesTest, OutputThatCannotBeWrittenIsNamedWithItsProblem) {
   const std::string file = dir.File("plain.kes2");
   WriteBytes(file, "previous");
   ::mkfifo(dir.File("pipe.kes2").c_str(), 0644);
-  const std::pair<std::string, const char*> rows[] = {
-      {dir.File("nowhere/out.kes2"), "Invalid filename"},
-      {dir.Path(), "File access denied"},
-      {dir.File(std::string(300, 'n') + ".kes2"), "Invalid filename"},
-      {file + "/out.kes2", "Invalid filename"},
-      {dir.File("pipe.kes2"), "I/O error 6"},  // a pipe nobody reads
+  // The problem in words, not the window's "File access denied" or "Invalid filename".
+  const std::pair<std::string, std::string> rows[] = {
+      {dir.File("nowhere/out.kes2"), dir.File("nowhere") + " is not a folder"},
+      {dir.Path(), dir.Path() + " is a folder"},
+      {dir.File(std::string(300, 'n') + ".kes2"), "the name is too long"},
+      {file + "/out.kes2", file + " is not a folder"},
+      {dir.File("pipe.kes2"), "no reader on the named pipe"},
   };
   for (const auto& [out, problem] : rows) {
     const CommandResult r = RunTo(out);
@@ -66,13 +67,13 @@ TEST_F(Kes2HostileFilesTest, InputThatIsNotASceneFileIsNamedWithItsProblem) {
   ::mkfifo(dir.File("pipe.kes2").c_str(), 0644);
   WriteBytes(dir.File("short.kes2"), std::string(100, 'x'));
   ::symlink("gone.kes2", dir.File("dangling.kes2").c_str());
-  const std::pair<std::string, const char*> rows[] = {
-      {dir.File("folder.kes2"), "File access denied"},
-      {dir.File("pipe.kes2"), "Read beyond end of file"},  // no writer: empty, not a wait
-      {dir.File("short.kes2"), "Read beyond end of file"},
+  const std::pair<std::string, std::string> rows[] = {
+      {dir.File("folder.kes2"), dir.File("folder.kes2") + " is a folder"},
+      {dir.File("pipe.kes2"), "Read beyond end of file (0 bytes"},  // no writer: empty, not a wait
+      {dir.File("short.kes2"), "Read beyond end of file (100 bytes; a scene file has 3776)"},
       {dir.File("missing.kes2"), "File not found"},
       {dir.File("dangling.kes2"), "File not found"},
-      {dir.File("no-folder/a.kes2"), "Invalid filename"},
+      {dir.File("no-folder/a.kes2"), dir.File("no-folder") + " is not a folder"},
   };
   for (const auto& [in, problem] : rows) {
     for (const char* command : {"info", "run"}) {
@@ -82,6 +83,7 @@ TEST_F(Kes2HostileFilesTest, InputThatIsNotASceneFileIsNamedWithItsProblem) {
       const CommandResult r = Kes2(args);
       EXPECT_EQ(r.status, 2) << command << " " << in << "\n" << r.err;
       EXPECT_NE(r.err.find("cannot read " + in + ": " + problem), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;  // one line, not the usage
     }
   }
   EXPECT_FALSE(FileExists(dir.File("out.kes2")));

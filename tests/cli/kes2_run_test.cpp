@@ -142,8 +142,8 @@ TEST_F(Kes2RunTest, AMistypedOptionIsNamedBeforeTheOptionItLeftMissing) {
     std::vector<std::string> args;
     std::string message;
   } table[] = {
-      {{in, "--out", out, "--stpes", "5"}, "kes2: unexpected argument '--stpes'"},
-      {{in, "--steps", "5", "--output", out}, "kes2: unexpected argument '--output'"},
+      {{in, "--out", out, "--stpes", "5"}, "kes2: unknown option --stpes"},
+      {{in, "--steps", "5", "--output", out}, "kes2: unknown option --output"},
       {{in, "--steps", "5"}, "kes2: missing --out"},
       {{in, "--out", out}, "kes2: missing --steps"},
   };
@@ -163,13 +163,16 @@ TEST_F(Kes2RunTest, FailedWriteKeepsThePreviousOutputAndSaysWhy) {
   const CommandResult r =
       RunCommand(KES2_PATH, {"run", in, "--steps", "1", "--out", out}, {"prlimit", "--fsize=1000"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot write " + out + ": I/O error 27"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot write " + out + ": File too large (I/O error 27)"),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(ReadBytes(out), before);
   EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"in.kes2", "out.kes2"}));
 
   const CommandResult noFolder = Run({in, "--steps", "1", "--out", dir.File("nowhere/out.kes2")});
   EXPECT_EQ(noFolder.status, 1);
-  EXPECT_NE(noFolder.err.find("Invalid filename"), std::string::npos) << noFolder.err;
+  EXPECT_NE(noFolder.err.find(dir.File("nowhere") + " is not a folder"), std::string::npos)
+      << noFolder.err;
 }
 
 }  // namespace

@@ -26,22 +26,22 @@ namespace {
 struct Writer {
   const char* name;
   const char* file;
-  std::function<void(const std::string& path, int version)> write;
+  std::function<void(const std::string& path, int version, const WriteFaults& faults)> write;
 };
 
 const Writer Writers[] = {
     {"Scene", "scene.kes2",
-     [](const std::string& path, int version) {
+     [](const std::string& path, int version, const WriteFaults& faults) {
        Scene scene = RandomScene(static_cast<std::uint64_t>(version), 7 + version);
-       WriteSceneFile(scene, path);
+       WriteSceneFile(scene, path, faults);
      }},
     {"StartFile", "Start.zel2",
-     [](const std::string& path, int version) {
-       WriteStartFile(path, "/scenes/orbit-" + std::to_string(version) + ".kes2");
+     [](const std::string& path, int version, const WriteFaults& faults) {
+       WriteStartFile(path, "/scenes/orbit-" + std::to_string(version) + ".kes2", faults);
      }},
     {"Commentary", "scene..txt",
-     [](const std::string& path, int version) {
-       WriteCommentaryFile(path, {"No Comment", std::string(5000 * version, 'c')});
+     [](const std::string& path, int version, const WriteFaults& faults) {
+       WriteCommentaryFile(path, {"No Comment", std::string(5000 * version, 'c')}, faults);
      }},
 };
 
@@ -79,18 +79,17 @@ std::string MessageOf(const std::function<void()>& write) {
 
 class FailedWriteTest : public ::testing::TestWithParam<std::tuple<Writer, InjectedFailure>> {
  protected:
-  void TearDown() override { SetWriteFaultHook(nullptr); }
   TempDir dir;
 };
 
 TEST_P(FailedWriteTest, LeavesThePreviousFileAndNoTemporaryFile) {
   const auto& [writer, failure] = GetParam();
   const std::string target = dir.File(writer.file);
-  writer.write(target, 1);
+  writer.write(target, 1, {});
   const std::string before = ReadBytes(target);
 
-  SetWriteFaultHook([&](WriteStep step) { return step == failure.step ? failure.err : 0; });
-  EXPECT_EQ(MessageOf([&] { writer.write(target, 2); }), failure.message);
+  const WriteFaults faults = [&](WriteStep step) { return step == failure.step ? failure.err : 0; };
+  EXPECT_EQ(MessageOf([&] { writer.write(target, 2, faults); }), failure.message);
   EXPECT_EQ(ReadBytes(target), before);
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{writer.file});
 }
@@ -131,11 +130,11 @@ class RealWriteFailureTest : public ::testing::TestWithParam<Writer> {
 TEST_P(RealWriteFailureTest, NamesTheProblemAndKeepsThePreviousFile) {
   const Writer& writer = GetParam();
   const std::string target = dir.File(writer.file);
-  writer.write(target, 1);
+  writer.write(target, 1, {});
   const std::string before = ReadBytes(target);
   {
     const FileSizeLimit limit(before.size() / 2 + 1);
-    EXPECT_EQ(MessageOf([&] { writer.write(target, 2); }), "I/O error 27");
+    EXPECT_EQ(MessageOf([&] { writer.write(target, 2, {}); }), "I/O error 27");
   }
   EXPECT_EQ(ReadBytes(target), before);
 
@@ -146,7 +145,7 @@ TEST_P(RealWriteFailureTest, NamesTheProblemAndKeepsThePreviousFile) {
       {dir.File(writer.file) + "/below-a-file", "Invalid filename"},
   };
   for (const auto& [path, message] : targets) {
-    EXPECT_EQ(MessageOf([&] { writer.write(path, 2); }), message) << path;
+    EXPECT_EQ(MessageOf([&] { writer.write(path, 2, {}); }), message) << path;
   }
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{writer.file});
   EXPECT_EQ(ReadBytes(target), before);
@@ -249,13 +248,12 @@ TEST(AtomicFileWrite, AFileWrittenPieceByPieceReplacesTheTargetOnlyWhenCommitted
   EXPECT_EQ(ReadBytes(target), "abcdef");
 
   int writes = 0;
-  SetWriteFaultHook(
-      [&](WriteStep step) { return step == WriteStep::Write && ++writes == 3 ? ENOSPC : 0; });
-  ReplacingFile file(target);
+  ReplacingFile file(target, [&](WriteStep step) {
+    return step == WriteStep::Write && ++writes == 3 ? ENOSPC : 0;
+  });
   file.Write("1", 1);
   file.Write("2", 1);
   EXPECT_THROW(file.Write("3", 1), InOutError);
-  SetWriteFaultHook(nullptr);
   EXPECT_EQ(ReadBytes(target), "abcdef");
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"t.csv"});
 }

@@ -295,3 +295,48 @@ TEST(SceneJson, TextThatIsNotJsonNamesLineAndColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inserts text before the n-th (0-based) occurrence of at.
+std::string InsertedBefore(std::string json, const std::string& at, int n,
+                           const std::string& text) {
+  std::size_t pos = json.find(at);
+  for (int k = 0; k < n; ++k) pos = json.find(at, pos + 1);
+  return json.insert(pos, text);
+}
+
+TEST(SceneJson, AKeyGivenTwiceIsRefusedWithItsPlace) {
+  const std::string json = SceneRecordToJson(PackedScene(RandomScene(3, 60)));
+  const struct {
+    std::string text;
+    std::string message;
+  } table[] = {
+      {InsertedBefore(json, "\"dt\"", 0, "\"dt\": {\"dec\": \"0.5\"},\n"), "dt: given twice"},
+      {InsertedBefore(json, "\"presence\"", 3, "\"presence\": 7, "),
+       "slots[3].presence: given twice"},
+      {InsertedBefore(json, "\"dec\"", 0, "\"dec\": \"2\", "), "dt.dec: given twice"},
+      {InsertedBefore(json, "\"A1\"", 0, "\"A1\": {\"dec\": \"2\"}, "),
+       "parameters.A1: given twice"},
+      // Another spelling of the same key is the same key.
+      {InsertedBefore(json, "\"dt\"", 0, "\"d\\u0074\": {\"dec\": \"0.5\"},\n"), "dt: given twice"},
+  };
+  for (const auto& c : table) {
+    try {
+      SceneRecordFromJson(c.text);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const SceneJsonError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+TEST(SceneJson, OnlyAJsonObjectWithTheKeysOfASceneCountsAsAScene) {
+  EXPECT_TRUE(IsSceneJson(SceneRecordToJson(PackedScene(RandomScene(3, 4)))));
+  EXPECT_TRUE(IsSceneJson("{\"dt\": 1}"));
+  EXPECT_FALSE(IsSceneJson("{\"name\": \"a list\"}"));
+  EXPECT_FALSE(IsSceneJson("{\"dt\": 1"));  // not JSON
+  EXPECT_FALSE(IsSceneJson(std::string("{") + std::string(3775, '\0')));
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "tests/support/temp_dir.h"
@@ -35,5 +37,53 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   result.out = ReadBytes(outFile);
   result.err = ReadBytes(errFile);
+  return result;
+}
+
+BackgroundCommand::BackgroundCommand(const std::string& program,
+                                     const std::vector<std::string>& args) {
+  char name[] = "/tmp/kes2-background-XXXXXX";
+  if (::mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+  folder_ = name;
+  const std::string outFile = folder_ + "/out", errFile = folder_ + "/err";
+  std::vector<std::string> words = args;
+  words.insert(words.begin(), program);
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+}
+
+BackgroundCommand::~BackgroundCommand() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  (void)!std::system(("rm -rf '" + folder_ + "'").c_str());
+}
+
+void BackgroundCommand::Signal(int signal) {
+  ::kill(pid_, signal);
+}
+
+CommandResult BackgroundCommand::Wait() {
+  int wstatus = 0;
+  ::waitpid(pid_, &wstatus, 0);
+  pid_ = -1;
+  CommandResult result;
+  result.status = WIFEXITED(wstatus)     ? WEXITSTATUS(wstatus)
+                  : WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus)
+                                         : -1;
+  result.out = ReadBytes(folder_ + "/out");
+  result.err = ReadBytes(folder_ + "/err");
   return result;
 }

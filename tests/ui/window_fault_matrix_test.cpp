@@ -65,7 +65,7 @@ bool Injected(Failure failure) {
 // part-way (EFBIG) as a full disk would.
 class ArmedFailure {
  public:
-  ArmedFailure(Failure failure, int file) : failure_(failure) {
+  ArmedFailure(WindowFixture& f, Failure failure, int file) : f_(f), failure_(failure) {
     if (Injected(failure)) {
       const WriteStep step = failure == Failure::AtCreate  ? WriteStep::Create
                              : failure == Failure::PartWay ? WriteStep::Write
@@ -73,10 +73,10 @@ class ArmedFailure {
       const int err = failure == Failure::AtCreate  ? EACCES
                       : failure == Failure::PartWay ? ENOSPC
                                                     : EIO;
-      SetWriteFaultHook([step, err, file, count = 0](WriteStep now) mutable {
+      f_.writeFaults = [step, err, file, count = 0](WriteStep now) mutable {
         if (now == WriteStep::Create) ++count;
         return count == file && now == step ? err : 0;
-      });
+      };
     }
     if (failure == Failure::SizeLimit) {
       ::getrlimit(RLIMIT_FSIZE, &saved_);
@@ -88,7 +88,7 @@ class ArmedFailure {
   }
   ~ArmedFailure() { Disarm(); }
   void Disarm() {
-    if (Injected(failure_)) SetWriteFaultHook(nullptr);
+    if (Injected(failure_)) f_.writeFaults = nullptr;
     if (failure_ == Failure::SizeLimit && previousHandler_ != SIG_ERR) {
       ::setrlimit(RLIMIT_FSIZE, &saved_);
       std::signal(SIGXFSZ, previousHandler_);
@@ -97,6 +97,7 @@ class ArmedFailure {
   }
 
  private:
+  WindowFixture& f_;
   Failure failure_;
   rlimit saved_{};
   void (*previousHandler_)(int) = SIG_ERR;
@@ -212,7 +213,6 @@ class WindowFaultMatrixTest : public QObject {
 
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale::c()); }
-  void cleanup() { SetWriteFaultHook(nullptr); }
 
   // Save writes the scene to the name in force; for a real failure that name is the
   // failing one, remembered at the start.
@@ -237,7 +237,7 @@ class WindowFaultMatrixTest : public QObject {
     s.f.scene.X[1] = 0.75L;  // a change to save
     s.TakeSnapshot();
     {
-      ArmedFailure armed(kind, 1);
+      ArmedFailure armed(s.f, kind, 1);
       QTest::keyClick(s.f.window.get(), Qt::Key_S, Qt::ControlModifier);
     }
     s.ExpectOneError(kind);
@@ -278,7 +278,7 @@ class WindowFaultMatrixTest : public QObject {
       Replace(s.f.InDialog<QLineEdit>("EditA1"), QStringLiteral("7"));
       s.TakeSnapshot();
       s.f.dialogs.saveAnswers.push_back(QString::fromStdString(chosen));
-      ArmedFailure armed(kind, file);
+      ArmedFailure armed(s.f, kind, file);
       QTest::mouseClick(s.f.InDialog<QPushButton>("OKBtn"), Qt::LeftButton);
       armed.Disarm();
       if (file == 1) {
@@ -325,7 +325,7 @@ class WindowFaultMatrixTest : public QObject {
       s.TakeSnapshot();
       s.f.dialogs.saveAnswers.push_back(QString::fromStdString(chosen));
       {
-        ArmedFailure armed(kind, 1);
+        ArmedFailure armed(s.f, kind, 1);
         QTest::mouseClick(s.f.InDialog<QPushButton>("Saveas"), Qt::LeftButton);
       }
       s.ExpectOneError(kind);
@@ -358,7 +358,7 @@ class WindowFaultMatrixTest : public QObject {
     const std::string targetBytes = ReadBytes(s.target);
     s.f.dialogs.openAnswers.push_back(QString::fromStdString(s.target));
     {
-      ArmedFailure armed(kind, 1);
+      ArmedFailure armed(s.f, kind, 1);
       QTest::keyClick(s.f.window.get(), Qt::Key_F3);
     }
     s.ExpectOneError(kind);
@@ -401,7 +401,7 @@ class WindowFaultMatrixTest : public QObject {
     s.TakeSnapshot();
     s.f.dialogs.yesNoAnswers.push_back(true);
     {
-      ArmedFailure armed(kind, 1);
+      ArmedFailure armed(s.f, kind, 1);
       s.f.LeaveField();
     }
     s.ExpectOneError(kind);
@@ -430,7 +430,7 @@ class WindowFaultMatrixTest : public QObject {
     const auto kind = static_cast<Failure>(failure);
     WindowFixture f;
     {
-      ArmedFailure armed(kind, 1);
+      ArmedFailure armed(f, kind, 1);
       f.Start();
     }
     QCOMPARE(f.dialogs.errors, QStringList{MessageFor(kind)});
@@ -456,7 +456,7 @@ class WindowFaultMatrixTest : public QObject {
     s.TakeSnapshot();
     s.f.dialogs.saveAnswers.push_back(QString::fromStdString(chosen));
     {
-      ArmedFailure armed(kind, file);
+      ArmedFailure armed(s.f, kind, file);
       if (nullVelocity)
         s.f.Click("Null00");
       else

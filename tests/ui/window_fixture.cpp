@@ -55,9 +55,11 @@ void WindowFixture::Remember(const std::string& sceneFile) const {
 }
 
 MainWindow& WindowFixture::Start() {
-  window =
-      std::make_unique<MainWindow>(scene, view, dialogs, QString::fromStdString(config.Path()));
-  editor = std::make_unique<TEditDlg>(scene, dialogs, window->StartFilePath(), window.get());
+  const WriteFaults faults = [this](WriteStep step) { return writeFaults ? writeFaults(step) : 0; };
+  window = std::make_unique<MainWindow>(scene, view, dialogs, QString::fromStdString(config.Path()),
+                                        nullptr, faults);
+  editor =
+      std::make_unique<TEditDlg>(scene, dialogs, window->StartFilePath(), window.get(), faults);
   window->SetTaonEditor([this](Scope scope) { return editor->Run(scope); });
   window->show();
   window->activateWindow();

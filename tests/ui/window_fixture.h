@@ -85,6 +85,9 @@ class WindowFixture {
   Scene scene;
   ViewState view;
   ScriptedDialogs dialogs;
+  // Consulted before every step of every file the window or the editor writes; a nonzero
+  // errno makes that step fail.
+  WriteFaults writeFaults;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<TEditDlg> editor;  // a child of the window: goes before it
 

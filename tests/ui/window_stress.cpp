@@ -59,7 +59,7 @@ WindowStress::WindowStress(std::uint64_t seed, int actions)
 WindowStress::~WindowStress() {
   stopWatch_ = true;
   watchdog_.join();
-  SetWriteFaultHook(nullptr);
+  f_.writeFaults = nullptr;
 }
 
 // A hang cannot be reported from the thread that hangs: the watchdog names the seed and
@@ -160,7 +160,7 @@ void WindowStress::EndAction() {
   f_.dialogs.saveAnswers.clear();
   f_.dialogs.yesNoAnswers.clear();
   f_.dialogs.onChosen = nullptr;
-  if (faultArmed_) SetWriteFaultHook(nullptr);
+  if (faultArmed_) f_.writeFaults = nullptr;
   faultArmed_ = false;
   changedByTest_.clear();
   heartbeat_ = NowSeconds();

@@ -365,6 +365,6 @@ void WindowStress::MaybeArmWriteFault() {
                                               {WriteStep::Close, EIO},
                                               {WriteStep::Rename, EROFS}};
   const auto [step, err] = faults[rng_.Below(5)];
-  SetWriteFaultHook([step, err](WriteStep now) { return now == step ? err : 0; });
+  f_.writeFaults = [step, err](WriteStep now) { return now == step ? err : 0; };
   faultArmed_ = true;
 }

@@ -1,0 +1,183 @@
+#include "cli/careful_output.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "cli/cli_errors.h"
+#include "cli/interrupt.h"
+#include "model/io_error.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// A regular file's device and inode: the file behind "-" (as input), a descriptor's name
+// or the path's links. Pipes and terminals are never the same file as another name.
+bool RegularFile(const std::string& path, bool input, struct stat& st) {
+  int fd = -1;
+  if (path == "-") fd = input ? STDIN_FILENO : STDOUT_FILENO;
+  if (const auto named = DescriptorNamedBy(path)) fd = *named;
+  const int result = fd >= 0 ? ::fstat(fd, &st) : ::stat(path.c_str(), &st);
+  return result == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string OutputName(const std::string& path) {
+  return path == "-" ? "standard output" : path;
+}
+
+std::string OutputPath(const std::string& path) {
+  return path == "-" ? "/dev/stdout" : path;
+}
+
+void SameFileCheck::AddInput(const std::string& path) {
+  struct stat st {};
+  if (RegularFile(path, true, st))
+    inputs_.push_back({"the input", path == "-" ? "standard input" : path, st.st_dev, st.st_ino});
+}
+
+void SameFileCheck::AddOutput(const std::string& option, const std::string& path, bool mayBeInput) {
+  // Outputs that do not exist yet are compared by their names.
+  std::error_code error;
+  const std::string spelled =
+      path == "-" ? path : std::filesystem::weakly_canonical(path, error).string();
+  for (const auto& output : outputs_) {
+    if (!error && output.spelled == spelled)
+      throw UsageError(option + " and " + output.what + " name the same file");
+  }
+  struct stat st {};
+  if (!RegularFile(path, false, st)) {
+    outputs_.push_back({option, spelled, 0, 0});
+    return;
+  }
+  if (!mayBeInput) {
+    for (const auto& input : inputs_) {
+      if (input.device == st.st_dev && input.inode == st.st_ino) {
+        throw UsageError(option + " " + OutputName(path) + " is " + input.what + " " +
+                         input.spelled + ": it would be replaced; name another file");
+      }
+    }
+  }
+  for (const auto& output : outputs_) {
+    if (output.inode != 0 && output.device == st.st_dev && output.inode == st.st_ino)
+      throw UsageError(option + " and " + output.what + " name the same file");
+  }
+  outputs_.push_back({option, spelled, st.st_dev, st.st_ino});
+}
+
+CarefulOutput::CarefulOutput(const std::string& path, WriteFaults faults)
+    : path_(path), name_(OutputName(path)) {
+  try {
+    file_ = std::make_unique<ReplacingFile>(OutputPath(path), std::move(faults));
+  } catch (const InOutError& e) {
+    throw OutputError("cannot write " + name_ + ": " + WriteFailureText(path_, e));
+  }
+}
+
+void CarefulOutput::Write(const void* data, std::size_t size) {
+  try {
+    file_->Write(data, size);
+  } catch (const InOutError& e) {
+    throw OutputError("cannot write " + name_ + ": " + WriteFailureText(path_, e));
+  }
+}
+
+void CarefulOutput::Commit() {
+  try {
+    file_->Commit();
+    committed_ = true;
+  } catch (const InOutError& e) {
+    throw OutputError("cannot write " + name_ + ": " + WriteFailureText(path_, e));
+  }
+}
+
+namespace {
+
+[[noreturn]] void Interrupted(int signal, const std::vector<std::string>& written, bool all) {
+  std::string names;
+  for (const auto& name : written) names += (names.empty() ? "" : " and ") + name;
+  const std::string verb = written.size() > 1 ? " were written" : " was written";
+  throw CommandInterrupted(signal, "interrupted by " + SignalName(signal) + "; " +
+                                       (written.empty() ? "nothing was written"
+                                        : all           ? names + verb
+                                                        : "only " + names + verb));
+}
+
+}  // namespace
+
+bool CommitOutputs(const std::vector<CarefulOutput*>& outputs) {
+  std::vector<std::string> written;
+  bool all = true;
+  for (CarefulOutput* output : outputs) {
+    if (const int signal = InterruptSignal()) {
+      for (CarefulOutput* rest : outputs)
+        if (!rest->Committed()) rest->Abandon();
+      Interrupted(signal, written, false);
+    }
+    try {
+      output->Commit();
+      written.push_back(output->Name());
+    } catch (const OutputError& e) {
+      std::fprintf(stderr, "kes2: %s\n", e.what());
+      all = false;
+    }
+  }
+  if (const int signal = InterruptSignal()) Interrupted(signal, written, all);
+  return all;
+}
+
+std::string WriteFailureText(const std::string& path, const InOutError& error) {
+  const std::string folder = FolderOf(path);
+  switch (error.SystemError()) {
+    case ENOENT:
+    case ENOTDIR:
+      if (!IsFolder(folder)) return folder + " is not a folder";
+      break;
+    case EACCES:
+    case EPERM:
+      if (Exists(path) && ::access(path.c_str(), W_OK) != 0) return path + " is read-only";
+      return "cannot create files in " + folder;
+    case EROFS:
+      return "the file system of " + folder + " is read-only";
+    case EISDIR:
+      return path + " is a folder";
+    case ENXIO:
+      return "no reader on the named pipe";
+    case ENAMETOOLONG:
+      return "the name is too long";
+    case ENOSPC:
+    case EDQUOT:
+      return IoErrorMessage(IoDiskFull);
+    case EBADF:
+      return "the descriptor is not open (I/O error " + std::to_string(EBADF) + ")";
+    case 0:
+      break;
+    default:
+      if (error.Number() == error.SystemError()) {
+        std::string words = std::strerror(error.SystemError());
+        return words + " (I/O error " + std::to_string(error.Number()) + ")";
+      }
+  }
+  if (error.SystemError() == 0 && IsFolder(path)) return path + " is a folder";
+  return error.what();
+}

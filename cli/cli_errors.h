@@ -1,0 +1,42 @@
+#pragma once
+// How a kes2 command fails. Each kind has its exit status and is printed as one line
+// "kes2: message"; only a UsageError adds the command's usage.
+
+#include <stdexcept>
+#include <string>
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitWriteFailed = 1;
+inline constexpr int ExitUsage = 2;
+inline constexpr int ExitFault = 3;
+inline constexpr int ExitOther = 4;  // not enough memory, or a fault of kes2 itself
+inline constexpr int ExitInterrupted = 130;
+
+// A command line that cannot be obeyed: exit 2, with the usage.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An input that cannot be read or is not a scene: exit 2, one line.
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An output that cannot be written: exit 1, one line.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A signal stopped the command at a safe point: exit 128 + the signal's number.
+class CommandInterrupted : public std::runtime_error {
+ public:
+  CommandInterrupted(int signal, const std::string& message)
+      : std::runtime_error(message), signal_(signal) {}
+  int Signal() const { return signal_; }
+
+ private:
+  int signal_;
+};

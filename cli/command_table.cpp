@@ -1,0 +1,87 @@
+// The commands of kes2 with their options, as the help shows them.
+
+#include "cli/commands.h"
+#include "cli/engine_options.h"
+
+namespace {
+
+std::vector<CliOption> With(std::vector<CliOption> options, const std::vector<CliOption>& more) {
+  options.insert(options.end(), more.begin(), more.end());
+  return options;
+}
+
+const CliOption QuietOption = {"--quiet", nullptr, "show no progress on the terminal"};
+
+}  // namespace
+
+const std::vector<CliCommand>& AllCommands() {
+  static const std::vector<CliCommand> commands = {
+      {"info",
+       "kes2 info FILE",
+       "show dt, the parameters and the present taons of a scene",
+       {},
+       "kes2 info four.kes2",
+       InfoCommand},
+      {"run",
+       "kes2 run FILE --steps N --out OUT [--trajectory CSV [--every K]] [--dt VALUE]\n"
+       "         [law options] [--quiet]",
+       "advance a scene by N passes and write the result; with --trajectory also write\n"
+       "      step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
+       "      pass and at the last step, with 21 significant digits",
+       With({{"--steps", "N", "the number of passes (0 to 2147483647)"},
+             {"--out", "OUT", "the scene file written (may be FILE itself; - for standard output)"},
+             {"--trajectory", "CSV", "also write the trajectory as CSV (- for standard output)"},
+             {"--every", "K", "a trajectory row every K passes (default 1)"},
+             {"--dt", "VALUE", "the time step (default: the file's own)"},
+             QuietOption},
+            LawOptions()),
+       "kes2 run four.kes2 --steps 20000 --every 20 --trajectory four.csv --out four-later.kes2",
+       RunCommand},
+      {"figure",
+       "kes2 figure spiral | kes2 figure square --out FILE [--dt VALUE]",
+       "print the 19 points of the built-in spiral, or write the square scene",
+       {{"--out", "FILE", "the scene file of the square (- for standard output)"},
+        {"--dt", "VALUE", "the square's time step (default 0.001)"}},
+       "kes2 figure square --out sq.kes2",
+       FigureCommand},
+      {"render",
+       "kes2 render FILE|--spiral --out PICTURE [view options] [--scope gravo|tao]\n"
+       "         [--split 30|15|10] [--trail N [--every K] [--dt VALUE] [law options]] [--quiet]",
+       "draw a scene (or the spiral) as the window draws it, into a picture whose format\n"
+       "      the name's suffix gives (.png, .jpg, ...); with --trail, run N passes first and\n"
+       "      draw each taon's path under its final mark",
+       With({{"--out", "PICTURE", "the picture written (- for a PNG on standard output)"},
+             {"--spiral", nullptr, "draw the built-in spiral instead of a scene"},
+             {"--width", "W", "the picture's width in pixels (1 to 16384, default 604)"},
+             {"--height", "H", "the picture's height in pixels (1 to 16384, default 195)"},
+             {"--teta", "A", "the view angle about the first axis (default 0)"},
+             {"--psi", "A", "the view angle about the second axis (default 0)"},
+             {"--phi", "A", "the view angle about the third axis (default 0)"},
+             {"--scale", "S", "the zoom (default 120)"},
+             {"--pan-x", "P", "the sideways offset in pixels (default 0)"},
+             {"--pan-y", "P", "the upward offset in pixels (default 0)"},
+             {"--numbers", nullptr, "label the points with their numbers"},
+             {"--trail", "N", "run N passes first and draw the paths"},
+             {"--every", "K", "with --trail: a path point every K passes (default 1)"},
+             {"--dt", "VALUE", "with --trail: the time step (default: the file's own)"},
+             QuietOption},
+            LawOptions()),
+       "kes2 render four.kes2 --trail 20000 --every 10 --scale 110 --out orbit.png", RenderCommand},
+      {"export",
+       "kes2 export FILE [--json] [--out JSON]",
+       "print a scene as JSON (the only export format, so --json may be left out): dt, the\n"
+       "      parameters and the 60 slots, each value as decimal text and as its 10 bytes in hex",
+       {{"--json", nullptr, "the format (JSON, the only one)"},
+        {"--out", "JSON", "write this file instead of standard output"}},
+       "kes2 export four.kes2 > four.json",
+       ExportCommand},
+      {"import",
+       "kes2 import JSON --out FILE",
+       "write a scene file from JSON made by export; the exact bytes are used where given,\n"
+       "      the decimal text otherwise; nothing is written on error",
+       {{"--out", "FILE", "the scene file written (- for standard output)"}},
+       "kes2 import four.json --out four.kes2",
+       ImportCommand},
+  };
+  return commands;
+}

@@ -1,0 +1,154 @@
+// The tool around the commands: help, version, the choice of the command and the one
+// place where a failure becomes its message and exit status.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "cli/commands.h"
+#include "cli/interrupt.h"
+
+namespace {
+
+const CliCommand* FindCommand(const std::string& name) {
+  for (const auto& command : AllCommands())
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+void PrintHelp(std::FILE* out) {
+  std::fprintf(out,
+               "kes2: runs, inspects, converts and renders KesTower2 scene files (*.kes2).\n\n"
+               "Commands (kes2 help COMMAND or kes2 COMMAND --help shows its options):\n");
+  for (const auto& command : AllCommands())
+    std::fprintf(out, "  %s\n      %s\n", command.usage, command.summary);
+  std::fprintf(
+      out,
+      "\nOptions and operands come in any order; -- ends the options. A value that begins\n"
+      "with - is given as --out=-name. - names standard input or output. Numbers are written\n"
+      "with a full stop as the decimal separator. Every output is checked before the work\n"
+      "starts and replaces its target only once complete; an output is never the same file\n"
+      "as an input (except run FILE --out FILE). A trajectory whose writing fails during the\n"
+      "run is dropped, while the run goes on and OUT is written. Ctrl-C (or SIGTERM, SIGHUP,\n"
+      "SIGQUIT) stops a command at the next pass and writes nothing. On a terminal, run and\n"
+      "render show their progress on stderr once they take more than a second; --quiet\n"
+      "keeps it off.\n"
+      "\nExit status: 0 done, 1 an output could not be written, 2 bad arguments or unreadable\n"
+      "input, 3 the run ended in a floating-point fault, 4 not enough memory or another\n"
+      "failure, 128 + the signal when interrupted (130 for Ctrl-C).\n");
+}
+
+void PrintCommandHelp(const CliCommand& command, std::FILE* out) {
+  std::fprintf(out, "usage: %s\n\n%s\n", command.usage, command.summary);
+  std::vector<CliOption> options = command.options;
+  if (!options.empty()) std::fprintf(out, "\nOptions:\n");
+  for (const auto& option : options) {
+    std::string left =
+        std::string(option.name) + (option.value ? " " + std::string(option.value) : "");
+    std::fprintf(out, "  %-20s %s\n", left.c_str(), option.help);
+  }
+  std::fprintf(out, "\nExample:\n  %s\n", command.example);
+}
+
+int Finish(int status) {
+  try {
+    FinishStandardOutput();
+  } catch (const OutputError& e) {
+    PrintError(e.what());
+    return ExitWriteFailed;
+  }
+  return status;
+}
+
+int RunCommandGuarded(const CliCommand& command, const std::vector<std::string>& words) {
+  try {
+    CliArgs args(words, command.options);
+    if (args.HelpAsked()) {
+      PrintCommandHelp(command, stdout);
+      return Finish(ExitOk);
+    }
+    return command.run(args);
+  } catch (const UsageError& e) {
+    PrintError(e.what());
+    std::fprintf(stderr, "usage: %s\n(kes2 %s --help shows every option)\n", command.usage,
+                 command.name);
+    return ExitUsage;
+  } catch (...) {
+    return ReportFailure(std::current_exception());
+  }
+}
+
+}  // namespace
+
+int ReportFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const UsageError& e) {
+    PrintError(e.what());
+    return ExitUsage;
+  } catch (const InputError& e) {
+    PrintError(e.what());
+    return ExitUsage;
+  } catch (const OutputError& e) {
+    PrintError(e.what());
+    return ExitWriteFailed;
+  } catch (const CommandInterrupted& e) {
+    PrintError(e.what());
+    return 128 + e.Signal();
+  } catch (const std::bad_alloc&) {
+    PrintError("not enough memory");
+    return ExitOther;
+  } catch (const std::exception& e) {
+    PrintError(std::string("unexpected failure: ") + e.what());
+    return ExitOther;
+  } catch (...) {
+    PrintError("unexpected failure");
+    return ExitOther;
+  }
+}
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "kes2: %s\n", message.c_str());
+}
+
+void FinishStandardOutput() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+  const int err = errno;
+  throw OutputError("cannot write standard output" +
+                    (err == ENOSPC || err == EDQUOT ? std::string(": Disk full")
+                     : err != 0 ? ": " + std::string(std::strerror(err)) + " (I/O error " +
+                                      std::to_string(err) + ")"
+                                : std::string()));
+}
+
+int RunKes2(const std::vector<std::string>& words) {
+  CatchSignals();
+  if (words.empty()) {
+    PrintHelp(stderr);
+    return ExitUsage;
+  }
+  const std::string& first = words[0];
+  if (first == "--version" || first == "-V") {
+    std::printf("kes2 %s\n", KES_VERSION);
+    return Finish(ExitOk);
+  }
+  if (first == "--help" || first == "-h" || (first == "help" && words.size() == 1)) {
+    PrintHelp(stdout);
+    return Finish(ExitOk);
+  }
+  if (first == "help") {
+    const CliCommand* command = FindCommand(words[1]);
+    if (command == nullptr || words.size() > 2) {
+      PrintError("no command '" + words[1] + "' (kes2 --help lists the commands)");
+      return ExitUsage;
+    }
+    PrintCommandHelp(*command, stdout);
+    return Finish(ExitOk);
+  }
+  if (const CliCommand* command = FindCommand(first))
+    return RunCommandGuarded(*command, std::vector<std::string>(words.begin() + 1, words.end()));
+  PrintError("unknown command '" + first + "' (kes2 --help lists the commands)");
+  return ExitUsage;
+}

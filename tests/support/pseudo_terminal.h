@@ -1,0 +1,70 @@
+#pragma once
+// A pseudo-terminal for tests of what kes2 shows on a terminal: the code under test
+// writes on its screen side, the test reads what arrived.
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+// A pseudo-terminal: the note writes on its screen side, the test reads the other side.
+class Terminal {
+ public:
+  Terminal() {
+    int screen = -1;
+    if (::openpty(&reader_, &screen, nullptr, nullptr, nullptr) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    screen_ = ::fdopen(screen, "w");
+  }
+  ~Terminal() {
+    std::fclose(screen_);
+    ::close(reader_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  std::FILE* Screen() const { return screen_; }
+
+  // What the terminal has received so far, without waiting for more.
+  std::string Available() {
+    for (;;) {
+      pollfd ready{reader_, POLLIN, 0};
+      if (::poll(&ready, 1, 0) <= 0) break;
+      char bytes[256];
+      const ssize_t n = ::read(reader_, bytes, sizeof bytes);
+      if (n <= 0) break;
+      shown_.append(bytes, static_cast<std::size_t>(n));
+    }
+    return shown_;
+  }
+
+  // What the terminal received, read until it ends with `end` or `wait` has passed.
+  std::string Received(const std::string& end, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!EndsWith(shown_, end)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd ready{reader_, POLLIN, 0};
+      if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+      char bytes[256];
+      const ssize_t n = ::read(reader_, bytes, sizeof bytes);
+      if (n <= 0) break;
+      shown_.append(bytes, static_cast<std::size_t>(n));
+    }
+    return shown_;
+  }
+
+ private:
+  static bool EndsWith(const std::string& text, const std::string& end) {
+    return !end.empty() && text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+  }
+  int reader_ = -1;
+  std::FILE* screen_ = nullptr;
+  std::string shown_;
+};
