@@ -16,8 +16,9 @@
 #include <sys/resource.h>
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QRadioButton>
-#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -149,8 +150,12 @@ void WindowStoppedCpu(benchmark::State& state) {
     f.StartWithScene(SixtyTaonScene());
     SelectFormula(f, Formula::PES);
     f.RunUntil(40);
+    // The window's own event loop, as the program runs it (QTest::qWait would wake every
+    // 10 ms itself).
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     const double before = ProcessCpuSeconds();
-    QTest::qWait(10000);  // the window's event loop, stopped
+    loop.exec();
     state.counters["cpu_ms_in_10_s"] = 1000 * (ProcessCpuSeconds() - before);
   }
 }
