@@ -61,6 +61,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   blockade_ = BuildBlockade(sceneView_);
   bottom_ = BuildBottomPanel(client);
   panel_ = BuildControlPanel(bottom_.Pan);
+  parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
   goIcon_ = panel_.Go->icon();
   stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
@@ -188,11 +189,9 @@ void MainWindow::SetKeyboardOrder() {
 void MainWindow::InstallFieldFilters() {
   auto* numberKeys = new NumberKeyFilter(this);
   auto* managerKeys = new ManagerKeysFilter(this);
-  panel_.EditDT->installEventFilter(numberKeys);
-  panel_.EditDT->installEventFilter(this);
-  for (QLineEdit* field : panel_.Parameters) {
-    field->installEventFilter(numberKeys);
-    field->installEventFilter(this);
+  for (std::size_t i = 0; i < ParameterFieldSet::Count; ++i) {
+    parameterFields_.Field(i)->installEventFilter(numberKeys);
+    parameterFields_.Field(i)->installEventFilter(this);
   }
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(managerKeys);
   bottom_.Comment->installEventFilter(managerKeys);
@@ -213,9 +212,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
       if (watched == bottom_.Comment) CommentExit();
-      if (watched == panel_.EditDT) ParameterFieldExit(0);
-      for (int i = 0; i < 10; ++i)
-        if (watched == panel_.Parameters[static_cast<std::size_t>(i)]) ParameterFieldExit(i + 1);
+      const std::size_t field = parameterFields_.IndexOf(watched);
+      if (field < ParameterFieldSet::Count) ParameterFieldExit(field);
     }
   } else if (type == QEvent::MouseButtonDblClick) {
     if (watched == panel_.LTime) LTimeDblClick();

@@ -17,6 +17,7 @@
 #include "ui/frame_pacer.h"
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
+#include "ui/parameter_fields.h"
 #include "view/navigation.h"
 #include "view/scene_drawing.h"
 #include "view/view_state.h"
@@ -112,7 +113,7 @@ class MainWindow : public QMainWindow {
   void ShowParameters();
   void FillListing();
   void ShowVisibleListingRows();
-  void ParameterFieldExit(int field);
+  void ParameterFieldExit(std::size_t field);
   void DaonsTableDblClick();
   void LTimeDblClick();
   void ResetStepNumber();
@@ -162,6 +163,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* blockade_ = nullptr;
   BottomPanel bottom_;
   ControlPanel panel_;
+  ParameterFieldSet parameterFields_;  // EditDT and the ten parameters of panel_
   MainMenu menu_;
   ListingModel* listing_ = nullptr;
   QTimer* timer_ = nullptr;
