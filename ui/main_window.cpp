@@ -238,16 +238,13 @@ void MainWindow::Handle(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    TakeRememberedName();
     ReportError(error);
-    return;
   }
-  TakeRememberedName();
 }
 
-// The repaint of a scene takes the remembered name, and that holds at once after every
-// handler, not at the next repaint the platform happens to ask for: so a name that failed
-// to open or to be written never becomes the file Save writes over.
+// A repaint of a scene takes the remembered name; so do the commands that would otherwise
+// leave a name in force that Save must not write to (a file that could not be read, a
+// caption), at once rather than at the next repaint the platform happens to ask for.
 void MainWindow::TakeRememberedName() {
   if (!scene_.ImageMode) scene_.CurrentFileName = scene_.LastFileName;
 }
