@@ -62,6 +62,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   blockade_ = BuildBlockade(sceneView_);
   bottom_ = BuildBottomPanel(client);
   panel_ = BuildControlPanel(bottom_.Pan);
+  parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
   goIcon_ = panel_.Go->icon();
   stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
@@ -189,11 +190,9 @@ void MainWindow::SetKeyboardOrder() {
 void MainWindow::InstallFieldFilters() {
   auto* numberKeys = new NumberKeyFilter(this);
   auto* managerKeys = new ManagerKeysFilter(this);
-  panel_.EditDT->installEventFilter(numberKeys);
-  panel_.EditDT->installEventFilter(this);
-  for (QLineEdit* field : panel_.Parameters) {
-    field->installEventFilter(numberKeys);
-    field->installEventFilter(this);
+  for (std::size_t i = 0; i < ParameterFieldSet::Count; ++i) {
+    parameterFields_.Field(i)->installEventFilter(numberKeys);
+    parameterFields_.Field(i)->installEventFilter(this);
   }
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(managerKeys);
   bottom_.Comment->installEventFilter(managerKeys);
@@ -214,9 +213,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
       if (watched == bottom_.Comment) CommentExit();
-      if (watched == panel_.EditDT) ParameterFieldExit(0);
-      for (int i = 0; i < 10; ++i)
-        if (watched == panel_.Parameters[static_cast<std::size_t>(i)]) ParameterFieldExit(i + 1);
+      const std::size_t field = parameterFields_.IndexOf(watched);
+      if (field < ParameterFieldSet::Count) ParameterFieldExit(field);
     }
   } else if (type == QEvent::MouseButtonDblClick) {
     if (watched == panel_.LTime) LTimeDblClick();
@@ -241,16 +239,13 @@ void MainWindow::Handle(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    TakeRememberedName();
     ReportError(error);
-    return;
   }
-  TakeRememberedName();
 }
 
-// The repaint of a scene takes the remembered name, and that holds at once after every
-// handler, not at the next repaint the platform happens to ask for: so a name that failed
-// to open or to be written never becomes the file Save writes over.
+// A repaint of a scene takes the remembered name; so do the commands that would otherwise
+// leave a name in force that Save must not write to (a file that could not be read, a
+// caption), at once rather than at the next repaint the platform happens to ask for.
 void MainWindow::TakeRememberedName() {
   if (!scene_.ImageMode) scene_.CurrentFileName = scene_.LastFileName;
 }

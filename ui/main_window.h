@@ -18,6 +18,7 @@
 #include "ui/frame_pacer.h"
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
+#include "ui/parameter_fields.h"
 #include "view/navigation.h"
 #include "view/scene_drawing.h"
 #include "view/view_state.h"
@@ -80,24 +81,24 @@ class MainWindow : public QMainWindow {
 
  private:
   // Startup and scene files.
-  void FormCreate();
+  void FormCreate();  // startup: view defaults, the remembered scene or the spiral, fields
   bool OpenRememberedScene();
-  void Open1Click();
+  void Open1Click();  // File > Open (F3): load a scene file and remember it
   void OpenSceneFile(const QString& fileName);
-  void Save1Click();
-  void Saveas1Click();
+  void Save1Click();    // File > Save (Ctrl+S): write the scene to its file
+  void Saveas1Click();  // File > Save As: write the scene under a chosen name
   void SaveSceneAs();
   void WriteStartFile();
   void LoadCommentary(const std::string& sceneFileName);
-  void CommentChange();
-  void CommentExit();
+  void CommentChange();  // the commentary memo changed: ask when it is left
+  void CommentExit();    // the memo lost the focus: ask whether to save the changed text
   void SaveCommentary();
   bool MayEndWithCommentary();
-  void New1Click();
+  void New1Click();  // File > New (F2): the taon editor, then show the scene it made
 
   // Run control.
-  void GoClick();
-  void Null00Click();
+  void GoClick();      // Go: start the run loop; Stop: end it after the pass in progress
+  void Null00Click();  // "0": zero every velocity and save the scene under a chosen name
   void StopRun();
   // Go or Stop, the lamps, and the commands that wait for a stop.
   void ShowRunLook(bool running);
@@ -105,8 +106,8 @@ class MainWindow : public QMainWindow {
   void ShowRunFrame();
 
   // Image commands.
-  void Spiral1Click();
-  void Daons1Click();
+  void Spiral1Click();  // View > Show Images > Spiral: show the built-in spiral
+  void Daons1Click();   // View > Show Images > Taons (F5): reload the remembered scene
   void EnterSceneMode();
   void EnableRunButtons(bool enabled);
 
@@ -114,34 +115,34 @@ class MainWindow : public QMainWindow {
   void ShowParameters();
   void FillListing();
   void ShowVisibleListingRows();
-  void ParameterFieldExit(int field);
-  void DaonsTableDblClick();
-  void LTimeDblClick();
+  void ParameterFieldExit(std::size_t field);  // a field left: read dt or a parameter typed
+  void DaonsTableDblClick();  // double click on the listing: positions or velocities
+  void LTimeDblClick();       // double click on the step number: show it while running
   void ResetStepNumber();
 
   // View.
   void LayOut();
-  void FormResize();
-  void FormPaint();
+  void FormResize();  // the window resized: lay out the bottom panel, centre, redraw
+  void FormPaint();   // a repaint asked for by the platform: draw afresh from the state
   void RecomputeCenter();
   void RenderPicture();
   void RedrawView();
-  void TurnClick(TurnButton button);
-  void DaoStopClick();
-  void DaoForvardClick();
-  void DaoBackClick();
-  void FormMouseDown(QMouseEvent* event);
-  void FormMouseUp(QMouseEvent* event);
-  void MoveClick(PanDirection direction);
-  void MoveToCenterClick();
-  void ShowSpinClick();
-  void TimerTimer();
-  void ShowNumbersOfPointsClick();
-  void TrackBarChange(int position);
+  void TurnClick(TurnButton button);       // a turn button of the pad: turn by one angle step
+  void DaoStopClick();                     // middle of the pad: stop a spin
+  void DaoForvardClick();                  // zoom in by three zoom steps
+  void DaoBackClick();                     // zoom out
+  void FormMouseDown(QMouseEvent* event);  // remember where a drag starts
+  void FormMouseUp(QMouseEvent* event);    // turn or zoom by the drag, redraw
+  void MoveClick(PanDirection direction);  // Ctrl+arrows: move the picture
+  void MoveToCenterClick();                // View > Move to center (F8): zoom and offset
+  void ShowSpinClick();                    // View > ShowSpin (F6): the timer turns the image
+  void TimerTimer();                       // every 300 ms: redraw while spinning
+  void ShowNumbersOfPointsClick();         // View > Show Numbers of Points (F7)
+  void TrackBarChange(int position);       // "Amplitude": the angle and zoom steps
 
   // Help and about.
-  void ShowHelp(const QString& page);
-  void About1Click();
+  void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
+  void About1Click();                  // Help > About
 
   void ConnectControls();
   void ConnectMenu();
@@ -165,6 +166,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* blockade_ = nullptr;
   BottomPanel bottom_;
   ControlPanel panel_;
+  ParameterFieldSet parameterFields_;  // EditDT and the ten parameters of panel_
   MainMenu menu_;
   ListingModel* listing_ = nullptr;
   QTimer* timer_ = nullptr;

@@ -6,35 +6,18 @@
 
 #include "ui/listing_model.h"
 #include "ui/main_window.h"
-#include "ui/number_field.h"
-
-namespace {
-
-// EditDT, then EditA1..EditF1 and EditA2..EditF2: the order of Scene::StoredScalars.
-std::array<QLineEdit*, 11> ParameterFields(const ControlPanel& panel) {
-  std::array<QLineEdit*, 11> fields{};
-  fields[0] = panel.EditDT;
-  for (std::size_t i = 0; i < panel.Parameters.size(); ++i) fields[i + 1] = panel.Parameters[i];
-  return fields;
-}
-
-}  // namespace
 
 void MainWindow::ShowParameters() {
-  const auto values = scene_.StoredScalars();
-  const auto fields = ParameterFields(panel_);
-  for (std::size_t i = 0; i < fields.size(); ++i) ShowNumber(fields[i], *values[i]);
+  parameterFields_.Show(scene_);
 }
 
 // Reads dt (field 0) or a parameter (1..10) when the user edited its text since it was
 // filled: reading back an untouched field would round the value to the digits it shows.
-void MainWindow::ParameterFieldExit(int field) {
-  QLineEdit* edit = ParameterFields(panel_)[static_cast<std::size_t>(field)];
+void MainWindow::ParameterFieldExit(std::size_t field) {
   try {
-    const std::optional<long double> value = EditedNumber(edit);
-    if (!value) return;
-    *scene_.StoredScalars()[static_cast<std::size_t>(field)] = *value;
-    edit->setModified(false);
+    ParameterFieldSet::Values values;
+    values[field] = parameterFields_.Edited(field);
+    parameterFields_.Store(values, scene_);
   } catch (const std::exception& error) {
     ReportErrorLater(error);
   }

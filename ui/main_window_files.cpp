@@ -140,7 +140,14 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   EnterSceneMode();
   scene_.CurrentFileName = ToFileName(fileName);
   SetFName(fileName);
-  if (const int err = ReadSceneFile(scene_, scene_.CurrentFileName)) throw InOutError(err);
+  // A file that cannot be read never becomes the one Save writes: the scene in memory goes
+  // where it came from.
+  try {
+    if (const int err = ReadSceneFile(scene_, scene_.CurrentFileName)) throw InOutError(err);
+  } catch (...) {
+    TakeRememberedName();
+    throw;
+  }
   UnpackSceneRecord(scene_);
   ResetStepNumber();
   RedrawView();

@@ -42,6 +42,7 @@ void MainWindow::Daons1Click() {
     scene_.CurrentFileName = "This is a stabil structur of taons";
     FillListing();
     SetFName(QString::fromStdString(scene_.CurrentFileName));
+    TakeRememberedName();  // a caption, no file: Save asks for a name
     ShowParameters();
     RedrawView();
     return;

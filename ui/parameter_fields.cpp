@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "model/scene.h"
 #include "ui/control_helpers.h"
 #include "ui/main_controls.h"
 #include "ui/number_field.h"
@@ -32,4 +33,46 @@ std::array<QLineEdit*, 10> BuildParameterFields(QWidget* parent, const Parameter
     fields[static_cast<std::size_t>(i)] = edit;
   }
   return fields;
+}
+
+ParameterFieldSet::ParameterFieldSet(QLineEdit* dt, const std::array<QLineEdit*, 10>& parameters) {
+  fields_[0] = dt;
+  for (std::size_t i = 0; i < parameters.size(); ++i) fields_[i + 1] = parameters[i];
+}
+
+std::size_t ParameterFieldSet::IndexOf(const QObject* field) const {
+  for (std::size_t i = 0; i < Count; ++i)
+    if (fields_[i] == field) return i;
+  return Count;
+}
+
+void ParameterFieldSet::Show(const Scene& scene) const {
+  const auto values = scene.StoredScalars();
+  for (std::size_t i = 0; i < Count; ++i) ShowNumber(fields_[i], *values[i]);
+}
+
+std::optional<long double> ParameterFieldSet::Edited(std::size_t i) const {
+  return EditedNumber(fields_[i]);
+}
+
+ParameterFieldSet::Values ParameterFieldSet::Edited() const {
+  Values values;
+  for (std::size_t i = 0; i < Count; ++i) values[i] = Edited(i);
+  return values;
+}
+
+void ParameterFieldSet::Apply(const Values& values, Scene& scene) {
+  const auto targets = scene.StoredScalars();
+  for (std::size_t i = 0; i < Count; ++i)
+    if (values[i]) *targets[i] = *values[i];
+}
+
+void ParameterFieldSet::MarkShown(const Values& values) const {
+  for (std::size_t i = 0; i < Count; ++i)
+    if (values[i]) fields_[i]->setModified(false);
+}
+
+void ParameterFieldSet::Store(const Values& values, Scene& scene) const {
+  Apply(values, scene);
+  MarkShown(values);
 }

@@ -34,6 +34,7 @@ TEditDlg::TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFileP
   setFixedSize(EditorClientWidth, EditorClientHeight);
   table_ = new ListingModel(scene_, &LocaleDecimalSeparator, this);
   controls_ = BuildEditorControls(this, table_);
+  parameterFields_ = ParameterFieldSet(controls_.EditDT, controls_.Parameters);
   ConnectControls();
 }
 
@@ -122,9 +123,7 @@ void TEditDlg::ReloadFromState() {
   controls_.EditFileName->setText(QString::fromStdString(scene_.CurrentFileName));
   controls_.EditFileName->setCursorPosition(0);
   LoadSelectedTaon();
-  const auto values = scene_.StoredScalars();
-  const auto fields = ParameterFields();
-  for (std::size_t i = 0; i < fields.size(); ++i) ShowNumber(fields[i], *values[i]);
+  parameterFields_.Show(scene_);
   FillEditorTable();
 }
 
@@ -156,14 +155,6 @@ void TEditDlg::DaonsTableClick() {
 void TEditDlg::DaonsTableDblClick() {
   table_->SetListVelocities(!table_->ListVelocities());
   FillEditorTable();
-}
-
-std::array<QLineEdit*, 11> TEditDlg::ParameterFields() const {
-  std::array<QLineEdit*, 11> fields{};
-  fields[0] = controls_.EditDT;
-  for (std::size_t i = 0; i < controls_.Parameters.size(); ++i)
-    fields[i + 1] = controls_.Parameters[i];
-  return fields;
 }
 
 void TEditDlg::Handle(const std::function<void()>& handler) {

@@ -21,6 +21,7 @@
 #include "engine/engine_settings.h"
 #include "model/atomic_file_write.h"
 #include "model/scene.h"
+#include "ui/parameter_fields.h"
 #include "ui/taon_editor_controls.h"
 
 class ListingModel;
@@ -52,8 +53,6 @@ class TEditDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  using ParameterValues = std::array<std::optional<long double>, 11>;
-
   void ReloadFromState();
   void LoadSelectedTaon();
   void FillEditorTable();
@@ -65,11 +64,9 @@ class TEditDlg : public QDialog {
   void CalculateClick(int n);
   void ResetClick(int n);
 
-  // EditDT, then EditA1..EditF2: the order of Scene::StoredScalars.
-  std::array<QLineEdit*, 11> ParameterFields() const;
   // Stores the edited parameters and writes the scene file; a write that fails leaves
   // the parameters as they were.
-  void StoreParametersAndSave(const ParameterValues& values, const std::string& fileName);
+  void StoreParametersAndSave(const ParameterFieldSet::Values& values, const std::string& fileName);
   void AlignPresentTaons();
   // Makes Enter press the button that belongs to the field with the focus.
   void ChooseDefaultButton(QWidget* focus);
@@ -83,5 +80,6 @@ class TEditDlg : public QDialog {
   Scope scope_ = Scope::Gravoscope;
   ListingModel* table_ = nullptr;
   EditorControls controls_;
-  int shownTaon_ = 1;  // the slot whose values the taon fields show (NumberOfTaon)
+  ParameterFieldSet parameterFields_;  // EditDT and the ten parameters of controls_
+  int shownTaon_ = 1;                  // the slot whose values the taon fields show (NumberOfTaon)
 };

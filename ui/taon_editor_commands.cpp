@@ -51,7 +51,7 @@ void TEditDlg::SubmitClick() {
 }
 
 void TEditDlg::OKBtnClick() {
-  const ParameterValues values = EditedNumbers(ParameterFields());
+  const ParameterFieldSet::Values values = parameterFields_.Edited();
   const std::optional<QString> chosen = dialogs_.ChooseSceneToSave(this);
   if (!chosen) return;
   const std::string fileName = chosen->toStdString();
@@ -64,26 +64,26 @@ void TEditDlg::OKBtnClick() {
 }
 
 void TEditDlg::SaveasClick() {
-  const ParameterValues values = EditedNumbers(ParameterFields());
+  const ParameterFieldSet::Values values = parameterFields_.Edited();
   const std::optional<QString> chosen = dialogs_.ChooseSceneToSave(this);
   if (!chosen) return;
   controls_.EditFileName->setText(*chosen);
   StoreParametersAndSave(values, chosen->toStdString());
 }
 
-void TEditDlg::StoreParametersAndSave(const ParameterValues& values, const std::string& fileName) {
+void TEditDlg::StoreParametersAndSave(const ParameterFieldSet::Values& values,
+                                      const std::string& fileName) {
   const auto targets = scene_.StoredScalars();
-  std::array<long double, 11> before{};
+  std::array<long double, ParameterFieldSet::Count> before{};
   for (std::size_t i = 0; i < targets.size(); ++i) before[i] = *targets[i];
-  for (std::size_t i = 0; i < targets.size(); ++i)
-    if (values[i]) *targets[i] = *values[i];
+  ParameterFieldSet::Apply(values, scene_);
   try {
     WriteSceneFile(scene_, fileName, writeFaults_);
   } catch (...) {
     for (std::size_t i = 0; i < targets.size(); ++i) *targets[i] = before[i];
     throw;
   }
-  StoreEdited(ParameterFields(), targets, values);
+  parameterFields_.MarkShown(values);
 }
 
 void TEditDlg::AlignPresentTaons() {
