@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -18,15 +17,11 @@
 #include "figures/build_figure.h"
 #include "model/atomic_file_write.h"
 #include "model/io_error.h"
-#include "view/projection.h"
-#include "view/scene_drawing.h"
+#include "view/scene_picture.h"
 
 namespace {
 
-constexpr int DesignWidth = 604;   // the window's design width
-constexpr int DesignHeight = 195;  // the scene area above the bottom panel at design size
 constexpr int MaxSide = 16384;
-constexpr int ScreenDotsPerMeter = 3780;  // 96 dpi, so that 8-point numbers look as on screen
 
 struct RenderRequest {
   std::string input;  // empty with --spiral
@@ -35,101 +30,59 @@ struct RenderRequest {
   std::int64_t trailEvery = 1;   // a path point after every this many passes
   std::optional<long double> dt;
   bool quiet = false;
-  int width = DesignWidth, height = DesignHeight;
-  ViewState view;
-  long double teta = 0, psi = 0, phi = 0;
-  EngineSettings settings;
-  DrawOptions options;
+  PictureSettings picture;
 };
 
 RenderRequest TakeRenderRequest(CliArgs& args) {
   RenderRequest r;
+  PictureSettings& p = r.picture;
   const bool spiral = args.TakeFlag("--spiral");
   if (!spiral) r.input = args.TakeRequiredPositional("FILE (or --spiral)");
   r.output = args.TakeRequiredValue("--out");
-  r.width = static_cast<int>(args.TakeCount("--width", DesignWidth, MaxSide));
-  r.height = static_cast<int>(args.TakeCount("--height", DesignHeight, MaxSide));
-  if (r.width == 0 || r.height == 0) throw UsageError("--width and --height must be at least 1");
-  r.teta = args.TakeNumber("--teta").value_or(0);
-  r.psi = args.TakeNumber("--psi").value_or(0);
-  r.phi = args.TakeNumber("--phi").value_or(0);
-  r.view.ViewScale = args.TakeNumber("--scale").value_or(120);
-  r.view.PanX = args.TakeNumber("--pan-x").value_or(0);
-  r.view.PanY = args.TakeNumber("--pan-y").value_or(0);
-  r.options.ShowNumbers = args.TakeFlag("--numbers");
+  p.width = static_cast<int>(args.TakeCount("--width", p.width, MaxSide));
+  p.height = static_cast<int>(args.TakeCount("--height", p.height, MaxSide));
+  if (p.width == 0 || p.height == 0) throw UsageError("--width and --height must be at least 1");
+  p.teta = args.TakeNumber("--teta").value_or(0);
+  p.psi = args.TakeNumber("--psi").value_or(0);
+  p.phi = args.TakeNumber("--phi").value_or(0);
+  p.scale = args.TakeNumber("--scale").value_or(120);
+  p.panX = args.TakeNumber("--pan-x").value_or(0);
+  p.panY = args.TakeNumber("--pan-y").value_or(0);
+  p.options.ShowNumbers = args.TakeFlag("--numbers");
   r.trailPasses = args.TakeCount("--trail", 0, std::numeric_limits<std::int32_t>::max());
   r.trailEvery = args.TakeCount("--every", 1, std::numeric_limits<std::int32_t>::max());
   if (r.trailEvery == 0) throw UsageError("--every takes a whole number from 1 up");
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
-  r.settings = TakeEngineSettings(args);
+  p.settings = TakeEngineSettings(args);
   if (spiral && r.trailPasses > 0)
     throw UsageError("--trail draws a scene's paths, not the spiral");
   args.ExpectNothingLeft();
   return r;
 }
 
-// Runs the passes and draws each present taon's path, a line from each recorded screen
-// position to the next, in its mark's colour. Returns the run's outcome.
-RunOutcome DrawTrails(QPainter& painter, const QRect& area, RenderRequest& r, Scene& scene) {
-  painter.save();
-  painter.setClipRect(area);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  ProjectScene(scene, r.view);
-  auto lastX = scene.ScrX, lastY = scene.ScrY;
-  const auto record = [&](const Scene&) {
-    ProjectScene(scene, r.view);
-    for (int i = 1; i <= Scene::TaonCount; ++i) {
-      if (!scene.Present(i)) continue;
-      painter.setPen(QPen(MarkColour(i, r.settings), 0));
-      painter.drawLine(lastX[i], lastY[i], scene.ScrX[i], scene.ScrY[i]);
-    }
-    lastX = scene.ScrX;
-    lastY = scene.ScrY;
-  };
+// Runs the passes and draws each present taon's path through the positions after every
+// K-th pass and the last one, then the final marks.
+QImage DrawTrails(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
+  TrailPicture trail(scene, r.picture);
   ProgressBar progress("kes2 render", r.trailPasses, r.quiet);
-  const RunOutcome outcome = RunPasses(scene, r.settings, r.trailPasses, [&](const Scene& s) {
-    if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses) record(s);
+  outcome = RunPasses(scene, r.picture.settings, r.trailPasses, [&](const Scene& s) {
+    if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses) trail.AddPoint(scene);
     progress.Update(s.StepNumber);
   });
-  if (outcome.fault && outcome.passesDone % r.trailEvery != 0) record(scene);
-  painter.restore();
-  return outcome;
+  if (outcome.fault && outcome.passesDone % r.trailEvery != 0) trail.AddPoint(scene);
+  progress.Finish();
+  return trail.Finish(scene);
 }
 
 QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   // The largest pictures take seconds to lay out and draw.
-  ProgressNote note("kes2 render: drawing a " + std::to_string(r.width) + " x " +
-                        std::to_string(r.height) + " picture",
+  ProgressNote note("kes2 render: drawing a " + std::to_string(r.picture.width) + " x " +
+                        std::to_string(r.picture.height) + " picture",
                     r.quiet);
-  QImage picture(r.width, r.height, QImage::Format_RGB32);
-  picture.setDotsPerMeterX(ScreenDotsPerMeter);
-  picture.setDotsPerMeterY(ScreenDotsPerMeter);
-  picture.fill(Qt::black);
-  SetCenter(r.view, r.width, r.height);
-  QPainter painter(&picture);
-  const QRect area(0, 0, r.width, r.height);
-  if (scene.ImageMode) {
-    // The image turns in place by the turn angles, as one drawing after those turns.
-    r.view.TurnTeta = r.teta;
-    r.view.TurnPsi = r.psi;
-    r.view.TurnPhi = r.phi;
-    DrawImage(painter, area, scene, r.view, r.options);
-  } else {
-    r.view.ViewTeta = r.teta;
-    r.view.ViewPsi = r.psi;
-    r.view.ViewPhi = r.phi;
-    if (r.trailPasses == 0) {
-      DrawScene(painter, area, scene, r.view, r.settings, r.options);
-    } else {
-      ClearSceneArea(painter, area);
-      note.Finish();  // the passes have a progress bar of their own
-      outcome = DrawTrails(painter, area, r, scene);
-      ProjectScene(scene, r.view);
-      DrawMarksAndNumbers(painter, area, scene, r.settings, r.options);
-    }
-  }
-  return picture;
+  if (scene.ImageMode || r.trailPasses == 0) return DrawPicture(scene, r.picture);
+  note.Finish();  // the passes have a progress bar of their own
+  return DrawTrails(r, scene, outcome);
 }
 
 }  // namespace
