@@ -5,7 +5,8 @@
 # make tsan: the engine tests (the pass threads) built with ThreadSanitizer and assertions.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (default 300).
 # make soak: SOAK_PASSES passes of a 60-taon PES scene under kes2 run, memory watched.
-# make bench: install what is missing, build, run the benchmarks and print the ratios.
+# make bench: install what is missing, build, run the benchmarks and print the ratios (also
+#   those of the Python module against kes2 run).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKES_WERROR=ON
@@ -41,6 +42,9 @@ check: build
 
 bench: build
 	$(BUILD)/bench/kes_bench
+	@if [ -d $(BUILD)/python/kestower2 ]; then \
+	  PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/python_module_bench.py $(BUILD)/cli/kes2; \
+	fi
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -21,14 +20,11 @@
 #include "cli/progress_note.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
-#include "view/design_size.h"
-#include "view/projection.h"
-#include "view/scene_drawing.h"
+#include "view/scene_picture.h"
 
 namespace {
 
 constexpr int MaxSide = 16384;
-constexpr int ScreenDotsPerMeter = 3780;  // 96 dpi, so that 8-point numbers look as on screen
 
 struct RenderRequest {
   std::string input;  // empty with --spiral
@@ -37,11 +33,7 @@ struct RenderRequest {
   std::int64_t trailEvery = 1;   // a path point after every this many passes
   std::optional<long double> dt;
   bool quiet = false;
-  int width = DesignClientWidth, height = DesignPanTop;
-  ViewState view;
-  long double teta = 0, psi = 0, phi = 0;
-  EngineSettings settings;
-  DrawOptions options;
+  PictureSettings picture;
 };
 
 // Options that have no meaning for what is drawn are refused, not ignored.
@@ -64,22 +56,21 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   RefuseOptionsThatDoNotApply(args, spiral);
   if (!spiral) r.input = args.TakeRequiredPositional("FILE (or --spiral)");
   r.output = args.TakeRequiredValue("--out");
-  r.width = static_cast<int>(args.TakeCount("--width", DesignClientWidth, 1, MaxSide));
-  r.height = static_cast<int>(args.TakeCount("--height", DesignPanTop, 1, MaxSide));
-  r.teta = args.TakeNumber("--teta").value_or(0);
-  r.psi = args.TakeNumber("--psi").value_or(0);
-  r.phi = args.TakeNumber("--phi").value_or(0);
-  r.view.ViewScale = args.TakeNumber("--scale").value_or(120);
-  r.view.PanX = args.TakeNumber("--pan-x").value_or(0);
-  r.view.PanY = args.TakeNumber("--pan-y").value_or(0);
-  r.options.ShowNumbers = args.TakeFlag("--numbers");
+  PictureSettings& p = r.picture;
+  p.width = static_cast<int>(args.TakeCount("--width", p.width, 1, MaxSide));
+  p.height = static_cast<int>(args.TakeCount("--height", p.height, 1, MaxSide));
+  p.teta = args.TakeNumber("--teta").value_or(0);
+  p.psi = args.TakeNumber("--psi").value_or(0);
+  p.phi = args.TakeNumber("--phi").value_or(0);
+  p.scale = args.TakeNumber("--scale").value_or(120);
+  p.panX = args.TakeNumber("--pan-x").value_or(0);
+  p.panY = args.TakeNumber("--pan-y").value_or(0);
+  p.options.ShowNumbers = args.TakeFlag("--numbers");
   r.trailPasses = args.TakeCount("--trail", 0, 0, std::numeric_limits<std::int32_t>::max());
   r.trailEvery = args.TakeCount("--every", 1, 1, std::numeric_limits<std::int32_t>::max());
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
-  r.settings = TakeEngineSettings(args);
-  r.options.Taoscope = r.settings.Scope == Scope::Taoscope;
-  r.options.Group2Size = r.settings.Group2Size;
+  p.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
   return r;
 }
@@ -99,75 +90,39 @@ QByteArray PictureFormat(const std::string& path) {
                    " names no picture format kes2 writes (" + list + ")");
 }
 
-// Runs the passes and draws each present taon's path, a line from each recorded screen
-// position to the next, in its mark's colour. Returns the run's outcome.
-RunOutcome DrawTrails(QPainter& painter, const QRect& area, RenderRequest& r, Scene& scene) {
-  painter.save();
-  painter.setClipRect(area);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  ProjectScene(scene, r.view);
-  auto lastX = scene.ScrX, lastY = scene.ScrY;
-  const auto record = [&](const Scene&) {
-    ProjectScene(scene, r.view);
-    for (int i = 1; i <= Scene::TaonCount; ++i) {
-      if (!scene.Present(i)) continue;
-      painter.setPen(QPen(MarkColour(i, r.options), 0));
-      painter.drawLine(lastX[i], lastY[i], scene.ScrX[i], scene.ScrY[i]);
-    }
-    lastX = scene.ScrX;
-    lastY = scene.ScrY;
-  };
+[[noreturn]] void NoMemoryFor(const RenderRequest& r) {
+  throw OutputError("cannot write " + OutputName(r.output) + ": there is not enough memory for a " +
+                    std::to_string(r.picture.width) + " x " + std::to_string(r.picture.height) +
+                    " picture");
+}
+
+// Runs the passes and draws each present taon's path through the positions after every
+// K-th pass and the last one, then the final marks.
+QImage DrawTrails(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
+  TrailPicture trail(scene, r.picture);
+  if (!trail.Ready()) NoMemoryFor(r);
   ProgressBar progress("kes2 render", r.trailPasses, r.quiet);
-  const RunOutcome outcome = RunPasses(scene, r.settings, r.trailPasses, [&](const Scene& s) {
-    if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses) record(s);
+  outcome = RunPasses(scene, r.picture.settings, r.trailPasses, [&](const Scene& s) {
+    if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses) trail.AddPoint(scene);
     progress.Update(s.StepNumber);
     StopIfInterrupted(" at step " + std::to_string(s.StepNumber) + "; nothing was written");
   });
-  if (outcome.fault && outcome.passesDone % r.trailEvery != 0) record(scene);
-  painter.restore();
-  return outcome;
+  if (outcome.fault && outcome.passesDone % r.trailEvery != 0) trail.AddPoint(scene);
+  return trail.Finish(scene);
 }
 
 QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   // The largest pictures take seconds to lay out and draw.
-  ProgressNote note("kes2 render: drawing a " + std::to_string(r.width) + " x " +
-                        std::to_string(r.height) + " picture",
+  ProgressNote note("kes2 render: drawing a " + std::to_string(r.picture.width) + " x " +
+                        std::to_string(r.picture.height) + " picture",
                     r.quiet);
-  QImage picture(r.width, r.height, QImage::Format_RGB32);
-  if (picture.isNull()) {
-    throw OutputError("cannot write " + OutputName(r.output) +
-                      ": there is not enough memory for a " + std::to_string(r.width) + " x " +
-                      std::to_string(r.height) + " picture");
+  if (scene.ImageMode || r.trailPasses == 0) {
+    QImage picture = DrawPicture(scene, r.picture);
+    if (picture.isNull()) NoMemoryFor(r);
+    return picture;
   }
-  picture.setDotsPerMeterX(ScreenDotsPerMeter);
-  picture.setDotsPerMeterY(ScreenDotsPerMeter);
-  picture.fill(Qt::black);
-  SetCenter(r.view, r.width, r.height);
-  QPainter painter;
-  if (!painter.begin(&picture))
-    throw OutputError("cannot write " + OutputName(r.output) + ": the picture cannot be drawn");
-  const QRect area(0, 0, r.width, r.height);
-  if (scene.ImageMode) {
-    // The image turns in place by the turn angles, as one drawing after those turns.
-    r.view.TurnTeta = r.teta;
-    r.view.TurnPsi = r.psi;
-    r.view.TurnPhi = r.phi;
-    DrawImage(painter, area, scene, r.view, r.options);
-  } else {
-    r.view.ViewTeta = r.teta;
-    r.view.ViewPsi = r.psi;
-    r.view.ViewPhi = r.phi;
-    if (r.trailPasses == 0) {
-      DrawScene(painter, area, scene, r.view, r.options);
-    } else {
-      ClearSceneArea(painter, area);
-      note.Finish();  // the passes have a progress bar of their own
-      outcome = DrawTrails(painter, area, r, scene);
-      ProjectScene(scene, r.view);
-      DrawMarksAndNumbers(painter, area, scene, r.options);
-    }
-  }
-  return picture;
+  note.Finish();  // the passes have a progress bar of their own
+  return DrawTrails(r, scene, outcome);
 }
 
 // Text needs a GUI application; the off-screen platform needs no display.

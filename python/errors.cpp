@@ -1,0 +1,53 @@
+#include "errors.h"
+
+namespace {
+
+py::handle valuesModule;  // held for the life of the process
+
+const char* KindName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::InvalidOperation:
+      return "invalid operation";
+    case FaultKind::DivisionByZero:
+      return "division by zero";
+    case FaultKind::Overflow:
+      return "overflow";
+  }
+  return "fault";
+}
+
+[[noreturn]] void Raise(py::handle type, const py::object& error) {
+  PyErr_SetObject(type.ptr(), error.ptr());
+  throw py::error_already_set();
+}
+
+}  // namespace
+
+void LoadValueClasses() {
+  valuesModule = py::module_::import("kestower2._values").release();
+}
+
+py::object ValueClass(const char* name) {
+  return valuesModule.attr(name);
+}
+
+py::object FaultOf(const RunOutcome& outcome) {
+  if (!outcome.fault) return py::none();
+  const FloatingPointFault& fault = *outcome.fault;
+  return ValueClass("Fault")(KindName(fault.Kind()), fault.what(), outcome.faultStep, fault.Taon());
+}
+
+void RaiseSceneFileError(const InOutError& error, const std::string& fileName) {
+  const py::object type = ValueClass("SceneFileError");
+  Raise(type, type(error.Number(), error.what(), fileName));
+}
+
+void RaiseSceneJsonError(const std::string& message) {
+  const py::object type = ValueClass("SceneJsonError");
+  Raise(type, type(message));
+}
+
+void RaiseFaultError(py::handle fault, py::handle result) {
+  const py::object type = ValueClass("FaultError");
+  Raise(type, type(fault, result));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The values and errors of kestower2._values, made and raised from C++.
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "engine/pass_runner.h"
+#include "model/io_error.h"
+
+namespace py = pybind11;
+
+// Imports kestower2._values once; called when the extension is loaded.
+void LoadValueClasses();
+
+// A class of kestower2._values by name ("Fault", "Trajectory", ...).
+py::object ValueClass(const char* name);
+
+// The Fault of an outcome, or None.
+py::object FaultOf(const RunOutcome& outcome);
+
+[[noreturn]] void RaiseSceneFileError(const InOutError& error, const std::string& fileName);
+[[noreturn]] void RaiseSceneJsonError(const std::string& message);
+// FaultError carrying fault (a Fault) and result (what the run did up to it).
+[[noreturn]] void RaiseFaultError(py::handle fault, py::handle result);

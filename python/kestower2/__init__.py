@@ -1,0 +1,105 @@
+"""KesTower2's engine for Python: scenes, runs and pictures, exact to the bit.
+
+The same C++ core as the window and kes2: a scene run here gives the same scene file,
+bit for bit, as the same run of ``kes2 run``.
+
+    import kestower2 as k2
+    scene = k2.Scene.load("orbit.kes2")        # or k2.Scene.square(), k2.Scene()
+    settings = k2.Settings(formula="PES", scope="tao")
+    trajectory = scene.record(2000, every=10, settings=settings)
+    trajectory.positions                       # (frames, 60, 3), np.longdouble
+    scene.save("later.kes2")
+    scene.render(trail=trajectory, settings=settings).save("orbit.png")
+
+Numbers are 80-bit: np.longdouble in every array and attribute, never narrowed to
+float. Taon numbers run from 1 to 60 as in the program; in every array row i is taon
+i + 1 (row_of(k) == k - 1).
+
+Settings carry kes2 run's options under the same names (formula, split, scope, t1_off,
+t2_off, t3_off, blockade). Scene.step(), run(), record() and frames() run passes with the
+interpreter lock released, so scenes run in several threads at once; Ctrl-C ends a run
+between two passes with KeyboardInterrupt. A floating-point fault raises FaultError (an
+ArithmeticError) with its kind, step and taon; the scene is then what kes2 run writes
+after that fault. File errors raise SceneFileError (an OSError) with the program's error
+number and message.
+"""
+
+from __future__ import annotations
+
+from typing import Iterator, Optional, Tuple
+
+import numpy as np
+
+from kestower2._values import (
+    FRAME_COLUMNS,
+    Fault,
+    FaultError,
+    Picture,
+    RunResult,
+    SceneFileError,
+    SceneJsonError,
+    Trajectory,
+)
+from kestower2._core import TAON_COUNT, Scene, Settings, row_of
+
+__all__ = [
+    "FRAME_COLUMNS",
+    "TAON_COUNT",
+    "Fault",
+    "FaultError",
+    "Picture",
+    "RunResult",
+    "Scene",
+    "SceneFileError",
+    "SceneJsonError",
+    "Settings",
+    "Trajectory",
+    "row_of",
+    "taon_of",
+]
+
+
+def taon_of(row: int) -> int:
+    """The taon number (1..60) of array row row (0..59): row + 1."""
+    if not 0 <= row < TAON_COUNT:
+        raise IndexError(f"array rows run from 0 to {TAON_COUNT - 1}, not {row}")
+    return row + 1
+
+
+def _frames(
+    self: Scene, passes: int, every: int = 1, settings: Optional[Settings] = None
+) -> Iterator[Tuple[int, np.ndarray]]:
+    """Runs like record() but yields each frame as (step, frame (60, 6)) when it is
+    reached, so that a long run keeps memory bounded. The same frames as record(); after a
+    fault, the last complete state is yielded and then FaultError is raised."""
+    if every < 1:
+        raise ValueError(f"every takes a whole number from 1 up, not {every}")
+    if passes < 0:
+        raise ValueError(f"passes takes a whole number from 0 up, not {passes}")
+    last = None
+    if self.step_number % every == 0:
+        last = self.step_number
+        yield last, self.frame()
+    done = 0
+    while done < passes:
+        chunk = min(every - self.step_number % every, passes - done)
+        result = self.run(chunk, settings, raise_fault=False)
+        done += result.passes_done
+        if result.fault is not None:
+            if last != self.step_number:
+                yield self.step_number, self.frame()
+            raise FaultError(result.fault, result)
+        if self.step_number % every == 0 or done == passes:
+            last = self.step_number
+            yield last, self.frame()
+    if last != self.step_number:
+        yield self.step_number, self.frame()
+
+
+Scene.frames = _frames
+
+# Shown (and pickled) as what they are to users: kestower2.FaultError, not a private path.
+for _value_class in (Fault, FaultError, Picture, RunResult, SceneFileError, SceneJsonError,
+                     Trajectory):
+    _value_class.__module__ = __name__
+del _value_class

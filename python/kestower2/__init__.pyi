@@ -1,0 +1,161 @@
+"""Types of kestower2: KesTower2's engine for Python, exact to the bit."""
+
+from typing import Any, Dict, Iterator, List, Literal, Optional, Sequence, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+from kestower2._values import (
+    FRAME_COLUMNS as FRAME_COLUMNS,
+    Fault as Fault,
+    FaultError as FaultError,
+    Picture as Picture,
+    RunResult as RunResult,
+    SceneFileError as SceneFileError,
+    SceneJsonError as SceneJsonError,
+    Trajectory as Trajectory,
+)
+
+#: A number the scene takes: np.longdouble keeps every bit; float and int are exact;
+#: text is read as kes2 reads --dt ("0.001" is the 80-bit value nearest to 0.001).
+Number = Union[np.longdouble, np.floating[Any], np.integer[Any], float, int, str]
+ParameterName = Literal["dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"]
+
+TAON_COUNT: int  # 60
+
+def row_of(taon: int) -> int:
+    """The array row of taon k (1..60): k - 1. IndexError for any other number."""
+
+def taon_of(row: int) -> int:
+    """The taon number (1..60) of array row row (0..59): row + 1."""
+
+class Settings:
+    """The settings of a run: the options of kes2 run under the same names."""
+
+    formula: Literal["E", "PE", "PES"]
+    split: Literal[30, 15, 10]
+    scope: Literal["gravo", "tao"]
+    t1_off: bool
+    t2_off: bool
+    t3_off: bool
+    blockade: bool
+    def __init__(
+        self,
+        *,
+        formula: Literal["E", "PE", "PES"] = "E",
+        split: Literal[30, 15, 10] = 30,
+        scope: Literal["gravo", "tao"] = "gravo",
+        t1_off: bool = False,
+        t2_off: bool = False,
+        t3_off: bool = False,
+        blockade: bool = False,
+    ) -> None: ...
+    def to_args(self) -> List[str]:
+        """The same settings as kes2 run options."""
+    @staticmethod
+    def from_args(args: Sequence[str]) -> "Settings":
+        """Settings from kes2 run options, read by kes2's own reader."""
+    def as_dict(self) -> Dict[str, Any]:
+        """The keyword arguments of Settings()."""
+
+class Scene:
+    """A scene: 60 taon slots, dt and the ten law parameters, as in a scene file.
+
+    In every array row i is taon i + 1."""
+
+    dt: np.longdouble
+    A1: np.longdouble
+    B1: np.longdouble
+    C1: np.longdouble
+    D1: np.longdouble
+    F1: np.longdouble
+    A2: np.longdouble
+    B2: np.longdouble
+    C2: np.longdouble
+    D2: np.longdouble
+    F2: np.longdouble
+    step_number: int
+    def __init__(self) -> None:
+        """The empty scene: no taons, dt and every parameter 0."""
+    @staticmethod
+    def load(path: str) -> "Scene":
+        """Reads a scene file; SceneFileError on failure."""
+    @staticmethod
+    def square(dt: Optional[Number] = None) -> "Scene":
+        """The built-in square scene; dt defaults to 0.001."""
+    @staticmethod
+    def from_json(text: str) -> "Scene":
+        """A scene from the JSON of kes2 export; SceneJsonError on failure."""
+    @staticmethod
+    def from_bytes(data: bytes) -> "Scene":
+        """A scene from the 3776 bytes of a scene file."""
+    def save(self, path: str) -> None:
+        """Writes the scene file; SceneFileError on failure."""
+    def to_json(self) -> str:
+        """The JSON of kes2 export."""
+    def to_bytes(self) -> bytes:
+        """The 3776 bytes of the scene file."""
+    def copy(self) -> "Scene": ...
+    def parameter(self, name: ParameterName) -> np.longdouble:
+        """dt or a law parameter by name."""
+    def set_parameter(self, name: ParameterName, value: Number) -> None:
+        """Sets dt or a law parameter by name."""
+    def parameters(self) -> Dict[str, np.longdouble]:
+        """dt and the ten law parameters by name."""
+    @property
+    def positions(self) -> npt.NDArray[np.longdouble]:
+        """Writable view (60, 3): row i is taon i + 1, columns x, y, z."""
+    @property
+    def velocities(self) -> npt.NDArray[np.longdouble]:
+        """Writable view (60, 3): row i is taon i + 1, columns ux, uy, uz."""
+    @property
+    def present(self) -> npt.NDArray[np.uint8]:
+        """Writable view (60,) of the presence bytes."""
+    def present_taons(self) -> npt.NDArray[np.int64]:
+        """The numbers (1..60) of the present taons."""
+    def frame(self) -> npt.NDArray[np.longdouble]:
+        """A copy (60, 6): x, y, z, ux, uy, uz of each slot."""
+    def set_taon(
+        self,
+        taon: int,
+        *,
+        position: Optional[Sequence[Number]] = None,
+        velocity: Optional[Sequence[Number]] = None,
+        present: Optional[bool] = None,
+    ) -> None:
+        """Sets taon k's (1..60) position, velocity and presence, whichever are given."""
+    def step(self, settings: Optional[Settings] = None) -> None:
+        """One pass; FaultError on a floating-point fault."""
+    def run(
+        self, passes: int, settings: Optional[Settings] = None, *, raise_fault: bool = True
+    ) -> RunResult:
+        """passes passes, as kes2 run --steps does."""
+    def record(
+        self,
+        passes: int,
+        every: int = 1,
+        settings: Optional[Settings] = None,
+        *,
+        raise_fault: bool = True,
+    ) -> Trajectory:
+        """A run with the frames kes2 run --trajectory --every writes."""
+    def frames(
+        self, passes: int, every: int = 1, settings: Optional[Settings] = None
+    ) -> Iterator[Tuple[int, npt.NDArray[np.longdouble]]]:
+        """The frames of record(), one at a time: (step, frame (60, 6))."""
+    def render(
+        self,
+        *,
+        width: int = 604,
+        height: int = 195,
+        teta: Number = 0,
+        psi: Number = 0,
+        phi: Number = 0,
+        scale: Number = 120,
+        pan_x: Number = 0,
+        pan_y: Number = 0,
+        numbers: bool = False,
+        settings: Optional[Settings] = None,
+        trail: Optional[Trajectory] = None,
+    ) -> Picture:
+        """The scene area as kes2 render draws it, as PNG bytes and pixels."""

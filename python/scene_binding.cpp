@@ -1,0 +1,275 @@
+// kestower2.Scene: a scene with its files, its JSON, its values and its arrays as views.
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "bindings.h"
+#include "errors.h"
+#include "figures/build_figure.h"
+#include "float80_convert.h"
+#include "model/scene_file.h"
+#include "scene_access.h"
+#include "scene_box.h"
+#include "scene_json/scene_json.h"
+
+namespace {
+
+constexpr const char* TaonMapping = "row i of the arrays is taon i + 1";
+
+}  // namespace
+
+SceneInUse::SceneInUse(SceneBox& box) : box_(box) {
+  if (box_.running.exchange(true))
+    throw std::runtime_error("the scene is in use by a run in another thread");
+}
+
+int CheckedTaon(int k) {
+  if (k < 1 || k > Scene::TaonCount)
+    throw py::index_error("taon numbers run from 1 to " + std::to_string(Scene::TaonCount) +
+                          ", not " + std::to_string(k) + " (" + TaonMapping + ")");
+  return k;
+}
+
+namespace {
+
+SceneBox LoadScene(const std::string& path) {
+  SceneBox box;
+  try {
+    LoadSceneFile(box.scene, path);
+  } catch (const InOutError& e) {
+    RaiseSceneFileError(e, path);
+  }
+  return box;
+}
+
+SceneBox SquareScene(const py::object& dt) {
+  SceneBox box;
+  box.scene.ImageMode = false;
+  BuildFigure(box.scene);
+  box.scene.dt = dt.is_none() ? 0.001L : LongDoubleFrom(dt, "dt");
+  return box;
+}
+
+SceneBox SceneFromRecord(const TSceneRecord& record) {
+  SceneBox box;
+  box.scene.SceneBuffer = record;
+  UnpackSceneRecord(box.scene);
+  return box;
+}
+
+SceneBox SceneFromJson(const std::string& text) {
+  try {
+    return SceneFromRecord(SceneRecordFromJson(text));
+  } catch (const SceneJsonError& e) {
+    RaiseSceneJsonError(e.what());
+  }
+}
+
+SceneBox SceneFromBytes(const py::bytes& data) {
+  const std::string bytes = data;
+  if (bytes.size() != SceneRecordSize)
+    throw py::value_error("a scene record is " + std::to_string(SceneRecordSize) + " bytes, not " +
+                          std::to_string(bytes.size()));
+  TSceneRecord record;
+  std::memcpy(&record, bytes.data(), SceneRecordSize);
+  return SceneFromRecord(record);
+}
+
+void SaveScene(SceneBox& box, const std::string& path) {
+  SceneInUse use(box);
+  try {
+    WriteSceneFile(box.scene, path);
+  } catch (const InOutError& e) {
+    RaiseSceneFileError(e, path);
+  }
+}
+
+py::bytes SceneBytes(SceneBox& box) {
+  SceneInUse use(box);
+  PackSceneRecord(box.scene);
+  return py::bytes(reinterpret_cast<const char*>(&box.scene.SceneBuffer), SceneRecordSize);
+}
+
+std::string SceneJson(SceneBox& box) {
+  SceneInUse use(box);
+  PackSceneRecord(box.scene);
+  return SceneRecordToJson(box.scene.SceneBuffer);
+}
+
+long double& NamedValue(SceneBox& box, const std::string& name) {
+  long double* value = StoredScalar(box.scene, name);
+  if (value != nullptr) return *value;
+  std::string names;
+  for (const char* known : StoredScalarNames)
+    names += (names.empty() ? "" : ", ") + std::string(known);
+  throw py::value_error("unknown parameter '" + name + "': the names are " + names);
+}
+
+void SetNamedValue(SceneBox& box, const std::string& name, py::object value) {
+  long double& target = NamedValue(box, name);
+  const long double newValue = LongDoubleFrom(value, name.c_str());
+  SceneInUse use(box);
+  target = newValue;
+}
+
+py::dict NamedValues(SceneBox& box) {
+  py::dict values;
+  for (const char* name : StoredScalarNames) values[name] = ToLongDouble(NamedValue(box, name));
+  return values;
+}
+
+py::array MatrixView(py::object self, std::optional<SlotMatrix> matrix) {
+  if (!matrix) throw std::runtime_error("this build's scene layout gives no array view");
+  return py::array(py::dtype::of<long double>(), {Scene::TaonCount, 3},
+                   {matrix->rowStride, matrix->columnStride}, matrix->first, self);
+}
+
+py::array PositionsView(py::object self) {
+  return MatrixView(self, PositionMatrix(self.cast<SceneBox&>().scene));
+}
+
+py::array VelocitiesView(py::object self) {
+  return MatrixView(self, VelocityMatrix(self.cast<SceneBox&>().scene));
+}
+
+py::array PresenceView(py::object self) {
+  return py::array_t<std::uint8_t>({Scene::TaonCount}, {1},
+                                   PresenceBytes(self.cast<SceneBox&>().scene), self);
+}
+
+py::array Frame(const SceneBox& box) {
+  py::array_t<long double> frame({Scene::TaonCount, 6});
+  long double* out = frame.mutable_data();
+  for (int k = 1; k <= Scene::TaonCount; ++k) ReadTaonState(box.scene, k, out + 6 * (k - 1));
+  return frame;
+}
+
+py::array PresentTaons(const SceneBox& box) {
+  std::vector<std::int64_t> taons;
+  for (int k = 1; k <= Scene::TaonCount; ++k)
+    if (box.scene.Present(k)) taons.push_back(k);
+  return py::array_t<std::int64_t>(static_cast<py::ssize_t>(taons.size()), taons.data());
+}
+
+void SetTaon(SceneBox& box, int k, py::object position, py::object velocity, py::object present) {
+  CheckedTaon(k);
+  long double xyz[3], uxyz[3];
+  if (!position.is_none()) ThreeLongDoublesFrom(position, "position", xyz);
+  if (!velocity.is_none()) ThreeLongDoublesFrom(velocity, "velocity", uxyz);
+  if (!present.is_none() && !PyBool_Check(present.ptr()))
+    throw py::type_error("present takes True, False or None");
+  SceneInUse use(box);
+  if (!position.is_none()) WriteTaonPosition(box.scene, k, xyz);
+  if (!velocity.is_none()) WriteTaonVelocity(box.scene, k, uxyz);
+  if (!present.is_none()) box.scene.Exists[k] = present.cast<bool>() ? 1 : 0;
+  AlignCopies(box.scene, k);
+}
+
+std::string Repr(const SceneBox& box) {
+  int present = 0;
+  for (int k = 1; k <= Scene::TaonCount; ++k) present += box.scene.Present(k) ? 1 : 0;
+  return "<kestower2.Scene: " + std::to_string(present) + " taons present, step " +
+         std::to_string(box.scene.StepNumber) + ", dt " +
+         std::string(py::str(ToLongDouble(box.scene.dt))) + ">";
+}
+
+void BindScalars(py::class_<SceneBox>& scene) {
+  for (const char* name : StoredScalarNames) {
+    const std::string key = name;
+    const std::string doc =
+        key == "dt" ? "The time step, np.longdouble." : "Law parameter " + key + ", np.longdouble.";
+    scene.def_property(
+        name, [key](SceneBox& box) { return ToLongDouble(NamedValue(box, key)); },
+        [key](SceneBox& box, py::object value) { SetNamedValue(box, key, value); },
+        (doc + " Set from np.longdouble (every bit kept), float, int or decimal text such as "
+               "'0.001' (read as kes2 reads --dt).")
+            .c_str());
+  }
+}
+
+}  // namespace
+
+void BindScene(py::module_& m) {
+  m.attr("TAON_COUNT") = Scene::TaonCount;
+  m.def(
+      "row_of", [](int k) { return CheckedTaon(k) - 1; }, py::arg("taon"),
+      "The array row of taon k (1..60): k - 1. IndexError for any other number.");
+
+  py::class_<SceneBox> scene(
+      m, "Scene", R"(A scene: 60 taon slots, dt and the ten law parameters, as in a scene file.
+
+Scene() is the empty scene (everything zero). Scene.load(), Scene.square(),
+Scene.from_json() and Scene.from_bytes() make the others.
+
+Taon numbers run from 1 to 60; in every array, row i is taon i + 1 (row_of(k) gives
+k - 1). positions, velocities and present are views of the scene's memory: writing
+them changes the scene. A run starts from the positions and velocities as they are
+then, like a run of the scene file saved at that moment.)");
+  scene.def(py::init<>(), "The empty scene: no taons, dt and every parameter 0.")
+      .def_static("load", &LoadScene, py::arg("path"),
+                  "Reads a scene file (*.kes2). Raises SceneFileError (an OSError) with the "
+                  "program's error number and message, e.g. 100 \"Read beyond end of file\".")
+      .def_static("square", &SquareScene, py::arg("dt") = py::none(),
+                  "The built-in square scene: four taons at rest (what kes2 figure square "
+                  "writes). dt defaults to 0.001.")
+      .def_static("from_json", &SceneFromJson, py::arg("text"),
+                  "A scene from the JSON of kes2 export. Raises SceneJsonError (a ValueError) "
+                  "naming the place of the first error.")
+      .def_static("from_bytes", &SceneFromBytes, py::arg("data"),
+                  "A scene from the 3776 bytes of a scene file.")
+      .def("save", &SaveScene, py::arg("path"),
+           "Writes the scene file, replacing the file only once it is complete. Raises "
+           "SceneFileError.")
+      .def("to_json", &SceneJson, "The scene as the JSON of kes2 export, exact to the bit.")
+      .def("to_bytes", &SceneBytes,
+           "The 3776 bytes of the scene file (the gap bytes as the last file read held them).")
+      .def(
+          "copy", [](const SceneBox& box) { return SceneBox(box); }, "An independent copy.")
+      .def("__copy__", [](const SceneBox& box) { return SceneBox(box); })
+      .def("__deepcopy__", [](const SceneBox& box, py::object) { return SceneBox(box); })
+      .def(py::pickle(
+          [](SceneBox& box) { return py::make_tuple(SceneBytes(box), box.scene.StepNumber); },
+          [](const py::tuple& state) {
+            SceneBox box = SceneFromBytes(state[0].cast<py::bytes>());
+            box.scene.StepNumber = state[1].cast<std::int32_t>();
+            return box;
+          }))
+      .def_property(
+          "step_number", [](const SceneBox& box) { return box.scene.StepNumber; },
+          [](SceneBox& box, std::int32_t step) {
+            SceneInUse use(box);
+            box.scene.StepNumber = step;
+          },
+          "Passes done since the scene was made or loaded (as kes2 run counts them).")
+      .def(
+          "parameter",
+          [](SceneBox& box, const std::string& name) {
+            return ToLongDouble(NamedValue(box, name));
+          },
+          py::arg("name"), "dt or a law parameter by name ('dt', 'A1', ..., 'F2').")
+      .def("set_parameter", &SetNamedValue, py::arg("name"), py::arg("value"),
+           "Sets dt or a law parameter by name; ValueError for an unknown name.")
+      .def("parameters", &NamedValues,
+           "dt and the ten law parameters by name, in the scene file's order.")
+      .def_property_readonly("positions", &PositionsView,
+                             "View (60, 3) of the positions, np.longdouble, writable: row i "
+                             "is taon i + 1, columns x, y, z.")
+      .def_property_readonly("velocities", &VelocitiesView,
+                             "View (60, 3) of the velocities, np.longdouble, writable: row i "
+                             "is taon i + 1, columns ux, uy, uz.")
+      .def_property_readonly("present", &PresenceView,
+                             "View (60,) of the presence bytes, uint8, writable: 0 an empty "
+                             "slot, anything else a taon (kept as read from the file).")
+      .def("present_taons", &PresentTaons, "The numbers (1..60) of the present taons.")
+      .def("frame", &Frame,
+           "A copy of the positions and velocities as one frame (60, 6): row i is taon i + 1, "
+           "columns x, y, z, ux, uy, uz.")
+      .def("set_taon", &SetTaon, py::arg("taon"), py::kw_only(), py::arg("position") = py::none(),
+           py::arg("velocity") = py::none(), py::arg("present") = py::none(),
+           "Sets taon k's (1..60) position, velocity and presence, whichever are given.")
+      .def("__repr__", &Repr);
+  BindScalars(scene);
+  BindRuns(scene);
+  BindPictures(scene);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The scene area drawn into a picture of its own, as the window draws it: the scene (or
+// the built-in image when scene.ImageMode is set), or the paths of a run under the final
+// marks. kes2 render and the Python module draw through here.
+
+#include <QImage>
+#include <QPainter>
+
+#include "engine/engine_settings.h"
+#include "model/scene.h"
+#include "view/design_size.h"
+#include "view/scene_drawing.h"
+#include "view/view_state.h"
+
+struct PictureSettings {
+  int width = DesignClientWidth;           // the window's design width. Default: 604.
+  int height = DesignPanTop;               // the scene area above the bottom panel. Default: 195.
+  long double teta = 0, psi = 0, phi = 0;  // view angles (turn angles of the image)
+  long double scale = 120;                 // ViewScale. Default: 120.
+  long double panX = 0, panY = 0;          // screen offset, pixels
+  EngineSettings settings;                 // the run of a trail; scheme and split of the colours
+  DrawOptions options;                     // numbers shown; scheme and split follow settings
+};
+
+// The scene, or the image, alone. Draws on scene's projection arrays. A null picture when
+// one of that size cannot be had.
+QImage DrawPicture(Scene& scene, const PictureSettings& p);
+
+// The paths of a run: start with the scene before its first pass, add a point after each
+// recorded pass (a line from each present taon's last screen position to its new one, in
+// its mark's colour), and finish with the marks and numbers of the final state.
+class TrailPicture {
+ public:
+  TrailPicture(Scene& scene, const PictureSettings& p);
+  TrailPicture(const TrailPicture&) = delete;
+  TrailPicture& operator=(const TrailPicture&) = delete;
+
+  bool Ready() const { return painter_.isActive(); }  // false when the picture cannot be had
+  void AddPoint(Scene& scene);
+  QImage Finish(Scene& scene);
+
+ private:
+  PictureSettings p_;
+  DrawOptions options_;
+  ViewState view_;
+  QImage picture_;
+  QPainter painter_;
+  QRect area_;
+  TaonArray<std::int32_t> lastX_, lastY_;
+};
