@@ -33,6 +33,8 @@ test: build fuzz-short
 
 bench: build
 	$(BUILD)/bench/kes_bench
+	@if [ -d $(BUILD)/python/kestower2/sweep ]; then \
+	  PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/sweep_bench.py; fi
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
