@@ -46,6 +46,7 @@ def _parser() -> argparse.ArgumentParser:
     plot.add_argument("--x", required=True, metavar="PARAMETER")
     plot.add_argument("--y", required=True, metavar="PARAMETER")
     plot.add_argument("--value", default="min_pair_distance", choices=PLOTTABLE)
+    plot.add_argument("--log", action="store_true", help="a logarithmic colour scale")
     plot.add_argument("--png", metavar="FILE", help="default: DIR/map-VALUE-X-Y.png")
     return parser
 
@@ -54,7 +55,7 @@ def main(argv: Optional[List[str]] = None) -> int:
     args = _parser().parse_args(argv)
     try:
         if args.command == "plot":
-            print(draw_heat_map(args.folder, args.x, args.y, args.value, args.png))
+            print(draw_heat_map(args.folder, args.x, args.y, args.value, args.png, args.log))
             return EXIT_OK
         if args.workers is not None and args.workers < 1:
             raise SweepFileError("--workers takes a whole number from 1 up")

@@ -34,7 +34,7 @@ def _number(text: str) -> float:
 
 
 def draw_heat_map(
-    folder: str, x: str, y: str, value: str, output: Optional[str] = None
+    folder: str, x: str, y: str, value: str, output: Optional[str] = None, log: bool = False
 ) -> str:
     """Draws value over x and y from folder's summary into output (by default
     folder/map-VALUE-X-Y.png); returns the file's name."""
@@ -62,15 +62,16 @@ def draw_heat_map(
             )
         cells[place] = row
     output = output or os.path.join(folder, f"map-{value}-{x}-{y}.png")
-    _draw(rows, x, y, value, output)
+    _draw(rows, x, y, value, output, log)
     return output
 
 
-def _draw(rows: List[Dict[str, str]], x: str, y: str, value: str, output: str) -> None:
+def _draw(rows: List[Dict[str, str]], x: str, y: str, value: str, output: str, log: bool) -> None:
     import matplotlib
 
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
+    from matplotlib.colors import LogNorm
 
     xs = np.array([_number(r[x]) for r in rows])
     ys = np.array([_number(r[y]) for r in rows])
@@ -78,16 +79,22 @@ def _draw(rows: List[Dict[str, str]], x: str, y: str, value: str, output: str) -
     faulted = np.array([r["fault_kind"] != "" for r in rows])
     failed = np.array([r["status"] != "done" for r in rows])
 
+    if log:
+        if np.any(values <= 0):
+            raise HeatMapError(f"--log: {value} is not above 0 everywhere")
+        # A measure that spans decades shows its structure on a logarithmic scale.
+    norm = LogNorm() if log else None
     figure, axes = plt.subplots(figsize=(7, 5.5), dpi=100)
     x_values, y_values = np.unique(xs), np.unique(ys)
     if len(rows) == len(x_values) * len(y_values):
         grid = np.full((len(y_values), len(x_values)), np.nan)
         grid[np.searchsorted(y_values, ys), np.searchsorted(x_values, xs)] = values
         mesh = axes.pcolormesh(_edges(x_values), _edges(y_values), np.ma.masked_invalid(grid),
-                               cmap="viridis", shading="flat")
+                               cmap="viridis", shading="flat", norm=norm)
     else:
-        mesh = axes.scatter(xs, ys, c=values, cmap="viridis", s=60)
-    figure.colorbar(mesh, ax=axes, label=value.replace("_", " "))
+        mesh = axes.scatter(xs, ys, c=values, cmap="viridis", s=60, norm=norm)
+    label = value.replace("_", " ") + (" (logarithmic)" if log else "")
+    figure.colorbar(mesh, ax=axes, label=label)
     if faulted.any():
         axes.scatter(xs[faulted], ys[faulted], marker="x", color="red", s=50,
                      label="fault (state before it)")
