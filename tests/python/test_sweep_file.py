@@ -133,3 +133,12 @@ def test_command_line_runs_and_plots(tmp_path):
     wrong = subprocess.run(command + ["plot", str(out), "--x", "D1", "--y", "B1"],
                            capture_output=True, text=True, env=env)
     assert wrong.returncode == 2 and "--x D1: the sweep varies A1, B1" in wrong.stderr
+
+
+def test_readme_example_sweeps_through_a_fault():
+    here = os.path.dirname(os.path.abspath(__file__))
+    example = os.path.join(here, "..", "..", "docs", "examples", "sweep-square.json")
+    sweep = read_sweep_file(example)
+    assert sweep.swept == ("A1", "B1") and len(sweep.points) == 16 * 21
+    # B1 = 0 exactly in the middle of its range: the row of faults on the README's map.
+    assert sum(1 for a1, b1 in sweep.points if b1 == 0) == 16
