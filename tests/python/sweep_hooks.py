@@ -4,9 +4,11 @@ module: the tests put this folder on the PYTHONPATH the worker processes inherit
 KES_SWEEP_TEST_FOLDER names a folder where the points leave their traces;
 KES_SWEEP_TEST_STALL names the point whose first try stalls until the test kills it."""
 
+import json
 import os
 import time
 
+import psutil
 from distributed import get_worker
 
 from kestower2.sweep import run_point
@@ -16,11 +18,16 @@ STALL = "KES_SWEEP_TEST_STALL"
 STALLED_PID = "stalled-pid"
 
 
+def listening_addresses():
+    """The addresses this process listens on."""
+    return sorted({c.laddr.ip for c in psutil.Process().connections("inet") if c.status == "LISTEN"})
+
+
 def run_point_noting_worker(task):
-    """run_point, leaving the address of the worker that ran it."""
+    """run_point, leaving the address of the worker that ran it and those it listens on."""
     folder = os.environ[FOLDER]
-    with open(os.path.join(folder, f"address-{os.getpid()}"), "w") as file:
-        file.write(get_worker().address)
+    with open(os.path.join(folder, f"worker-{os.getpid()}.json"), "w") as file:
+        json.dump({"address": get_worker().address, "listening": listening_addresses()}, file)
     return run_point(task)
 
 

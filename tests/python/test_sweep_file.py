@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import kestower2 as k2
-from kestower2.sweep import SweepFileError, parse_sweep, point_tasks, read_sweep_file
+from kestower2.sweep import parse_sweep, point_tasks, read_sweep_file
 from kestower2.sweep.__main__ import main
 
 BASE = {"scene": "square", "passes": 10, "grid": {"A1": [1, 2]}}
@@ -72,6 +72,8 @@ MALFORMED = [
     ("fractional passes", dict(BASE, passes=1.5), '"passes": expected a whole number from 0'),
     ("missing scene file", dict(BASE, scene="gone.kes2"), '"scene": expected an existing scene file'),
     ("scene a number", dict(BASE, scene=3), '"scene": expected "square" or the name'),
+    ("short scene file", dict(BASE, scene="short.kes2"),
+     '"scene": cannot read short.kes2: Read beyond end of file'),
     ("formula", dict(BASE, settings={"formula": "X"}), '"settings.formula": expected "E" or "PE" or "PES", got "X"'),
     ("split as text", dict(BASE, settings={"split": "30"}), '"settings.split": expected 30 or 15 or 10'),
     ("flag not bool", dict(BASE, settings={"t1-off": 1}), '"settings.t1-off": expected true or false'),
@@ -94,6 +96,7 @@ MALFORMED = [
 
 @pytest.mark.parametrize("name,content,message", MALFORMED, ids=[m[0] for m in MALFORMED])
 def test_malformed_file_is_named_before_any_run(tmp_path, capsys, name, content, message):
+    (tmp_path / "short.kes2").write_bytes(bytes(3775))
     path = tmp_path / "bad.json"
     path.write_text(content if isinstance(content, str) else json.dumps(content))
     out = tmp_path / "out"

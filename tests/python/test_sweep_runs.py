@@ -125,11 +125,14 @@ def test_measures_of_the_final_state(serial_folder):
 
 def test_cluster_of_two_processes_equals_serial(serial_folder, tmp_path, traces):
     out = str(tmp_path / "cluster")
+    here = set()  # the scheduler's and the nannies' sockets, in this process
     run_sweep(definition(), out, workers=2, quiet=True,
+              on_record=lambda record: here.update(sweep_hooks.listening_addresses()),
               point_function=sweep_hooks.run_point_noting_worker)
     assert folder_contents(out) == folder_contents(serial_folder)
-    addresses = [path.read_text() for path in traces.glob("address-*")]
-    assert addresses and all(a.startswith("tcp://127.0.0.1:") for a in addresses)
+    workers = [json.loads(path.read_text()) for path in traces.glob("worker-*.json")]
+    assert workers and all(w["address"].startswith("tcp://127.0.0.1:") for w in workers)
+    assert here | {ip for w in workers for ip in w["listening"]} == {"127.0.0.1"}
 
 
 def test_interrupted_then_resumed_equals_uninterrupted(serial_folder, tmp_path):

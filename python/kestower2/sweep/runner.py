@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import hashlib
 import json
+import logging
 import os
 import sys
 import time
@@ -211,12 +212,20 @@ def _run_on_dask(
     from distributed import Client, LocalCluster, as_completed
 
     if scheduler is None:
+        # Everything on the loopback address: the connections, and the HTTP servers the
+        # scheduler and the workers start even without a dashboard (by default on every
+        # address of the machine).
         cluster = LocalCluster(
             n_workers=workers or default_worker_count(),
             threads_per_worker=1,
             processes=True,
             host=LOOPBACK,
-            dashboard_address=None,
+            dashboard_address=f"{LOOPBACK}:0",
+            worker_dashboard_address=f"{LOOPBACK}:0",
+            scheduler_kwargs={"dashboard": False},
+            # Workers slow to stop on a busy machine are warned about and then stopped:
+            # nothing the user need see.
+            silence_logs=logging.ERROR,
         )
         client = Client(cluster)
     else:

@@ -164,6 +164,12 @@ def _scene(value: Any, base_folder: str) -> str:
         return value
     path = os.path.join(base_folder, value)
     _expect(os.path.isfile(path), "scene", "an existing scene file or \"square\"", value)
+    from kestower2 import Scene, SceneFileError
+
+    try:
+        Scene.load(path)
+    except SceneFileError as error:
+        raise SweepFileError(f'"scene": cannot read {value}: {error.strerror}') from None
     return os.path.abspath(path)
 
 
