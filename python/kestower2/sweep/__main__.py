@@ -28,7 +28,7 @@ def _parser() -> argparse.ArgumentParser:
         "on this machine (one worker process per core) or on the scheduler given. Run the "
         "same command again to finish an interrupted sweep.",
     )
-    run.add_argument("sweep", metavar="SWEEP.json")
+    run.add_argument("sweep", metavar="SWEEP.json", help="the sweep file (see the README)")
     run.add_argument("--out", required=True, metavar="DIR", help="the results folder")
     where = run.add_mutually_exclusive_group()
     where.add_argument("--scheduler", metavar="tcp://HOST:8786",
@@ -42,10 +42,11 @@ def _parser() -> argparse.ArgumentParser:
     run.add_argument("--quiet", action="store_true", help="no progress line")
 
     plot = commands.add_parser("plot", help="draw a heat map of a measure over two parameters")
-    plot.add_argument("folder", metavar="DIR")
-    plot.add_argument("--x", required=True, metavar="PARAMETER")
-    plot.add_argument("--y", required=True, metavar="PARAMETER")
-    plot.add_argument("--value", default="min_pair_distance", choices=PLOTTABLE)
+    plot.add_argument("folder", metavar="DIR", help="the results folder of a sweep")
+    plot.add_argument("--x", required=True, metavar="PARAMETER", help="swept parameter across")
+    plot.add_argument("--y", required=True, metavar="PARAMETER", help="swept parameter up")
+    plot.add_argument("--value", default="min_pair_distance", choices=PLOTTABLE,
+                      help="the colour (default min_pair_distance)")
     plot.add_argument("--log", action="store_true", help="a logarithmic colour scale")
     plot.add_argument("--png", metavar="FILE", help="default: DIR/map-VALUE-X-Y.png")
     return parser
