@@ -3,7 +3,8 @@
 # make sanitize: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (default 300).
 # make soak: SOAK_PASSES passes of a 60-taon PES scene under kes2 run, memory watched.
-# make bench: install what is missing, build, run the benchmarks and print the ratios.
+# make bench: install what is missing, build, run the benchmarks and print the ratios (also
+#   those of the Python module against kes2 run).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKES_WERROR=ON
@@ -33,6 +34,9 @@ test: build fuzz-short
 
 bench: build
 	$(BUILD)/bench/kes_bench
+	@if [ -d $(BUILD)/python/kestower2 ]; then \
+	  PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/python_module_bench.py $(BUILD)/cli/kes2; \
+	fi
 	@if [ -d $(BUILD)/python/kestower2/sweep ]; then \
 	  PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/sweep_bench.py; fi
 

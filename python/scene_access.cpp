@@ -55,6 +55,16 @@ void WriteTaonVelocity(Scene& s, int k, const long double uxyz[3]) {
   s.Uz[k] = uxyz[2];
 }
 
-void AlignAllCopies(Scene& scene) {
-  for (int k = 1; k <= Scene::TaonCount; ++k) AlignCopies(scene, k);
+void AlignAllCopies(Scene& s) {
+  // Whole arrays at once: the same values as AlignCopies slot by slot, at a fraction of
+  // the cost of a call that runs a single pass.
+  s.Xn = s.X;
+  s.Yn = s.Y;
+  s.Zn = s.Z;
+  s.Uxn = s.Ux;
+  s.Uyn = s.Uy;
+  s.Uzn = s.Uz;
+  s.DrawX = s.X;
+  s.DrawY = s.Y;
+  s.DrawZ = s.Z;
 }
