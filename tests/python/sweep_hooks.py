@@ -23,15 +23,15 @@ def listening_addresses():
     return sorted({c.laddr.ip for c in psutil.Process().connections("inet") if c.status == "LISTEN"})
 
 
-def run_point_noting_worker(task):
+def run_point_noting_worker(task, base_scene):
     """run_point, leaving the address of the worker that ran it and those it listens on."""
     folder = os.environ[FOLDER]
     with open(os.path.join(folder, f"worker-{os.getpid()}.json"), "w") as file:
         json.dump({"address": get_worker().address, "listening": listening_addresses()}, file)
-    return run_point(task)
+    return run_point(task, base_scene)
 
 
-def run_point_stalling_once(task):
+def run_point_stalling_once(task, base_scene):
     """run_point; the first try of the point named by KES_SWEEP_TEST_STALL writes its
     worker's process id to FOLDER/stalled-pid and waits to be killed."""
     folder = os.environ[FOLDER]
@@ -45,4 +45,4 @@ def run_point_stalling_once(task):
         while time.monotonic() < deadline:
             time.sleep(0.05)
         raise RuntimeError("the test did not kill the worker of the stalled point")
-    return run_point_noting_worker(task)
+    return run_point_noting_worker(task, base_scene)

@@ -11,6 +11,8 @@ import pytest
 
 import kestower2 as k2
 from kestower2.sweep import parse_sweep, point_tasks, read_sweep_file
+from kestower2.sweep.point_run import point_scene
+from kestower2.sweep.runner import base_scene
 from kestower2.sweep.__main__ import main
 
 BASE = {"scene": "square", "passes": 10, "grid": {"A1": [1, 2]}}
@@ -55,11 +57,12 @@ def test_scene_file_and_fixed_parameters_reach_every_point(tmp_path):
     scene.save(str(tmp_path / "nine.kes2"))
     (tmp_path / "sweep.json").write_text(json.dumps(
         {"scene": "nine.kes2", "passes": 5, "parameters": {"D2": "0.5"}, "grid": {"A1": [1, 2]}}))
-    tasks = point_tasks(read_sweep_file(str(tmp_path / "sweep.json")))
-    for task, a1 in zip(tasks, (1, 2)):
-        start = k2.Scene.from_bytes(task.scene_bytes)
+    sweep = read_sweep_file(str(tmp_path / "sweep.json"))
+    base = base_scene(sweep).to_bytes()
+    for task, a1 in zip(point_tasks(sweep), (1, 2)):
+        start = point_scene(task, base)
         assert list(start.present_taons()) == [1, 2, 3, 4, 9]
-        assert start.D2 == np.longdouble("0.5")
+        assert start.D2 == np.longdouble("0.5") and start.A1 == a1
         assert task.parameters == (("A1", a1),)
 
 

@@ -191,10 +191,10 @@ def test_killed_worker_loses_and_doubles_no_point(serial_folder, tmp_path, trace
 def test_failing_point_is_recorded_and_run_again(serial_folder, tmp_path):
     out = str(tmp_path / "failing")
 
-    def fail_point_two(task):
+    def fail_point_two(task, base_scene):
         if task.point_id == "0002":
             raise MemoryError("no room for point 2")
-        return sweep_hooks.run_point(task)
+        return sweep_hooks.run_point(task, base_scene)
 
     progress = run_sweep(definition(), out, serial=True, quiet=True, point_function=fail_point_two)
     assert progress.failed == 1

@@ -18,10 +18,10 @@ TRAJECTORY_HEADER = "step,taon,x,y,z,u(x),u(y),u(z)\n"
 
 @dataclasses.dataclass(frozen=True)
 class PointTask:
-    """What a worker needs for one point: all of it travels with the task."""
+    """What a worker needs for one point besides the sweep's base scene, which travels
+    once to each worker."""
 
     point_id: str
-    scene_bytes: bytes  # the base scene file, with the sweep's fixed parameters set
     parameters: Tuple[Tuple[str, np.longdouble], ...]
     settings_args: Tuple[str, ...]
     passes: int
@@ -41,17 +41,18 @@ class PointOutcome:
     trajectory_csv: Optional[str]
 
 
-def point_scene(task: PointTask) -> k2.Scene:
-    """The scene the point starts from: the scene file kes2 run would be given."""
-    scene = k2.Scene.from_bytes(task.scene_bytes)
+def point_scene(task: PointTask, base_scene: bytes) -> k2.Scene:
+    """The scene the point starts from: the scene file kes2 run would be given.
+    base_scene: the bytes of the sweep's scene file, with its fixed parameters set."""
+    scene = k2.Scene.from_bytes(base_scene)
     for name, value in task.parameters:
         scene.set_parameter(name, value)
     return scene
 
 
-def run_point(task: PointTask) -> PointOutcome:
+def run_point(task: PointTask, base_scene: bytes) -> PointOutcome:
     """Runs the point; a fault is part of the outcome, anything else is raised."""
-    scene = point_scene(task)
+    scene = point_scene(task, base_scene)
     settings = k2.Settings.from_args(list(task.settings_args))
     trajectory_csv = None
     if task.trajectory_every is None:

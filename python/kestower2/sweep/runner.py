@@ -41,11 +41,9 @@ def point_ids(count: int) -> List[str]:
 
 
 def point_tasks(definition: SweepDefinition) -> List[PointTask]:
-    scene_bytes = base_scene(definition).to_bytes()
     return [
         PointTask(
             point_id=point_id,
-            scene_bytes=scene_bytes,
             parameters=tuple(zip(definition.swept, values)),
             settings_args=tuple(definition.settings_args()),
             passes=definition.passes,
@@ -56,11 +54,11 @@ def point_tasks(definition: SweepDefinition) -> List[PointTask]:
     ]
 
 
-def sweep_identity(definition: SweepDefinition, tasks: List[PointTask]) -> Dict[str, object]:
+def sweep_identity(definition: SweepDefinition, scene: bytes) -> Dict[str, object]:
     """What makes two runs the same sweep: the bits of the scene, of every point's values,
     the settings, the passes and the recordings."""
     described = {
-        "scene": tasks[0].scene_bytes.hex() if tasks else "",
+        "scene": scene.hex(),
         "settings": definition.settings_args(),
         "passes": definition.passes,
         "swept": list(definition.swept),
@@ -74,7 +72,7 @@ def sweep_identity(definition: SweepDefinition, tasks: List[PointTask]) -> Dict[
         "settings": definition.settings_args(),
         "passes": definition.passes,
         "parameters": list(definition.swept),
-        "points": len(tasks),
+        "points": len(definition.points),
     }
 
 
@@ -160,13 +158,14 @@ def run_sweep(
     retries: int = DEFAULT_RETRIES,
     quiet: bool = False,
     on_record: Optional[OnRecord] = None,
-    point_function: Callable[[PointTask], PointOutcome] = run_point,
+    point_function: Callable[[PointTask, bytes], PointOutcome] = run_point,
 ) -> Progress:
     """Runs the points of definition not yet done in out; returns the final progress.
     serial: one after another in this process; scheduler: an existing Dask scheduler's
     address; otherwise a LocalCluster of workers processes (one per core by default)."""
+    scene = base_scene(definition).to_bytes()
     tasks = point_tasks(definition)
-    identity = sweep_identity(definition, tasks)
+    identity = sweep_identity(definition, scene)
     with ResultsFolder(out, identity, list(definition.swept)) as folder:
         folder.rebuild_summary()
         done = folder.done_points()
@@ -187,19 +186,19 @@ def run_sweep(
         if pending:
             if serial:
                 progress.begin()
-                _run_serially(pending, point_function, store)
+                _run_serially(pending, scene, point_function, store)
             else:
                 digest = str(identity["digest"])
-                _run_on_dask(pending, point_function, store, progress, scheduler, workers,
-                             retries, digest)
+                _run_on_dask(pending, scene, point_function, store, progress, scheduler,
+                             workers, retries, digest)
         folder.rebuild_summary()
         return progress
 
 
-def _run_serially(pending, point_function, store) -> None:
+def _run_serially(pending, scene, point_function, store) -> None:
     for task in pending:
         try:
-            outcome = point_function(task)
+            outcome = point_function(task, scene)
         except Exception as error:  # recorded as failed; the sweep goes on
             store(task, None, error)
         else:
@@ -207,7 +206,7 @@ def _run_serially(pending, point_function, store) -> None:
 
 
 def _run_on_dask(
-    pending, point_function, store, progress, scheduler, workers, retries, identity_digest
+    pending, scene, point_function, store, progress, scheduler, workers, retries, identity_digest
 ):
     from distributed import Client, LocalCluster, as_completed
 
@@ -235,8 +234,13 @@ def _run_on_dask(
         check_workers(client)
         progress.begin()
         # Keys name the sweep and the point: the same point has the same key on a resume.
-        keys = [f"kes2-point-{identity_digest[:16]}-{task.point_id}" for task in pending]
-        futures = client.map(point_function, pending, key=keys, pure=False, retries=retries)
+        sweep_key = f"kes2-sweep-{identity_digest[:16]}"
+        # The base scene goes to each worker once, as a task of its own: Dask can make it
+        # again from the graph should every worker holding it be lost.
+        scene_future = client.submit(_scene_file, scene, key=f"{sweep_key}-scene", pure=False)
+        keys = [f"{sweep_key}-point-{task.point_id}" for task in pending]
+        futures = client.map(point_function, pending, base_scene=scene_future, key=keys,
+                             pure=False, retries=retries)
         task_of = {future.key: task for future, task in zip(futures, pending)}
         for future in as_completed(futures):
             task = task_of[future.key]
@@ -251,6 +255,10 @@ def _run_on_dask(
         client.close()
         if cluster is not None:
             cluster.close()
+
+
+def _scene_file(data: bytes) -> bytes:
+    return data
 
 
 def default_worker_count() -> int:
