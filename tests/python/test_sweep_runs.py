@@ -135,6 +135,17 @@ def test_cluster_of_two_processes_equals_serial(serial_folder, tmp_path, traces)
     assert here | {ip for w in workers for ip in w["listening"]} == {"127.0.0.1"}
 
 
+def test_existing_scheduler_runs_the_same_sweep_twice(serial_folder, tmp_path):
+    from distributed import LocalCluster
+
+    with LocalCluster(n_workers=1, threads_per_worker=1, processes=True, host="127.0.0.1",
+                      dashboard_address="127.0.0.1:0") as cluster:
+        for name in ("first", "second"):  # the same keys again, on the same scheduler
+            out = str(tmp_path / name)
+            run_sweep(definition(), out, scheduler=cluster.scheduler_address, quiet=True)
+            assert folder_contents(out) == folder_contents(serial_folder)
+
+
 def test_interrupted_then_resumed_equals_uninterrupted(serial_folder, tmp_path):
     out = str(tmp_path / "resumed")
 
