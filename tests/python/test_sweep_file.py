@@ -148,3 +148,17 @@ def test_readme_example_sweeps_through_a_fault():
     assert sweep.swept == ("A1", "B1") and len(sweep.points) == 16 * 21
     # B1 = 0 exactly in the middle of its range: the row of faults on the README's map.
     assert sum(1 for a1, b1 in sweep.points if b1 == 0) == 16
+
+
+@pytest.mark.parametrize("settings,expected", [
+    ({}, k2.Settings()),
+    ({"formula": "PES", "split": 10, "scope": "tao", "t1-off": True, "t2-off": True,
+      "t3-off": True, "blockade": True},
+     k2.Settings(formula="PES", split=10, scope="tao", t1_off=True, t2_off=True, t3_off=True,
+                 blockade=True)),
+    ({"formula": "PE", "t2-off": True, "blockade": False},
+     k2.Settings(formula="PE", t2_off=True)),
+])
+def test_settings_reach_kes2_options(settings, expected):
+    sweep = parse_sweep(json.dumps(dict(BASE, settings=settings)), ".")
+    assert k2.Settings.from_args(sweep.settings_args()).as_dict() == expected.as_dict()
