@@ -10,6 +10,7 @@ should use every core (a ratio of at least 1.7 on two cores).
 import argparse
 import json
 import os
+import resource
 import sys
 import tempfile
 import time
@@ -40,6 +41,14 @@ def sixty_taon_scene(seed=2026):
         placed.append(p)
         scene.set_taon(k, position=p, velocity=rng.uniform(-0.1, 0.1, 3), present=True)
     return scene
+
+
+def cpu_seconds():
+    """CPU time of this process and of its children that have ended (the LocalCluster's
+    workers, the one-core run), user and system."""
+    own = resource.getrusage(resource.RUSAGE_SELF)
+    children = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return own.ru_utime + own.ru_stime + children.ru_utime + children.ru_stime
 
 
 def timed_sweep(definition, out, **where):
@@ -92,11 +101,16 @@ def main():
         workers = default_worker_count()
 
         load_before = os.getloadavg()
+        cpu = [cpu_seconds()]
         serial_rate, serial_wall = timed_sweep(definition, os.path.join(folder, "serial"), serial=True)
+        cpu.append(cpu_seconds())
         one_core_rate, one_core_wall = timed_sweep_on_one_core(
             definition, os.path.join(folder, "one-core"))
+        cpu.append(cpu_seconds())
         cluster_rate, cluster_wall = timed_sweep(definition, os.path.join(folder, "cluster"))
+        cpu.append(cpu_seconds())
         load_after = os.getloadavg()
+        cpu_per_point = [(after - before) / points for before, after in zip(cpu, cpu[1:])]
         summaries = {
             name: open(os.path.join(folder, name, "summary.csv")).read()
             for name in ("serial", "one-core", "cluster")
@@ -106,10 +120,12 @@ def main():
     ratio = cluster_rate / serial_rate
     one_core_ratio = cluster_rate / one_core_rate
     print(f"sweep of {points} points of a 60-taon E scene, {args.passes} passes each")
-    print(f"{'run':<36}{'points/s':>10}{'wall s':>10}")
-    print(f"{'serial, one process':<36}{serial_rate:>10.2f}{serial_wall:>10.1f}")
-    print(f"{'serial, one process on one core':<36}{one_core_rate:>10.2f}{one_core_wall:>10.1f}")
-    print(f"{f'LocalCluster, {workers} worker processes':<36}{cluster_rate:>10.2f}{cluster_wall:>10.1f}")
+    print(f"{'run':<36}{'points/s':>10}{'wall s':>10}{'CPU s/point':>13}")
+    rows = [("serial, one process", serial_rate, serial_wall),
+            ("serial, one process on one core", one_core_rate, one_core_wall),
+            (f"LocalCluster, {workers} worker processes", cluster_rate, cluster_wall)]
+    for (name, rate, wall), cpu_point in zip(rows, cpu_per_point):
+        print(f"{name:<36}{rate:>10.2f}{wall:>10.1f}{cpu_point:>13.3f}")
     print(f"ratio cluster/serial: {ratio:.2f} (target on 2 cores: {TARGET_RATIO_TWO_CORES})")
     print(f"ratio cluster/serial on one core: {one_core_ratio:.2f}")
     print(f"summaries of the three runs equal: {same}")
