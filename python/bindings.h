@@ -14,4 +14,4 @@ void BindRuns(py::class_<struct SceneBox>& scene);
 void BindPictures(py::class_<struct SceneBox>& scene);
 
 // settings=None means the defaults of kes2 run.
-EngineSettings SettingsOrDefault(const py::handle& settings);
+EngineSettings SettingsOrDefault(const py::object& settings);

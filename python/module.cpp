@@ -7,7 +7,11 @@
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The C++ core of kestower2; use the package kestower2.";
   LoadValueClasses();
+  // The classes are kestower2.Scene and kestower2.Settings to users (in signatures, help
+  // and pickles): pybind11 takes a class's module from the module's name when binding it.
+  const py::object ownName = m.attr("__name__");
+  m.attr("__name__") = "kestower2";
   BindSettings(m);
   BindScene(m);
-  for (const char* name : {"Settings", "Scene"}) m.attr(name).attr("__module__") = "kestower2";
+  m.attr("__name__") = ownName;
 }

@@ -41,7 +41,7 @@ void SetPositions(Scene& scene, const long double* frame) {
   }
 }
 
-QImage DrawTrail(Scene& scene, const PictureSettings& p, py::handle trail) {
+QImage DrawTrail(Scene& scene, const PictureSettings& p, py::object trail) {
   const auto frames = py::array_t<long double, py::array::c_style | py::array::forcecast>::ensure(
       trail.attr("frames"));
   if (!frames || frames.ndim() != 3 || frames.shape(1) != Scene::TaonCount || frames.shape(2) != 6)
@@ -76,9 +76,9 @@ int CheckedSide(int side, const char* what) {
   return side;
 }
 
-py::object Render(SceneBox& box, int width, int height, py::handle teta, py::handle psi,
-                  py::handle phi, py::handle scale, py::handle panX, py::handle panY, bool numbers,
-                  py::handle settings, py::handle trail) {
+py::object Render(SceneBox& box, int width, int height, py::object teta, py::object psi,
+                  py::object phi, py::object scale, py::object panX, py::object panY, bool numbers,
+                  py::object settings, py::object trail) {
   PictureSettings p;
   p.width = CheckedSide(width, "width");
   p.height = CheckedSide(height, "height");

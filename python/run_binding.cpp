@@ -84,7 +84,7 @@ py::object ResultOf(const SceneBox& box, const RunOutcome& outcome) {
   return ValueClass("RunResult")(outcome.passesDone, box.scene.StepNumber, FaultOf(outcome));
 }
 
-py::object Run(SceneBox& box, std::int64_t passes, py::handle settingsArg, bool raiseFault) {
+py::object Run(SceneBox& box, std::int64_t passes, py::object settingsArg, bool raiseFault) {
   const EngineSettings settings = SettingsOrDefault(settingsArg);
   const RunOutcome outcome = RunUnlocked(box, settings, CheckedCount(passes, "passes", 0));
   py::object result = ResultOf(box, outcome);
@@ -92,7 +92,7 @@ py::object Run(SceneBox& box, std::int64_t passes, py::handle settingsArg, bool 
   return result;
 }
 
-void Step(SceneBox& box, py::handle settingsArg) {
+void Step(SceneBox& box, py::object settingsArg) {
   const RunOutcome outcome = RunUnlocked(box, SettingsOrDefault(settingsArg), 1);
   if (outcome.fault) RaiseFaultError(FaultOf(outcome), ResultOf(box, outcome));
 }
@@ -135,7 +135,7 @@ class FrameRecorder {
   std::vector<long double> values_;
 };
 
-py::object Record(SceneBox& box, std::int64_t passes, std::int64_t every, py::handle settingsArg,
+py::object Record(SceneBox& box, std::int64_t passes, std::int64_t every, py::object settingsArg,
                   bool raiseFault) {
   const EngineSettings settings = SettingsOrDefault(settingsArg);
   CheckedCount(passes, "passes", 0);

@@ -43,7 +43,7 @@ SceneBox LoadScene(const std::string& path) {
   return box;
 }
 
-SceneBox SquareScene(const py::handle& dt) {
+SceneBox SquareScene(const py::object& dt) {
   SceneBox box;
   box.scene.ImageMode = false;
   BuildFigure(box.scene);
@@ -106,7 +106,7 @@ long double& NamedValue(SceneBox& box, const std::string& name) {
   throw py::value_error("unknown parameter '" + name + "': the names are " + names);
 }
 
-void SetNamedValue(SceneBox& box, const std::string& name, py::handle value) {
+void SetNamedValue(SceneBox& box, const std::string& name, py::object value) {
   long double& target = NamedValue(box, name);
   const long double newValue = LongDoubleFrom(value, name.c_str());
   SceneInUse use(box);
@@ -152,7 +152,7 @@ py::array PresentTaons(const SceneBox& box) {
   return py::array_t<std::int64_t>(static_cast<py::ssize_t>(taons.size()), taons.data());
 }
 
-void SetTaon(SceneBox& box, int k, py::handle position, py::handle velocity, py::handle present) {
+void SetTaon(SceneBox& box, int k, py::object position, py::object velocity, py::object present) {
   CheckedTaon(k);
   long double xyz[3], uxyz[3];
   if (!position.is_none()) ThreeLongDoublesFrom(position, "position", xyz);
@@ -181,7 +181,7 @@ void BindScalars(py::class_<SceneBox>& scene) {
         key == "dt" ? "The time step, np.longdouble." : "Law parameter " + key + ", np.longdouble.";
     scene.def_property(
         name, [key](SceneBox& box) { return ToLongDouble(NamedValue(box, key)); },
-        [key](SceneBox& box, py::handle value) { SetNamedValue(box, key, value); },
+        [key](SceneBox& box, py::object value) { SetNamedValue(box, key, value); },
         (doc + " Set from np.longdouble (every bit kept), float, int or decimal text such as "
                "'0.001' (read as kes2 reads --dt).")
             .c_str());
@@ -227,7 +227,7 @@ then, like a run of the scene file saved at that moment.)");
       .def(
           "copy", [](const SceneBox& box) { return SceneBox(box); }, "An independent copy.")
       .def("__copy__", [](const SceneBox& box) { return SceneBox(box); })
-      .def("__deepcopy__", [](const SceneBox& box, py::handle) { return SceneBox(box); })
+      .def("__deepcopy__", [](const SceneBox& box, py::object) { return SceneBox(box); })
       .def(py::pickle(
           [](SceneBox& box) { return py::make_tuple(SceneBytes(box), box.scene.StepNumber); },
           [](const py::tuple& state) {

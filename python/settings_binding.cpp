@@ -29,11 +29,11 @@ std::string ChoiceList(const std::vector<std::string>& choices) {
   return list;
 }
 
-std::string TypeName(py::handle value) {
+std::string TypeName(py::object value) {
   return py::str(py::type::handle_of(value).attr("__name__"));
 }
 
-std::string ChoiceFrom(py::handle value, const char* what,
+std::string ChoiceFrom(py::object value, const char* what,
                        const std::vector<std::string>& choices) {
   if (!py::isinstance<py::str>(value))
     throw py::type_error(std::string(what) + " takes one of " + ChoiceList(choices) + ", not " +
@@ -45,12 +45,12 @@ std::string ChoiceFrom(py::handle value, const char* what,
                         text + "'");
 }
 
-void SetFormula(EngineSettings& s, py::handle value) {
+void SetFormula(EngineSettings& s, py::object value) {
   const std::string name = ChoiceFrom(value, "formula", FormulaNames);
   s.formula = name == "PES" ? Formula::PES : name == "PE" ? Formula::PE : Formula::E;
 }
 
-void SetSplit(EngineSettings& s, py::handle value) {
+void SetSplit(EngineSettings& s, py::object value) {
   const char* allowed =
       "split takes one of 30, 15, 10 (taons 31..60, 46..60 or 51..60 act with "
       "group 2)";
@@ -65,18 +65,18 @@ void SetSplit(EngineSettings& s, py::handle value) {
   throw py::value_error(std::string(allowed) + ", not " + std::to_string(size));
 }
 
-void SetScope(EngineSettings& s, py::handle value) {
+void SetScope(EngineSettings& s, py::object value) {
   s.scope = ChoiceFrom(value, "scope", ScopeNames) == "tao" ? Scope::Taoscope : Scope::Gravoscope;
 }
 
-bool SwitchFrom(py::handle value, const char* what) {
+bool SwitchFrom(py::object value, const char* what) {
   if (!PyBool_Check(value.ptr()))
     throw py::type_error(std::string(what) + " takes True or False, not " + TypeName(value));
   return value.cast<bool>();
 }
 
-EngineSettings MakeSettings(py::handle formula, py::handle split, py::handle scope, py::handle t1,
-                            py::handle t2, py::handle t3, py::handle blockade) {
+EngineSettings MakeSettings(py::object formula, py::object split, py::object scope, py::object t1,
+                            py::object t2, py::object t3, py::object blockade) {
   EngineSettings s = DefaultEngineSettings();
   SetFormula(s, formula);
   SetSplit(s, split);
@@ -135,7 +135,7 @@ bool Same(const EngineSettings& a, const EngineSettings& b) {
 
 }  // namespace
 
-EngineSettings SettingsOrDefault(const py::handle& settings) {
+EngineSettings SettingsOrDefault(const py::object& settings) {
   if (settings.is_none()) return DefaultEngineSettings();
   if (!py::isinstance<EngineSettings>(settings))
     throw py::type_error("settings takes a kestower2.Settings or None, not " + TypeName(settings));
@@ -164,19 +164,19 @@ blockade: taons 1..4 are not moved (--blockade). Default: False.)")
       .def_property("scope", &ScopeName, &SetScope, "'gravo' or 'tao'.")
       .def_property(
           "t1_off", [](const EngineSettings& s) { return s.T1Off; },
-          [](EngineSettings& s, py::handle v) { s.T1Off = SwitchFrom(v, "t1_off"); },
+          [](EngineSettings& s, py::object v) { s.T1Off = SwitchFrom(v, "t1_off"); },
           "PES term \"(1+6)'\" left out.")
       .def_property(
           "t2_off", [](const EngineSettings& s) { return s.T2Off; },
-          [](EngineSettings& s, py::handle v) { s.T2Off = SwitchFrom(v, "t2_off"); },
+          [](EngineSettings& s, py::object v) { s.T2Off = SwitchFrom(v, "t2_off"); },
           "PES term \"(2)'\" left out.")
       .def_property(
           "t3_off", [](const EngineSettings& s) { return s.T3Off; },
-          [](EngineSettings& s, py::handle v) { s.T3Off = SwitchFrom(v, "t3_off"); },
+          [](EngineSettings& s, py::object v) { s.T3Off = SwitchFrom(v, "t3_off"); },
           "PES term \"(3-:-5)'\" left out.")
       .def_property(
           "blockade", [](const EngineSettings& s) { return s.Blockade; },
-          [](EngineSettings& s, py::handle v) { s.Blockade = SwitchFrom(v, "blockade"); },
+          [](EngineSettings& s, py::object v) { s.Blockade = SwitchFrom(v, "blockade"); },
           "Taons 1..4 are not moved.")
       .def("to_args", &ToArgs, "The same settings as kes2 run options: ['--formula', 'E', ...].")
       .def_static("from_args", &FromArgs, py::arg("args"),
@@ -185,11 +185,11 @@ blockade: taons 1..4 are not moved (--blockade). Default: False.)")
       .def("as_dict", &AsDict, "The settings as a dict of the keyword arguments of Settings().")
       .def("__repr__", &Repr)
       .def("__eq__",
-           [](const EngineSettings& a, py::handle b) {
+           [](const EngineSettings& a, py::object b) {
              return py::isinstance<EngineSettings>(b) && Same(a, b.cast<EngineSettings>());
            })
       .def("__copy__", [](const EngineSettings& s) { return s; })
-      .def("__deepcopy__", [](const EngineSettings& s, py::handle) { return s; })
+      .def("__deepcopy__", [](const EngineSettings& s, py::object) { return s; })
       .def(py::pickle([](const EngineSettings& s) { return py::make_tuple(ToArgs(s)); },
                       [](const py::tuple& state) {
                         return FromArgs(state[0].cast<std::vector<std::string>>());

@@ -97,3 +97,9 @@ def _frames(
 
 
 Scene.frames = _frames
+
+# Shown (and pickled) as what they are to users: kestower2.FaultError, not a private path.
+for _value_class in (Fault, FaultError, Picture, RunResult, SceneFileError, SceneJsonError,
+                     Trajectory):
+    _value_class.__module__ = __name__
+del _value_class

@@ -49,4 +49,22 @@ cd "$prefix"
 "$prefix/bin/kes2" info square.kes2 | grep -q '^taons present: 4$' || fail "the installed kes2 cannot read it"
 version=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kestower2" --version) || fail "kestower2 --version failed"
 [[ $version == "kestower2 "[0-9]* ]] || fail "kestower2 --version said '$version'"
+
+# The Python module, when this build has one: importable by Debian's python3 from the
+# prefix alone, and working away from the build tree.
+if [ -d "$build/python/kestower2" ]; then
+  module=$(find "$prefix/lib" -path '*/kestower2/__init__.py' | head -1)
+  [ -n "$module" ] || fail "the Python module kestower2 is not installed under lib/"
+  site=$(dirname "$(dirname "$module")")
+  case $site in
+    "$prefix"/lib/python3.*/dist-packages) ;;
+    *) fail "kestower2 is installed in $site, not in lib/python3.X/dist-packages" ;;
+  esac
+  env -u PYTHONPATH PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c '
+import kestower2 as k2
+scene = k2.Scene.load("square.kes2")
+scene.run(10)
+assert scene.step_number == 10 and scene.render().png.startswith(b"\x89PNG")
+' || fail "the installed Python module does not work"
+fi
 echo "installed and checked in a fresh prefix"

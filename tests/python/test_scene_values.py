@@ -194,3 +194,19 @@ def test_settings_refuse_what_kes2_run_refuses():
         k2.Settings.from_args(["--scope", "taon"])
     with pytest.raises(TypeError, match="settings takes a kestower2.Settings or None, not dict"):
         k2.Scene.square().run(1, {"formula": "PE"})
+
+
+def test_the_type_stub_names_what_the_module_has():
+    import ast
+    import pathlib
+
+    stub = ast.parse((pathlib.Path(k2.__file__).parent / "__init__.pyi").read_text())
+    declared = {node.name: {item.target.id if isinstance(item, ast.AnnAssign) else item.name
+                            for item in node.body
+                            if isinstance(item, (ast.FunctionDef, ast.AnnAssign))}
+                for node in stub.body if isinstance(node, ast.ClassDef)}
+    for cls in (k2.Scene, k2.Settings):
+        public = {name for name in dir(cls) if not name.startswith("_")}
+        assert declared[cls.__name__] - {"__init__"} == public
+    for name in k2.__all__:
+        assert getattr(k2, name).__doc__ or name in ("FRAME_COLUMNS", "TAON_COUNT")
