@@ -45,6 +45,8 @@ bench: build
 	@if [ -d $(BUILD)/python/kestower2 ]; then \
 	  PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/python_module_bench.py $(BUILD)/cli/kes2; \
 	fi
+	@if [ -d $(BUILD)/python/kestower2/sweep ]; then \
+	  PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/sweep_bench.py; fi
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \

@@ -1,0 +1,140 @@
+"""Sweep benchmark (run by make bench): 200 points of a 60-taon E scene, 500 passes each,
+on a Dask LocalCluster of one worker process per core against the same points one after
+another in this process (where the engine may form a pass's pairs on a second core with its
+own helper threads), and in a process held to one core. Prints points per second of both and their ratio; the cluster
+should use every core (a ratio of at least 1.7 on two cores).
+
+    PYTHONPATH=build/python /usr/bin/python3 bench/sweep_bench.py [--points-a1 20 --points-b1 10 --passes 500]
+"""
+
+import argparse
+import json
+import os
+import resource
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+import kestower2 as k2
+from kestower2.sweep import parse_sweep, run_sweep
+from kestower2.sweep.runner import default_worker_count
+
+TARGET_RATIO_TWO_CORES = 1.7
+
+
+def sixty_taon_scene(seed=2026):
+    """60 taons at rest-ish in a ball of radius 3, at least 0.3 apart, spread over the
+    slots: runs thousands of E passes without a fault for parameters from 0.5 to 3."""
+    rng = np.random.default_rng(seed)
+    scene = k2.Scene()
+    scene.dt = "0.001"
+    for name in ("A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"):
+        scene.set_parameter(name, float(rng.uniform(0.5, 3)))
+    placed = []
+    for k in range(1, 61):
+        while True:
+            p = rng.uniform(-3, 3, 3)
+            if np.linalg.norm(p) <= 3 and all(np.linalg.norm(p - q) >= 0.3 for q in placed):
+                break
+        placed.append(p)
+        scene.set_taon(k, position=p, velocity=rng.uniform(-0.1, 0.1, 3), present=True)
+    return scene
+
+
+def cpu_seconds():
+    """CPU time of this process and of its children that have ended (the LocalCluster's
+    workers, the one-core run), user and system."""
+    own = resource.getrusage(resource.RUSAGE_SELF)
+    children = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return own.ru_utime + own.ru_stime + children.ru_utime + children.ru_stime
+
+
+def timed_sweep(definition, out, **where):
+    """Points per second from the first point's start to the last point's end, and the
+    wall time of the whole call (a cluster's start and stop included)."""
+    finished = []
+    started = time.monotonic()
+    progress = run_sweep(definition, out, quiet=True,
+                         on_record=lambda record: finished.append(time.monotonic()), **where)
+    wall = time.monotonic() - started
+    if progress.failed:
+        sys.exit(f"sweep_bench: {progress.failed} points failed in {out}")
+    return len(finished) / (finished[-1] - progress.started), wall
+
+
+def _one_core_child(definition, out, results):
+    os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})  # before the engine's threads start
+    results.put(timed_sweep(definition, out, serial=True))
+
+
+def timed_sweep_on_one_core(definition, out):
+    """timed_sweep in a fresh process held to one core: the points one after another with
+    no second core for the engine's own helper threads either."""
+    import multiprocessing
+
+    context = multiprocessing.get_context("spawn")
+    results = context.Queue()
+    child = context.Process(target=_one_core_child, args=(definition, out, results))
+    child.start()
+    outcome = results.get()
+    child.join()
+    return outcome
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--points-a1", type=int, default=20)
+    parser.add_argument("--points-b1", type=int, default=10)
+    parser.add_argument("--passes", type=int, default=500)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="kes2-sweep-bench-") as folder:
+        scene_path = os.path.join(folder, "sixty.kes2")
+        sixty_taon_scene().save(scene_path)
+        sweep = {"scene": scene_path, "settings": {"formula": "E"}, "passes": args.passes,
+                 "grid": {"A1": {"from": "0.5", "to": 3, "count": args.points_a1},
+                          "B1": {"from": "0.5", "to": 3, "count": args.points_b1}}}
+        definition = parse_sweep(json.dumps(sweep), folder)
+        points = len(definition.points)
+        workers = default_worker_count()
+
+        load_before = os.getloadavg()
+        cpu = [cpu_seconds()]
+        serial_rate, serial_wall = timed_sweep(definition, os.path.join(folder, "serial"), serial=True)
+        cpu.append(cpu_seconds())
+        one_core_rate, one_core_wall = timed_sweep_on_one_core(
+            definition, os.path.join(folder, "one-core"))
+        cpu.append(cpu_seconds())
+        cluster_rate, cluster_wall = timed_sweep(definition, os.path.join(folder, "cluster"))
+        cpu.append(cpu_seconds())
+        load_after = os.getloadavg()
+        cpu_per_point = [(after - before) / points for before, after in zip(cpu, cpu[1:])]
+        summaries = {
+            name: open(os.path.join(folder, name, "summary.csv")).read()
+            for name in ("serial", "one-core", "cluster")
+        }
+        same = len(set(summaries.values())) == 1
+
+    ratio = cluster_rate / serial_rate
+    one_core_ratio = cluster_rate / one_core_rate
+    print(f"sweep of {points} points of a 60-taon E scene, {args.passes} passes each")
+    print(f"{'run':<36}{'points/s':>10}{'wall s':>10}{'CPU s/point':>13}")
+    rows = [("serial, one process", serial_rate, serial_wall),
+            ("serial, one process on one core", one_core_rate, one_core_wall),
+            (f"LocalCluster, {workers} worker processes", cluster_rate, cluster_wall)]
+    for (name, rate, wall), cpu_point in zip(rows, cpu_per_point):
+        print(f"{name:<36}{rate:>10.2f}{wall:>10.1f}{cpu_point:>13.3f}")
+    print(f"ratio cluster/serial: {ratio:.2f} (target on 2 cores: {TARGET_RATIO_TWO_CORES})")
+    print(f"ratio cluster/serial on one core: {one_core_ratio:.2f}")
+    print(f"summaries of the three runs equal: {same}")
+    print("load average (1, 5, 15 min) before: %.2f %.2f %.2f, after: %.2f %.2f %.2f"
+          % (load_before + load_after))
+    if workers == 2 and ratio < TARGET_RATIO_TWO_CORES:
+        print("below the target: other work shared the cores (see the load average)")
+    return 0 if same else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,47 @@
+"""Sweeps of a scene's parameter space on Dask: many independent runs of one scene with
+other parameter values, each exactly as kes2 run would run it.
+
+    python3 -m kestower2.sweep run SWEEP.json --out DIR [--scheduler tcp://HOST:8786]
+    python3 -m kestower2.sweep plot DIR --x A1 --y B1 --value min_pair_distance
+
+From Python:
+
+    from kestower2.sweep import read_sweep_file, run_sweep, draw_heat_map
+    run_sweep(read_sweep_file("sweep.json"), "results")       # a LocalCluster here
+    draw_heat_map("results", "A1", "B1", "min_pair_distance")
+
+The points run on a Dask LocalCluster of one worker process per core, bound to the
+loopback address, unless a scheduler's address is given. Each finished point is written
+into DIR at once (files renamed into place); running the same sweep into the same DIR again
+runs only the points that are not there yet. See sweep_file for the file's keys.
+"""
+
+from kestower2.sweep.heat_map import HeatMapError, draw_heat_map
+from kestower2.sweep.measures import MEASURE_NAMES, final_state_measures
+from kestower2.sweep.point_run import PointOutcome, PointTask, run_point
+from kestower2.sweep.results_folder import ResultsFolderError
+from kestower2.sweep.runner import WorkerMismatch, point_tasks, run_sweep
+from kestower2.sweep.sweep_file import (
+    SweepDefinition,
+    SweepFileError,
+    parse_sweep,
+    read_sweep_file,
+)
+
+__all__ = [
+    "MEASURE_NAMES",
+    "HeatMapError",
+    "PointOutcome",
+    "PointTask",
+    "ResultsFolderError",
+    "SweepDefinition",
+    "SweepFileError",
+    "WorkerMismatch",
+    "draw_heat_map",
+    "final_state_measures",
+    "parse_sweep",
+    "point_tasks",
+    "read_sweep_file",
+    "run_point",
+    "run_sweep",
+]

@@ -1,0 +1,121 @@
+"""A PNG heat map of one measure of a sweep's summary over two swept parameters, with
+faulting points marked. A grid gives a map of cells; a random sample a map of dots."""
+
+from __future__ import annotations
+
+import csv
+import os
+from typing import Dict, List, Optional
+
+import numpy as np
+
+from kestower2.sweep.measures import MEASURE_NAMES
+from kestower2.sweep.results_folder import SUMMARY
+
+PLOTTABLE = MEASURE_NAMES + ("step",)
+
+
+class HeatMapError(ValueError):
+    """A map that cannot be drawn from this folder: the message says why."""
+
+
+def read_summary(folder: str) -> List[Dict[str, str]]:
+    path = os.path.join(folder, SUMMARY)
+    try:
+        with open(path, newline="", encoding="utf-8") as file:
+            return list(csv.DictReader(file))
+    except FileNotFoundError:
+        raise HeatMapError(f"{path} does not exist: run the sweep into {folder} first") from None
+
+
+def _number(text: str) -> float:
+    # Exact 80-bit text; a plot needs no more than a double.
+    return float(np.longdouble(text)) if text else float("nan")
+
+
+def draw_heat_map(
+    folder: str, x: str, y: str, value: str, output: Optional[str] = None, log: bool = False
+) -> str:
+    """Draws value over x and y from folder's summary into output (by default
+    folder/map-VALUE-X-Y.png); returns the file's name."""
+    rows = read_summary(folder)
+    if not rows:
+        raise HeatMapError(f"{os.path.join(folder, SUMMARY)} has no points yet")
+    swept = [c for c in rows[0] if c not in ("point", "status", "step", "fault_kind",
+                                             "fault_step", "fault_taon", "error")
+             and c not in MEASURE_NAMES]
+    for axis, name in (("--x", x), ("--y", y)):
+        if name not in swept:
+            raise HeatMapError(f"{axis} {name}: the sweep varies {', '.join(swept)}")
+    if x == y:
+        raise HeatMapError("--x and --y name the same parameter")
+    if value not in PLOTTABLE:
+        raise HeatMapError(f"--value {value}: expected one of {', '.join(PLOTTABLE)}")
+    others = [name for name in swept if name not in (x, y)]
+    cells = {}
+    for row in rows:
+        place = (row[x], row[y])
+        if place in cells:
+            raise HeatMapError(
+                f"several points share {x} = {row[x]} and {y} = {row[y]}: the sweep also "
+                f"varies {', '.join(others)}; plot two parameters that alone tell points apart"
+            )
+        cells[place] = row
+    output = output or os.path.join(folder, f"map-{value}-{x}-{y}.png")
+    _draw(rows, x, y, value, output, log)
+    return output
+
+
+def _draw(rows: List[Dict[str, str]], x: str, y: str, value: str, output: str, log: bool) -> None:
+    import matplotlib
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    from matplotlib.colors import LogNorm
+
+    xs = np.array([_number(r[x]) for r in rows])
+    ys = np.array([_number(r[y]) for r in rows])
+    values = np.array([_number(r[value]) if r["status"] == "done" else np.nan for r in rows])
+    faulted = np.array([r["fault_kind"] != "" for r in rows])
+    failed = np.array([r["status"] != "done" for r in rows])
+
+    if log:
+        if np.any(values <= 0):
+            raise HeatMapError(f"--log: {value} is not above 0 everywhere")
+        # A measure that spans decades shows its structure on a logarithmic scale.
+    norm = LogNorm() if log else None
+    figure, axes = plt.subplots(figsize=(7, 5.5), dpi=100)
+    x_values, y_values = np.unique(xs), np.unique(ys)
+    if len(rows) == len(x_values) * len(y_values):
+        grid = np.full((len(y_values), len(x_values)), np.nan)
+        grid[np.searchsorted(y_values, ys), np.searchsorted(x_values, xs)] = values
+        mesh = axes.pcolormesh(_edges(x_values), _edges(y_values), np.ma.masked_invalid(grid),
+                               cmap="viridis", shading="flat", norm=norm)
+    else:
+        mesh = axes.scatter(xs, ys, c=values, cmap="viridis", s=60, norm=norm)
+    label = value.replace("_", " ") + (" (logarithmic)" if log else "")
+    figure.colorbar(mesh, ax=axes, label=label)
+    if faulted.any():
+        axes.scatter(xs[faulted], ys[faulted], marker="x", color="red", s=50,
+                     label="fault (state before it)")
+    if failed.any():
+        axes.scatter(xs[failed], ys[failed], marker="s", facecolors="none",
+                     edgecolors="white", s=50, label="failed")
+    if faulted.any() or failed.any():
+        axes.legend(loc="upper right", framealpha=0.8)
+    axes.set_xlabel(x)
+    axes.set_ylabel(y)
+    axes.set_title(f"{value.replace('_', ' ')} over {x} and {y} ({len(rows)} points)")
+    figure.tight_layout()
+    figure.savefig(output)
+    plt.close(figure)
+
+
+def _edges(centres: np.ndarray) -> np.ndarray:
+    """Cell edges halfway between neighbouring values (a unit cell around a lone value)."""
+    if len(centres) == 1:
+        return np.array([centres[0] - 0.5, centres[0] + 0.5])
+    middles = (centres[:-1] + centres[1:]) / 2
+    return np.concatenate(
+        ([centres[0] - (middles[0] - centres[0])], middles, [centres[-1] + (centres[-1] - middles[-1])])
+    )

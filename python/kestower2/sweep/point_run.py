@@ -1,0 +1,91 @@
+"""One point of a sweep: the base scene with the point's parameters, run for the sweep's
+passes exactly as kes2 run runs it. This is the function the workers call; it reads and
+writes no file, so that a point retried on another worker leaves no trace of the first try.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+from typing import Dict, List, Optional, Tuple
+
+import numpy as np
+
+import kestower2 as k2
+from kestower2.sweep.measures import final_state_measures
+
+TRAJECTORY_HEADER = "step,taon,x,y,z,u(x),u(y),u(z)\n"
+
+
+@dataclasses.dataclass(frozen=True)
+class PointTask:
+    """What a worker needs for one point besides the sweep's base scene, which travels
+    once to each worker."""
+
+    point_id: str
+    parameters: Tuple[Tuple[str, np.longdouble], ...]
+    settings_args: Tuple[str, ...]
+    passes: int
+    keep_scene: bool
+    trajectory_every: Optional[int]
+
+
+@dataclasses.dataclass(frozen=True)
+class PointOutcome:
+    """What a point gives back: the summary values, and the optional files' contents."""
+
+    point_id: str
+    step: int
+    fault: Optional[k2.Fault]
+    measures: Dict[str, np.longdouble]
+    scene_bytes: Optional[bytes]
+    trajectory_csv: Optional[str]
+
+
+def point_scene(task: PointTask, base_scene: bytes) -> k2.Scene:
+    """The scene the point starts from: the scene file kes2 run would be given.
+    base_scene: the bytes of the sweep's scene file, with its fixed parameters set."""
+    scene = k2.Scene.from_bytes(base_scene)
+    for name, value in task.parameters:
+        scene.set_parameter(name, value)
+    return scene
+
+
+def run_point(task: PointTask, base_scene: bytes) -> PointOutcome:
+    """Runs the point; a fault is part of the outcome, anything else is raised."""
+    scene = point_scene(task, base_scene)
+    settings = k2.Settings.from_args(list(task.settings_args))
+    trajectory_csv = None
+    if task.trajectory_every is None:
+        fault = scene.run(task.passes, settings, raise_fault=False).fault
+    else:
+        trajectory = scene.record(
+            task.passes, task.trajectory_every, settings, raise_fault=False
+        )
+        fault = trajectory.fault
+        trajectory_csv = trajectory_text(trajectory)
+    return PointOutcome(
+        point_id=task.point_id,
+        step=scene.step_number,
+        fault=fault,
+        measures=final_state_measures(scene),
+        scene_bytes=scene.to_bytes() if task.keep_scene else None,
+        trajectory_csv=trajectory_csv,
+    )
+
+
+def exact_text(value: np.longdouble) -> str:
+    """The fewest decimal digits that read back as exactly this 80-bit value (numpy's
+    shortest unique text: "0.001", "-0.0", "1.0000000000000000818e-05", "nan")."""
+    return str(np.longdouble(value))
+
+
+def trajectory_text(trajectory: k2.Trajectory) -> str:
+    """The trajectory in the columns of kes2 run --trajectory: one row per present taon
+    and recorded step; the values in exact_text, so that each reads back to its bits."""
+    rows: List[str] = [TRAJECTORY_HEADER]
+    taons = trajectory.present_taons()
+    for step, frame in zip(trajectory.steps, trajectory.frames):
+        for taon in taons:
+            values = ",".join(exact_text(v) for v in frame[taon - 1])
+            rows.append(f"{step},{taon},{values}\n")
+    return "".join(rows)

@@ -1,0 +1,158 @@
+"""The output folder of a sweep, written so that nothing is lost and nothing is doubled.
+
+    DIR/sweep.json             what the sweep is (its digest): a resume must be the same sweep
+    DIR/points/ID.json         one point's result, the record that the point is done
+    DIR/scenes/ID.kes2         its final scene file (when recorded)
+    DIR/trajectories/ID.csv    its trajectory (when recorded)
+    DIR/summary.csv            one row a point, built from points/
+
+Every file is written to a temporary name in its folder and renamed into place, so a file
+is either whole or absent. A point's own files come before its points/ID.json, which is
+written last: a point whose record exists is done. Rows are added to summary.csv as points
+finish; at the start and the end of every run the summary is rebuilt from points/, in point
+order, so that a row added twice or cut short by a crash never outlives the run.
+"""
+
+from __future__ import annotations
+
+import csv
+import fcntl
+import glob
+import io
+import json
+import os
+import tempfile
+from typing import Dict, Iterable, List, Optional
+
+from kestower2.sweep.measures import MEASURE_NAMES
+
+SUMMARY = "summary.csv"
+IDENTITY = "sweep.json"
+FAULT_COLUMNS = ("fault_kind", "fault_step", "fault_taon")
+
+
+class ResultsFolderError(RuntimeError):
+    """The output folder cannot take this sweep."""
+
+
+def summary_columns(swept: Iterable[str]) -> List[str]:
+    return ["point", *swept, "status", "step", *FAULT_COLUMNS, *MEASURE_NAMES, "error"]
+
+
+def write_atomically(path: str, data: bytes) -> None:
+    """Writes data to path through a temporary file in the same folder and a rename."""
+    folder = os.path.dirname(path)
+    handle, temporary = tempfile.mkstemp(dir=folder, prefix=".", suffix=".tmp")
+    try:
+        with os.fdopen(handle, "wb") as file:
+            file.write(data)
+            file.flush()
+            os.fsync(file.fileno())
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+class ResultsFolder:
+    """DIR of one sweep, held by one writer at a time (a lock on DIR/.lock)."""
+
+    def __init__(self, path: str, identity: Dict[str, object], swept: List[str]):
+        self.path = path
+        self.columns = summary_columns(swept)
+        for folder in ("points", "scenes", "trajectories"):
+            os.makedirs(os.path.join(path, folder), exist_ok=True)
+        self._lock = open(os.path.join(path, ".lock"), "w")
+        try:
+            fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            self._lock.close()
+            raise ResultsFolderError(f"{path}: another sweep is writing into this folder") from None
+        self._check_identity(identity)
+        self._remove_leftovers()
+
+    def close(self) -> None:
+        self._lock.close()
+
+    def __enter__(self) -> "ResultsFolder":
+        return self
+
+    def __exit__(self, *exc: object) -> None:
+        self.close()
+
+    def _check_identity(self, identity: Dict[str, object]) -> None:
+        path = os.path.join(self.path, IDENTITY)
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as file:
+                held = json.load(file)
+            if held.get("digest") != identity["digest"]:
+                raise ResultsFolderError(
+                    f"{self.path} holds the results of another sweep (or of this sweep file "
+                    "before a change); give another --out"
+                )
+            return
+        if glob.glob(os.path.join(self.path, "points", "*.json")):
+            raise ResultsFolderError(f"{self.path} holds points but no {IDENTITY}; give another --out")
+        write_atomically(path, (json.dumps(identity, indent=2) + "\n").encode())
+
+    def _remove_leftovers(self) -> None:
+        """Temporary files of a run that was killed, and records of points that failed:
+        those run again."""
+        for pattern in (".*.tmp", "*/.*.tmp"):
+            for leftover in glob.glob(os.path.join(self.path, pattern)):
+                os.unlink(leftover)
+        for point_id, record in self.records().items():
+            if record["status"] != "done":
+                os.unlink(self._record_path(point_id))
+
+    def _record_path(self, point_id: str) -> str:
+        return os.path.join(self.path, "points", f"{point_id}.json")
+
+    def records(self) -> Dict[str, Dict[str, str]]:
+        """The recorded points by id."""
+        found = {}
+        for path in sorted(glob.glob(os.path.join(self.path, "points", "*.json"))):
+            with open(path, encoding="utf-8") as file:
+                record = json.load(file)
+            found[record["point"]] = record
+        return found
+
+    def done_points(self) -> set:
+        return {point_id for point_id, r in self.records().items() if r["status"] == "done"}
+
+    def store(
+        self,
+        record: Dict[str, str],
+        scene_bytes: Optional[bytes] = None,
+        trajectory_csv: Optional[str] = None,
+    ) -> None:
+        """Writes a point's files, then its record, then its summary row."""
+        point_id = record["point"]
+        if scene_bytes is not None:
+            write_atomically(os.path.join(self.path, "scenes", f"{point_id}.kes2"), scene_bytes)
+        if trajectory_csv is not None:
+            write_atomically(
+                os.path.join(self.path, "trajectories", f"{point_id}.csv"), trajectory_csv.encode()
+            )
+        text = json.dumps(record, indent=1, sort_keys=True) + "\n"
+        write_atomically(self._record_path(point_id), text.encode())
+        self._append_row(record)
+
+    def _append_row(self, record: Dict[str, str]) -> None:
+        # One write of one whole line to a file opened for appending.
+        line = io.StringIO()
+        csv.DictWriter(line, self.columns, lineterminator="\n").writerow(record)
+        handle = os.open(os.path.join(self.path, SUMMARY), os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o644)
+        try:
+            os.write(handle, line.getvalue().encode())
+        finally:
+            os.close(handle)
+
+    def rebuild_summary(self) -> None:
+        """summary.csv from the records, one row a point, in point order."""
+        text = io.StringIO()
+        writer = csv.DictWriter(text, self.columns, lineterminator="\n")
+        writer.writeheader()
+        for record in self.records().values():
+            writer.writerow(record)
+        write_atomically(os.path.join(self.path, SUMMARY), text.getvalue().encode())

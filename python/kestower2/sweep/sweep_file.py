@@ -1,0 +1,349 @@
+"""The sweep file: a small JSON file naming the base scene, the settings, the passes per
+point, the points (a grid or a seeded random sample) and what each point records.
+
+    {
+      "scene": "square",                      # or a scene file, relative to this file
+      "settings": {"formula": "E", "split": 30, "scope": "gravo",
+                   "t1-off": false, "t2-off": false, "t3-off": false, "blockade": false},
+      "passes": 2000,
+      "parameters": {"dt": "0.001"},          # optional: fixed values for every point
+      "grid": {"A1": [0.5, 1, 2], "B1": {"from": 0.5, "to": 3, "count": 6}},
+      "sample": {"seed": 7, "size": 100,      # instead of "grid"
+                 "ranges": {"A1": {"from": 0.5, "to": 3}}},
+      "record": {"scene": true, "trajectory_every": 100}
+    }
+
+Every problem is reported as SweepFileError naming the key and what was expected, before
+anything runs. Numbers keep every digit written: 0.001 becomes the 80-bit value nearest
+to 0.001, as kes2 reads it, never the double nearest to it.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import json
+import os
+from typing import Any, Dict, List, Optional, Tuple
+
+import numpy as np
+
+PARAMETER_NAMES = ("dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2")
+
+# kes2 run's option names and the values each takes (the first is the default).
+SETTING_CHOICES = {
+    "formula": ("E", "PE", "PES"),
+    "split": (30, 15, 10),
+    "scope": ("gravo", "tao"),
+}
+SETTING_FLAGS = ("t1-off", "t2-off", "t3-off", "blockade")
+
+TOP_KEYS = ("scene", "settings", "passes", "parameters", "grid", "sample", "record")
+MAX_PASSES = 2**31 - 1
+
+
+class SweepFileError(ValueError):
+    """A sweep file that cannot be run: the message names the key and what was expected."""
+
+
+class NumberText(str):
+    """A number as written in the JSON file, kept as text so that no digit is lost."""
+
+
+@dataclasses.dataclass(frozen=True)
+class Recordings:
+    """What each point keeps besides its summary row."""
+
+    scene: bool = False  # the final scene file
+    trajectory_every: Optional[int] = None  # a trajectory every K passes
+
+
+@dataclasses.dataclass(frozen=True)
+class SweepDefinition:
+    """A sweep file read and checked. scene is "square" or an absolute scene file path;
+    values: each swept parameter's values in point order (np.longdouble), one tuple a
+    point; fixed: parameters set on every point."""
+
+    scene: str
+    settings: Dict[str, Any]
+    passes: int
+    fixed: Dict[str, np.longdouble]
+    swept: Tuple[str, ...]
+    points: Tuple[Tuple[np.longdouble, ...], ...]
+    record: Recordings
+
+    def settings_args(self) -> List[str]:
+        """The settings as kes2 run options."""
+        args = ["--formula", self.settings["formula"], "--split", str(self.settings["split"])]
+        args += ["--scope", self.settings["scope"]]
+        return args + [f"--{flag}" for flag in SETTING_FLAGS if self.settings[flag]]
+
+
+def read_sweep_file(path: str) -> SweepDefinition:
+    """Reads and checks a sweep file; SweepFileError names the first problem."""
+    try:
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+    except OSError as error:
+        raise SweepFileError(f"{path}: cannot read the sweep file: {error.strerror}") from None
+    return parse_sweep(text, os.path.dirname(os.path.abspath(path)), path)
+
+
+def parse_sweep(text: str, base_folder: str, name: str = "sweep file") -> SweepDefinition:
+    """Reads the JSON text of a sweep; scene file names are relative to base_folder."""
+    try:
+        data = json.loads(text, parse_float=NumberText, parse_int=_whole_number)
+    except json.JSONDecodeError as error:
+        raise SweepFileError(
+            f"{name}: not JSON: {error.msg} at line {error.lineno}, column {error.colno}"
+        ) from None
+    try:
+        return _definition(data, base_folder)
+    except SweepFileError as error:
+        raise SweepFileError(f"{name}: {error}") from None
+
+
+class _WholeNumber(int):
+    """A whole number as written, with its text kept for reading as an 80-bit value."""
+
+    text: str
+
+
+def _whole_number(text: str) -> _WholeNumber:
+    number = _WholeNumber(text)
+    number.text = text
+    return number
+
+
+def _definition(data: Any, base_folder: str) -> SweepDefinition:
+    _expect(isinstance(data, dict), "the file", "a JSON object", data)
+    unknown = [key for key in data if key not in TOP_KEYS]
+    if unknown:
+        raise SweepFileError(
+            f'unknown key "{unknown[0]}": expected only {", ".join(TOP_KEYS)}'
+        )
+    for key in ("scene", "passes"):
+        if key not in data:
+            raise SweepFileError(f'missing key "{key}"')
+    if ("grid" in data) == ("sample" in data):
+        raise SweepFileError('expected exactly one of "grid" and "sample"')
+
+    fixed = _fixed_parameters(data.get("parameters", {}))
+    swept, points = (
+        _grid(data["grid"]) if "grid" in data else _sample(data["sample"])
+    )
+    doubled = [name for name in swept if name in fixed]
+    if doubled:
+        raise SweepFileError(f'"parameters.{doubled[0]}": {doubled[0]} is also swept')
+    return SweepDefinition(
+        scene=_scene(data["scene"], base_folder),
+        settings=_settings(data.get("settings", {})),
+        passes=_count(data["passes"], "passes", 0, MAX_PASSES),
+        fixed=fixed,
+        swept=swept,
+        points=points,
+        record=_recordings(data.get("record", {})),
+    )
+
+
+def _expect(condition: bool, key: str, expected: str, value: Any) -> None:
+    if not condition:
+        shown = json.dumps(value) if not isinstance(value, NumberText) else str(value)
+        if len(shown) > 60:
+            shown = shown[:57] + "..."
+        raise SweepFileError(f'"{key}": expected {expected}, got {shown}')
+
+
+def _scene(value: Any, base_folder: str) -> str:
+    _expect(
+        isinstance(value, str) and value != "" and not isinstance(value, NumberText),
+        "scene",
+        '"square" or the name of a scene file',
+        value,
+    )
+    if value == "square":
+        return value
+    path = os.path.join(base_folder, value)
+    _expect(os.path.isfile(path), "scene", "an existing scene file or \"square\"", value)
+    from kestower2 import Scene, SceneFileError
+
+    try:
+        Scene.load(path)
+    except SceneFileError as error:
+        raise SweepFileError(f'"scene": cannot read {value}: {error.strerror}') from None
+    return os.path.abspath(path)
+
+
+def _settings(value: Any) -> Dict[str, Any]:
+    _expect(isinstance(value, dict), "settings", "an object of kes2 run options", value)
+    known = tuple(SETTING_CHOICES) + SETTING_FLAGS
+    settings: Dict[str, Any] = {}
+    for key, item in value.items():
+        if key not in known:
+            raise SweepFileError(
+                f'unknown key "settings.{key}": expected one of {", ".join(known)}'
+            )
+        if key in SETTING_FLAGS:
+            _expect(isinstance(item, bool), f"settings.{key}", "true or false", item)
+        else:
+            choices = SETTING_CHOICES[key]
+            allowed = " or ".join(json.dumps(choice) for choice in choices)
+            _expect(
+                item in choices and type(item) in (str, _WholeNumber)
+                and isinstance(item, type(choices[0])),
+                f"settings.{key}", allowed, item,
+            )
+            item = int(item) if key == "split" else str(item)
+        settings[key] = item
+    for key, choices in SETTING_CHOICES.items():
+        settings.setdefault(key, choices[0])
+    for flag in SETTING_FLAGS:
+        settings.setdefault(flag, False)
+    return settings
+
+
+def _count(value: Any, key: str, lowest: int, highest: int) -> int:
+    _expect(
+        isinstance(value, _WholeNumber) and lowest <= value <= highest,
+        key,
+        f"a whole number from {lowest} to {highest}",
+        value,
+    )
+    return int(value)
+
+
+def read_number(value: Any, key: str) -> np.longdouble:
+    """An 80-bit value from a JSON number or a number written as text ("1e-3")."""
+    from kestower2 import Scene
+
+    text = value.text if isinstance(value, _WholeNumber) else value
+    _expect(isinstance(text, str) and text.strip() != "", key, "a number", value)
+    scene = Scene()
+    try:
+        scene.set_parameter("dt", text)
+    except (ValueError, TypeError):
+        raise SweepFileError(f'"{key}": expected a number, got {json.dumps(text)}') from None
+    return scene.dt
+
+
+def _parameter_name(name: str, key: str) -> None:
+    if name not in PARAMETER_NAMES:
+        raise SweepFileError(
+            f'unknown parameter "{key}.{name}": expected one of {", ".join(PARAMETER_NAMES)}'
+        )
+
+
+def _fixed_parameters(value: Any) -> Dict[str, np.longdouble]:
+    _expect(isinstance(value, dict), "parameters", "an object of parameter values", value)
+    fixed = {}
+    for name, item in value.items():
+        _parameter_name(name, "parameters")
+        fixed[name] = read_number(item, f"parameters.{name}")
+    return fixed
+
+
+def _grid(value: Any) -> Tuple[Tuple[str, ...], Tuple[Tuple[np.longdouble, ...], ...]]:
+    _expect(
+        isinstance(value, dict) and len(value) > 0,
+        "grid",
+        "an object of parameters and their values",
+        value,
+    )
+    axes = []
+    for name, item in value.items():
+        _parameter_name(name, "grid")
+        axes.append(_axis(item, f"grid.{name}"))
+    # The first parameter varies slowest, as nested loops written in the file's order.
+    points = [()]
+    for axis in axes:
+        points = [point + (v,) for point in points for v in axis]
+    return tuple(value), tuple(points)
+
+
+def _axis(value: Any, key: str) -> List[np.longdouble]:
+    if isinstance(value, list):
+        _expect(len(value) > 0, key, "a list of at least one number", value)
+        return [read_number(item, f"{key}[{i}]") for i, item in enumerate(value)]
+    _expect(
+        isinstance(value, dict),
+        key,
+        'a list of numbers or {"from": number, "to": number, "count": number}',
+        value,
+    )
+    _keys(value, key, ("from", "to", "count"))
+    low, high = read_number(value["from"], f"{key}.from"), read_number(value["to"], f"{key}.to")
+    count = _count(value["count"], f"{key}.count", 1, 1_000_000)
+    if count == 1:
+        return [low]
+    # Evenly spaced in 80-bit arithmetic; the last value is "to" itself.
+    step_count = np.longdouble(count - 1)
+    return [low + (high - low) * (np.longdouble(i) / step_count) for i in range(count - 1)] + [
+        high
+    ]
+
+
+def _keys(value: Dict[str, Any], key: str, expected: Tuple[str, ...]) -> None:
+    for name in expected:
+        if name not in value:
+            raise SweepFileError(f'missing key "{key}.{name}"')
+    for name in value:
+        if name not in expected:
+            raise SweepFileError(
+                f'unknown key "{key}.{name}": expected only {", ".join(expected)}'
+            )
+
+
+def _sample(value: Any) -> Tuple[Tuple[str, ...], Tuple[Tuple[np.longdouble, ...], ...]]:
+    _expect(
+        isinstance(value, dict),
+        "sample",
+        '{"seed": number, "size": number, "ranges": {...}}',
+        value,
+    )
+    _keys(value, "sample", ("seed", "size", "ranges"))
+    seed = _count(value["seed"], "sample.seed", 0, 2**63 - 1)
+    size = _count(value["size"], "sample.size", 1, 10_000_000)
+    ranges = value["ranges"]
+    _expect(
+        isinstance(ranges, dict) and len(ranges) > 0,
+        "sample.ranges",
+        'an object of parameters and {"from": number, "to": number}',
+        ranges,
+    )
+    bounds = []
+    for name, item in ranges.items():
+        _parameter_name(name, "sample.ranges")
+        key = f"sample.ranges.{name}"
+        _expect(isinstance(item, dict), key, '{"from": number, "to": number}', item)
+        _keys(item, key, ("from", "to"))
+        bounds.append((read_number(item["from"], f"{key}.from"), read_number(item["to"], f"{key}.to")))
+    # Uniform in [from, to): one double from the seeded generator per parameter and point,
+    # scaled in 80-bit arithmetic, so the same seed gives the same points everywhere.
+    generator = np.random.default_rng(seed)
+    draws = generator.random((size, len(bounds)))
+    points = tuple(
+        tuple(low + (high - low) * np.longdouble(draw) for (low, high), draw in zip(bounds, row))
+        for row in draws
+    )
+    return tuple(ranges), points
+
+
+def _recordings(value: Any) -> Recordings:
+    _expect(
+        isinstance(value, dict),
+        "record",
+        '{"scene": true or false, "trajectory_every": number}',
+        value,
+    )
+    for name in value:
+        if name not in ("scene", "trajectory_every", "summary"):
+            raise SweepFileError(
+                f'unknown key "record.{name}": expected scene or trajectory_every'
+            )
+    scene = value.get("scene", False)
+    _expect(isinstance(scene, bool), "record.scene", "true or false", scene)
+    if "summary" in value:
+        _expect(value["summary"] is True, "record.summary", "true (always kept)", value["summary"])
+    every = value.get("trajectory_every")
+    if every is not None:
+        every = _count(every, "record.trajectory_every", 1, MAX_PASSES)
+    return Recordings(scene=scene, trajectory_every=every)

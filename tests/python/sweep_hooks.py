@@ -1,0 +1,48 @@
+"""Point functions that disturb a sweep, for the sweep tests. The workers import this
+module: the tests put this folder on the PYTHONPATH the worker processes inherit.
+
+KES_SWEEP_TEST_FOLDER names a folder where the points leave their traces;
+KES_SWEEP_TEST_STALL names the point whose first try stalls until the test kills it."""
+
+import json
+import os
+import time
+
+import psutil
+from distributed import get_worker
+
+from kestower2.sweep import run_point
+
+FOLDER = "KES_SWEEP_TEST_FOLDER"
+STALL = "KES_SWEEP_TEST_STALL"
+STALLED_PID = "stalled-pid"
+
+
+def listening_addresses():
+    """The addresses this process listens on."""
+    return sorted({c.laddr.ip for c in psutil.Process().connections("inet") if c.status == "LISTEN"})
+
+
+def run_point_noting_worker(task, base_scene):
+    """run_point, leaving the address of the worker that ran it and those it listens on."""
+    folder = os.environ[FOLDER]
+    with open(os.path.join(folder, f"worker-{os.getpid()}.json"), "w") as file:
+        json.dump({"address": get_worker().address, "listening": listening_addresses()}, file)
+    return run_point(task, base_scene)
+
+
+def run_point_stalling_once(task, base_scene):
+    """run_point; the first try of the point named by KES_SWEEP_TEST_STALL writes its
+    worker's process id to FOLDER/stalled-pid and waits to be killed."""
+    folder = os.environ[FOLDER]
+    marker = os.path.join(folder, STALLED_PID)
+    if task.point_id == os.environ[STALL] and not os.path.exists(marker):
+        temporary = marker + ".tmp"
+        with open(temporary, "w") as file:
+            file.write(str(os.getpid()))
+        os.replace(temporary, marker)
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            time.sleep(0.05)
+        raise RuntimeError("the test did not kill the worker of the stalled point")
+    return run_point_noting_worker(task, base_scene)

@@ -1,0 +1,227 @@
+"""Sweeps on a LocalCluster of two worker processes give the same folder as the same sweep
+run point after point in this process, and the same results as kes2 run; an interrupted
+sweep, a killed worker or a failing point loses no point and runs none twice."""
+
+import csv
+import json
+import os
+import signal
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import kestower2 as k2
+import sweep_hooks
+from kestower2.sweep import parse_sweep, run_sweep
+
+PASSES = 300
+EVERY = 100
+
+# Three values of A1 (one from a range) against two of B1; B1 = 0 faults at step 1.
+SWEEP = {
+    "scene": "square",
+    "settings": {"formula": "E", "scope": "tao", "split": 15},
+    "passes": PASSES,
+    "parameters": {"dt": "0.002"},
+    "grid": {"A1": {"from": "0.5", "to": 2, "count": 3}, "B1": [0, "1.5"]},
+    "record": {"scene": True, "trajectory_every": EVERY},
+}
+KES2_OPTIONS = ["--formula", "E", "--scope", "tao", "--split", "15"]
+POINTS = 6
+
+
+def definition():
+    return parse_sweep(json.dumps(SWEEP), ".")
+
+
+def folder_contents(path):
+    """Every file under path by its relative name, without the writer's lock."""
+    found = {}
+    for root, _, files in os.walk(path):
+        for name in files:
+            full = os.path.join(root, name)
+            if name != ".lock":
+                with open(full, "rb") as file:
+                    found[os.path.relpath(full, path)] = file.read()
+    return found
+
+
+def summary_rows(path):
+    with open(os.path.join(path, "summary.csv"), newline="") as file:
+        return list(csv.DictReader(file))
+
+
+@pytest.fixture(scope="module")
+def serial_folder(tmp_path_factory):
+    """The sweep run point after point in this process: what every other run must equal."""
+    out = str(tmp_path_factory.mktemp("serial") / "out")
+    run_sweep(definition(), out, serial=True, quiet=True)
+    return out
+
+
+@pytest.fixture
+def traces(tmp_path, monkeypatch):
+    """A folder for the hooks' traces, and this folder on the workers' PYTHONPATH."""
+    folder = tmp_path / "traces"
+    folder.mkdir()
+    here = os.path.dirname(os.path.abspath(__file__))
+    monkeypatch.setenv("PYTHONPATH", here + os.pathsep + os.environ.get("PYTHONPATH", ""))
+    monkeypatch.setenv(sweep_hooks.FOLDER, str(folder))
+    return folder
+
+
+def read_kes2_trajectory(path):
+    with open(path, newline="") as file:
+        rows = list(csv.reader(file))
+    return rows[0], [row[:2] + [np.longdouble(v) for v in row[2:]] for row in rows[1:]]
+
+
+def test_serial_points_equal_kes2_run(serial_folder, tmp_path, kes2):
+    rows = summary_rows(serial_folder)
+    assert [row["point"] for row in rows] == [f"{i:04d}" for i in range(POINTS)]
+    assert [row["A1"] for row in rows] == ["0.5", "0.5", "1.25", "1.25", "2.0", "2.0"]
+    for row in rows:
+        # The point's scene built from the summary's text of its values, run by kes2.
+        scene = k2.Scene.square()
+        for name, text in (("dt", "0.002"), ("A1", row["A1"]), ("B1", row["B1"])):
+            scene.set_parameter(name, text)
+        source, out, trajectory = (tmp_path / f"{row['point']}{ext}" for ext in (".kes2", ".out", ".csv"))
+        scene.save(str(source))
+        done = kes2("run", source, "--steps", PASSES, *KES2_OPTIONS, "--quiet", "--out", out,
+                    "--trajectory", trajectory, "--every", EVERY)
+
+        point = os.path.join(serial_folder, "scenes", f"{row['point']}.kes2")
+        assert open(point, "rb").read() == out.read_bytes(), row["point"]
+        header, expected = read_kes2_trajectory(trajectory)
+        mine_header, mine = read_kes2_trajectory(
+            os.path.join(serial_folder, "trajectories", f"{row['point']}.csv"))
+        assert mine_header == header
+        assert len(mine) == len(expected) and all(
+            a[:2] == b[:2] and all(x.tobytes()[:10] == y.tobytes()[:10] for x, y in zip(a[2:], b[2:]))
+            for a, b in zip(mine, expected))
+        assert row["step"] == expected[-1][0]  # the step of the last recorded state
+        if row["B1"] == "0.0":
+            assert done.returncode == 3
+            assert row["fault_kind"] == "division by zero" and row["fault_step"] == "1"
+            assert f"at step 1, taon {row['fault_taon']};" in done.stderr
+        else:
+            assert done.returncode == 0, done.stderr
+            assert row["fault_kind"] == "" and row["step"] == str(PASSES)
+
+
+def test_measures_of_the_final_state(serial_folder):
+    row = summary_rows(serial_folder)[1]
+    scene = k2.Scene.load(os.path.join(serial_folder, "scenes", "0001.kes2"))
+    positions, velocities = scene.positions[:4], scene.velocities[:4]
+    centre = positions.sum(axis=0) / 4
+    pairs = [np.sqrt(np.sum((positions[i] - positions[j]) ** 2)) for i in range(4) for j in range(i)]
+    assert np.longdouble(row["max_distance_from_centre"]) == max(
+        np.sqrt(np.sum((p - centre) ** 2)) for p in positions)
+    assert np.longdouble(row["min_pair_distance"]) == min(pairs)
+    assert np.longdouble(row["mean_speed"]) == np.mean(np.sqrt(np.sum(velocities**2, axis=1)))
+
+
+def test_cluster_of_two_processes_equals_serial(serial_folder, tmp_path, traces):
+    out = str(tmp_path / "cluster")
+    here = set()  # the scheduler's and the nannies' sockets, in this process
+    run_sweep(definition(), out, workers=2, quiet=True,
+              on_record=lambda record: here.update(sweep_hooks.listening_addresses()),
+              point_function=sweep_hooks.run_point_noting_worker)
+    assert folder_contents(out) == folder_contents(serial_folder)
+    workers = [json.loads(path.read_text()) for path in traces.glob("worker-*.json")]
+    assert workers and all(w["address"].startswith("tcp://127.0.0.1:") for w in workers)
+    assert here | {ip for w in workers for ip in w["listening"]} == {"127.0.0.1"}
+
+
+def test_existing_scheduler_runs_the_same_sweep_twice(serial_folder, tmp_path):
+    from distributed import LocalCluster
+
+    with LocalCluster(n_workers=1, threads_per_worker=1, processes=True, host="127.0.0.1",
+                      dashboard_address="127.0.0.1:0") as cluster:
+        for name in ("first", "second"):  # the same keys again, on the same scheduler
+            out = str(tmp_path / name)
+            run_sweep(definition(), out, scheduler=cluster.scheduler_address, quiet=True)
+            assert folder_contents(out) == folder_contents(serial_folder)
+
+
+def test_interrupted_then_resumed_equals_uninterrupted(serial_folder, tmp_path):
+    out = str(tmp_path / "resumed")
+
+    def stop_after_two(record, seen=[]):
+        seen.append(record["point"])
+        if len(seen) == 2:
+            raise KeyboardInterrupt
+
+    with pytest.raises(KeyboardInterrupt):
+        run_sweep(definition(), out, workers=2, quiet=True, on_record=stop_after_two)
+    first = [row["point"] for row in summary_rows(out)]
+    assert len(first) == 2
+    # What a machine that went down mid-write leaves: a temporary file, a row cut short.
+    open(os.path.join(out, "points", ".0005.json.tmp"), "w").write("{")
+    with open(os.path.join(out, "summary.csv"), "a") as file:
+        file.write("0005,2.0,1.5,do")
+
+    resumed = []
+    run_sweep(definition(), out, workers=2, quiet=True,
+              on_record=lambda record: resumed.append(record["point"]))
+    assert sorted(first + resumed) == [f"{i:04d}" for i in range(POINTS)]
+    assert folder_contents(out) == folder_contents(serial_folder)
+
+
+def test_killed_worker_loses_and_doubles_no_point(serial_folder, tmp_path, traces, monkeypatch):
+    monkeypatch.setenv(sweep_hooks.STALL, "0003")
+    marker = traces / sweep_hooks.STALLED_PID
+    killed = []
+
+    def kill_the_stalled_worker():
+        deadline = time.monotonic() + 120
+        while not marker.exists() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if marker.exists():
+            pid = int(marker.read_text())
+            os.kill(pid, signal.SIGKILL)
+            killed.append(pid)
+
+    killer = threading.Thread(target=kill_the_stalled_worker)
+    killer.start()
+    out = str(tmp_path / "killed")
+    records = []
+    try:
+        run_sweep(definition(), out, workers=2, quiet=True, on_record=records.append,
+                  point_function=sweep_hooks.run_point_stalling_once)
+    finally:
+        killer.join()
+    assert len(killed) == 1
+    assert sorted(r["point"] for r in records) == [f"{i:04d}" for i in range(POINTS)]
+    assert all(r["status"] == "done" for r in records)
+    assert folder_contents(out) == folder_contents(serial_folder)
+
+
+def test_failing_point_is_recorded_and_run_again(serial_folder, tmp_path):
+    out = str(tmp_path / "failing")
+
+    def fail_point_two(task, base_scene):
+        if task.point_id == "0002":
+            raise MemoryError("no room for point 2")
+        return sweep_hooks.run_point(task, base_scene)
+
+    progress = run_sweep(definition(), out, serial=True, quiet=True, point_function=fail_point_two)
+    assert progress.failed == 1
+    rows = summary_rows(out)
+    assert [row["status"] for row in rows] == ["done", "done", "failed", "done", "done", "done"]
+    assert rows[2]["error"] == "MemoryError: no room for point 2"
+    assert not os.path.exists(os.path.join(out, "scenes", "0002.kes2"))
+
+    again = []
+    run_sweep(definition(), out, serial=True, quiet=True,
+              on_record=lambda record: again.append(record["point"]))
+    assert again == ["0002"]
+    assert folder_contents(out) == folder_contents(serial_folder)
+
+
+def test_another_sweep_into_the_same_folder_is_refused(serial_folder):
+    changed = dict(SWEEP, passes=PASSES + 1)
+    with pytest.raises(Exception, match="another sweep"):
+        run_sweep(parse_sweep(json.dumps(changed), "."), serial_folder, serial=True, quiet=True)
