@@ -2,6 +2,7 @@
 // The package kestower2 re-exports everything; see its docstring.
 
 #include "bindings.h"
+#include "engine/pair_workers.h"
 #include "errors.h"
 
 PYBIND11_MODULE(_core, m) {
@@ -13,5 +14,16 @@ PYBIND11_MODULE(_core, m) {
   m.attr("__name__") = "kestower2";
   BindSettings(m);
   BindScene(m);
+  m.def(
+      "use_helper_threads",
+      [](bool use) {
+        PairWorkers::SetUse(use ? PairWorkers::Use::WhenFaster : PairWorkers::Use::Never);
+      },
+      py::arg("use"),
+      R"(Whether the passes of this process share their work with the engine's helper
+threads when that measurably pays (True, the default) or always run on the calling thread
+alone (False). Results are the same bit for bit either way. A process that already keeps
+every core busy with runs of its own, as a sweep's worker does, turns them off so that its
+runs do not compete with each other for the cores.)");
   m.attr("__name__") = ownName;
 }

@@ -40,7 +40,7 @@ from kestower2._values import (
     SceneJsonError,
     Trajectory,
 )
-from kestower2._core import TAON_COUNT, Scene, Settings, row_of
+from kestower2._core import TAON_COUNT, Scene, Settings, row_of, use_helper_threads
 
 __all__ = [
     "FRAME_COLUMNS",
@@ -56,6 +56,7 @@ __all__ = [
     "Trajectory",
     "row_of",
     "taon_of",
+    "use_helper_threads",
 ]
 
 

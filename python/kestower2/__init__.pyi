@@ -26,6 +26,11 @@ TAON_COUNT: int  # 60
 def row_of(taon: int) -> int:
     """The array row of taon k (1..60): k - 1. IndexError for any other number."""
 
+def use_helper_threads(use: bool) -> None:
+    """Whether this process's passes share their work with the engine's helper threads
+    when it pays (True, the default) or run on the calling thread alone (False); results
+    are the same bit for bit. Sweep workers turn them off."""
+
 def taon_of(row: int) -> int:
     """The taon number (1..60) of array row row (0..59): row + 1."""
 

@@ -4,6 +4,7 @@ process, writing each point's result as it arrives."""
 
 from __future__ import annotations
 
+import functools
 import hashlib
 import json
 import logging
@@ -239,7 +240,8 @@ def _run_on_dask(
         # again from the graph should every worker holding it be lost.
         scene_future = client.submit(_scene_file, scene, key=f"{sweep_key}-scene", pure=False)
         keys = [f"{sweep_key}-point-{task.point_id}" for task in pending]
-        futures = client.map(point_function, pending, base_scene=scene_future, key=keys,
+        on_own_core = functools.partial(_run_on_own_core, point_function)
+        futures = client.map(on_own_core, pending, base_scene=scene_future, key=keys,
                              pure=False, retries=retries)
         task_of = {future.key: task for future, task in zip(futures, pending)}
         for future in as_completed(futures):
@@ -255,6 +257,13 @@ def _run_on_dask(
         client.close()
         if cluster is not None:
             cluster.close()
+
+
+def _run_on_own_core(point_function, task: PointTask, base_scene: bytes) -> PointOutcome:
+    # A worker process per core already keeps every core busy: the engine's helper
+    # threads would only make the workers' passes compete for the same cores.
+    k2.use_helper_threads(False)
+    return point_function(task, base_scene)
 
 
 def _scene_file(data: bytes) -> bytes:
