@@ -139,7 +139,12 @@ def test_render_draws_the_picture_of_kes2_render(tmp_path, kes2, view, settings,
     scene = random_scene(12, 40, spread=True) if trail is None else k2.Scene.square()
     scene.save(str(source))
     trail_options = ["--trail", trail[0], "--every", trail[1]] if trail else []
-    done = kes2("render", source, *render_options(view), *settings.to_args(), *trail_options,
+    # Without a trail nothing runs: kes2 render takes only the options the drawing reads.
+    law = settings.to_args()
+    if trail is None:
+        law = [w for i, w in enumerate(law)
+               if w in ("--scope", "--split") or (i and law[i - 1] in ("--scope", "--split"))]
+    done = kes2("render", source, *render_options(view), *law, *trail_options,
                 "--quiet", "--out", picture)
     assert done.returncode == 0, done.stderr
 
