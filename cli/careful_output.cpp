@@ -10,25 +10,10 @@
 
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
+#include "cli/path_facts.h"
 #include "model/io_error.h"
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 // A regular file's device and inode: the file behind "-" (as input), a descriptor's name
 // or the path's links. Pipes and terminals are never the same file as another name.
@@ -155,7 +140,7 @@ std::string WriteFailureText(const std::string& path, const InOutError& error) {
       break;
     case EACCES:
     case EPERM:
-      if (Exists(path) && ::access(path.c_str(), W_OK) != 0) return path + " is read-only";
+      if (PathExists(path) && ::access(path.c_str(), W_OK) != 0) return path + " is read-only";
       return "cannot create files in " + folder;
     case EROFS:
       return "the file system of " + folder + " is read-only";

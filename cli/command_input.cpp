@@ -8,23 +8,13 @@
 
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
+#include "cli/path_facts.h"
 #include "model/file_reading.h"
 #include "model/io_error.h"
 #include "model/scene_record.h"
 #include "scene_json/scene_json.h"
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // Why a file could not be opened for reading, in words.
 std::string OpenFailureText(const std::string& path, int number) {
