@@ -100,7 +100,7 @@ std::vector<std::string> ToArgs(const EngineSettings& s) {
 }
 
 EngineSettings FromArgs(const std::vector<std::string>& words) {
-  CliArgs args(words);
+  CliArgs args(words, LawOptions());
   try {
     EngineSettings s = TakeEngineSettings(args);
     args.ExpectNothingLeft();
