@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/engine_settings.h"
+#include "history/scene_history.h"
 #include "model/scene.h"
 #include "model/text_encoding.h"
 #include "ui/frame_pacer.h"
@@ -23,6 +24,7 @@
 
 class AboutBox;
 class HelpWindow;
+class HistoryWindow;
 class ListingModel;
 class QCheckBox;
 class QTimer;
@@ -63,6 +65,8 @@ class MainWindow : public QMainWindow {
   EngineSettings ReadEngineSettings() const;
   // The locale's decimal separator, used for every number shown or typed.
   static char DecimalSeparator();
+  // The scene's history since it was opened, loaded or made.
+  SceneHistory& History() { return history_; }
 
  signals:
   // One pass of the run loop was done and shown.
@@ -130,6 +134,26 @@ class MainWindow : public QMainWindow {
   void ShowNumbersOfPointsClick();
   void TrackBarChange(int position);
 
+  // History (main_window_history.cpp).
+  void StartHistory();
+  EngineSettings ReadSettingsForPass();
+  void HistoryClick();
+  bool HistoryBrowsable() const;
+  void ShowHistoryPosition(std::int64_t position);
+  void GoBackInHistory(std::int64_t position);
+  void LeaveHistory();
+  void ShowHistoryState();
+  void PutEngineSettings(const EngineSettings& settings);
+  // A run going on, as the history window sees it.
+  class HistoryRun {
+   public:
+    explicit HistoryRun(MainWindow& window);
+    ~HistoryRun();
+
+   private:
+    MainWindow& window_;
+  };
+
   // Help and about.
   void ShowHelp(const QString& page);
   void About1Click();
@@ -181,5 +205,11 @@ class MainWindow : public QMainWindow {
   };
   FramePacer framePacer_;
   UnshownPasses unshown_;
-  MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
+  MarkTrail markTrail_;
+  SceneHistory history_;
+  HistoryWindow* historyWindow_ = nullptr;
+  int runsGoing_ = 0;
+  std::optional<PassState>
+      browsedFrom_;  // the scene before the history window showed another pass  // the marks on the
+                     // picture, while it shows a scene drawn without numbers
 };

@@ -90,6 +90,7 @@ void MainWindow::FormCreate() {
   if (!sceneLoaded) scene_.dt = StartTimeStep;
   ShowParameters();
   scene_.Stopped = true;
+  StartHistory();
 }
 
 // Reads the start file and loads the scene it names. True when a scene file was read.
@@ -143,6 +144,7 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   if (const int err = ReadSceneFile(scene_, scene_.CurrentFileName)) throw InOutError(err);
   UnpackSceneRecord(scene_);
   scene_.StepNumber = 0;
+  StartHistory();
   panel_.LTime->setText(QStringLiteral("0"));
   RedrawView();
   FillListing();
@@ -227,6 +229,7 @@ void MainWindow::New1Click() {
   EnterSceneMode();
   SetFName(FromFileName(scene_.CurrentFileName));
   scene_.StepNumber = 0;
+  StartHistory();
   panel_.LTime->setText(QStringLiteral("0"));
   RedrawView();
   FillListing();
