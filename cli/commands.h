@@ -30,6 +30,7 @@ int ExportCommand(CliArgs& args);
 int ImportCommand(CliArgs& args);
 int FigureCommand(CliArgs& args);
 int RenderCommand(CliArgs& args);
+int MovieCommand(CliArgs& args);
 
 // Loads a scene file as the window's Open does; an unreadable file is a UsageError.
 void LoadInputScene(Scene& scene, const std::string& fileName);

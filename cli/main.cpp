@@ -31,6 +31,14 @@ const std::vector<CliCommand>& AllCommands() {
        "draw a scene (or the spiral) as the window draws it, into a PNG picture; with\n"
        "      --trail, run N passes first and draw each taon's path under its final mark",
        RenderCommand},
+      {"movie",
+       "kes2 movie FILE --steps N [--every K] --out MOVIE.mp4|MOVIE.webm [--fps F] [--trails]\n"
+       "         [the view options of render] [--dt VALUE] [the law options of run] [--quiet]",
+       "run N passes and make a movie of them (H.264 in MP4, or VP9 in WebM), one frame at\n"
+       "      step 0, after every K-th pass (default 1) and at the last step, F frames a second\n"
+       "      (default 25); --trails draws each taon's path under its mark. An odd width or\n"
+       "      height gets one more black line",
+       MovieCommand},
       {"export", "kes2 export FILE [--json] [--out JSON]",
        "print a scene as JSON (the only export format, so --json may be left out): dt, the\n"
        "      parameters and the 60 slots, each value as decimal text and as its 10 bytes in hex",

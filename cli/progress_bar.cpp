@@ -28,10 +28,15 @@ void ProgressBar::Update(std::int64_t done) {
   lastDraw_ = now;
   shown_ = true;
   const int filled = static_cast<int>(BarWidth * done / total_);
-  std::fprintf(stderr, "\r%s [%-*s] %3d%% %lld/%lld", what_.c_str(), BarWidth,
-               std::string(static_cast<std::size_t>(filled), '#').c_str(),
+  // The rate so far, and the time left at that rate.
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  const double rate = static_cast<double>(done) / seconds;
+  const long long left =
+      rate > 0 ? static_cast<long long>(static_cast<double>(total_ - done) / rate) : 0;
+  std::fprintf(stderr, "\r%s [%-*s] %3d%% %lld/%lld  %.0f/s  %lld:%02lld left\033[K", what_.c_str(),
+               BarWidth, std::string(static_cast<std::size_t>(filled), '#').c_str(),
                static_cast<int>(100 * done / total_), static_cast<long long>(done),
-               static_cast<long long>(total_));
+               static_cast<long long>(total_), rate, left / 60, left % 60);
   std::fflush(stderr);
 }
 

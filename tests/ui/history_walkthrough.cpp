@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   window.OpenScene(QString::fromStdString(saved));
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "the window is not active\n");
 
   int dtAfter = -1, a1After = -1;
   QTimer::singleShot(1500, &window, [&] {
@@ -107,7 +109,10 @@ int main(int argc, char** argv) {
   QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Go")), Qt::LeftButton);
   const int stoppedAt = scene.StepNumber;
 
-  QTest::keyClick(&window, Qt::Key_F9);
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "the window is not active\n");
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+  QTest::keyClick(focus, Qt::Key_F9);
   auto* history = window.findChild<HistoryWindow*>(QStringLiteral("HistoryWindow"));
   if (!history || !history->isVisible()) {
     std::fprintf(stderr, "F9 did not open the window \"History\"\n");
@@ -121,7 +126,10 @@ int main(int argc, char** argv) {
   const int goneBackTo = slider->value();
   QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("GoBackHere")), Qt::LeftButton);
   ScreenShot(out, "history-gone-back.png");
-  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "the window is not active\n");
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_S,
+                  Qt::ControlModifier);
   QApplication::processEvents();
 
   std::printf("dt typed after pass %d, A1 after pass %d, stopped at pass %d\n", dtAfter, a1After,

@@ -41,8 +41,9 @@ Scene Loaded(const Scene& stored) {
   return scene;
 }
 
+// View > History by its key, F9, wherever the focus is.
 HistoryWindow* OpenHistory(WindowFixture& f) {
-  f.Trigger("History1");
+  QTest::keyClick(f.Find<QWidget>("DaonsTable"), Qt::Key_F9);
   auto* history = f.window->findChild<HistoryWindow*>(QStringLiteral("HistoryWindow"));
   return history && history->isVisible() ? history : nullptr;
 }
