@@ -1,8 +1,10 @@
 // The history as a user meets it, for a person to try under a display (not a test):
 //   xvfb-run -s '-screen 0 1024x768x24' build/tests/ui/history_walkthrough SCENE.kes2 OUT_FOLDER
+//   [late]
 // Opens a copy of the scene, presses Go, types a new dt after about 1.5 s and a new A1
 // after about 3 s of running, presses Stop at about 4.5 s, opens History with F9, drags the
-// slider to between the two changes, presses "Go back here" and saves with Ctrl+S. Prints
+// slider to between the two changes (with "late": between the second change and the
+// stop), presses "Go back here" and saves with Ctrl+S. Prints
 // the passes at which the changes took effect, the pass gone back to and the saved file,
 // and leaves pictures of the screen in OUT_FOLDER.
 
@@ -74,8 +76,8 @@ void DragTo(QSlider* slider, int position) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: history_walkthrough SCENE.kes2 OUT_FOLDER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: history_walkthrough SCENE.kes2 OUT_FOLDER [late]\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[2]);
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(history)) return 1;
   history->move(window.geometry().right() - history->width(), window.geometry().bottom() + 40);
   auto* slider = history->findChild<QSlider*>(QStringLiteral("HistorySlider"));
-  DragTo(slider, (dtAfter + a1After) / 2);
+  const bool late = argc == 4 && QByteArray(argv[3]) == "late";
+  DragTo(slider, late ? (a1After + stoppedAt) / 2 : (dtAfter + a1After) / 2);
   ScreenShot(out, "history-dragged.png");
   const int goneBackTo = slider->value();
   QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("GoBackHere")), Qt::LeftButton);
