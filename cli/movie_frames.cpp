@@ -51,6 +51,8 @@ void MovieFrames::AfterPass(Scene& scene) {
 
 const QImage& MovieFrames::Draw(Scene& scene) {
   QPainter painter(&frame_);
+  // Nothing reaches the added black line, as nothing reaches beyond a rendered picture.
+  painter.setClipRect(area_);
   if (!trails_) {
     DrawScene(painter, area_, scene, view_, settings_, options_);
     return frame_;

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "model/scene_file.h"
 #include "tests/support/run_command.h"
@@ -151,6 +153,22 @@ TEST_F(Kes2MovieTest, RequestsThatCannotBeMetWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("m.avi")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}),
             1);  // sq.kes2 alone
+}
+
+TEST_F(Kes2MovieTest, AnInterruptedMovieLeavesTheOlderFileAsItWas) {
+  Scene stored = RandomScene(11, 60);
+  WriteSceneFile(stored, dir.File("sixty.kes2"));
+  const std::string movie = dir.File("m.webm");
+  std::ofstream(movie) << "an older movie";
+  const CommandResult r =
+      RunCommand(KES2_PATH, {"movie", dir.File("sixty.kes2"), "--steps", "1000000", "--out", movie},
+                 {"timeout", "--preserve-status", "-s", "INT", "3"});
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_NE(r.err.find("interrupted at step "), std::string::npos) << r.err;
+  std::stringstream held;
+  held << std::ifstream(movie).rdbuf();
+  EXPECT_EQ(held.str(), "an older movie");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
 
 }  // namespace
