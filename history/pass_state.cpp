@@ -1,8 +1,6 @@
 #include "history/pass_state.h"
 
-#include <cstring>
-
-#include "model/float80.h"
+#include "history/float80_bits.h"
 
 namespace {
 
@@ -36,10 +34,6 @@ void CopyState(const From& from, To& to) {
 
 }  // namespace
 
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, Float80Bytes) == 0;
-}
-
 PassState TakePassState(const Scene& scene) {
   PassState state;
   CopyState(scene, state);
@@ -54,7 +48,7 @@ bool SceneHoldsState(const Scene& scene, const PassState& state) {
   if (scene.StepNumber != state.StepNumber || !(scene.Exists == state.Exists)) return false;
   bool same = true;
   ForEachArray(scene, state, [&same](const Coordinates& a, const Coordinates& b) {
-    for (int k = 1; same && k <= Scene::TaonCount; ++k) same = SameBits(a[k], b[k]);
+    for (int k = 1; same && k <= Scene::TaonCount; ++k) same = SameFloat80Bits(a[k], b[k]);
   });
   return same;
 }

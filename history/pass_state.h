@@ -18,6 +18,3 @@ PassState TakePassState(const Scene& scene);
 void PutPassState(const PassState& state, Scene& scene);
 // Bit for bit (the 10 bytes of every value): a NaN equals itself, 0 and -0 differ.
 bool SceneHoldsState(const Scene& scene, const PassState& state);
-
-// The 10 bytes of a and b are the same.
-bool SameBits(long double a, long double b);

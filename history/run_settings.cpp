@@ -1,6 +1,6 @@
 #include "history/run_settings.h"
 
-#include "history/pass_state.h"
+#include "history/float80_bits.h"
 
 RunSettings TakeRunSettings(const Scene& scene, const EngineSettings& engine) {
   RunSettings settings;
@@ -22,6 +22,6 @@ bool SameRunSettings(const RunSettings& a, const RunSettings& b) {
       x.T1Off != y.T1Off || x.T2Off != y.T2Off || x.T3Off != y.T3Off || x.Blockade != y.Blockade)
     return false;
   for (std::size_t i = 0; i < a.scalars.size(); ++i)
-    if (!SameBits(a.scalars[i], b.scalars[i])) return false;
+    if (!SameFloat80Bits(a.scalars[i], b.scalars[i])) return false;
   return true;
 }
