@@ -38,6 +38,10 @@ struct FormatCase {
   const char* container;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class MovieEncoderTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(MovieEncoderTest, DecodedMovieHasItsFramesSizeAndRate) {
