@@ -26,6 +26,8 @@ class CliArgs {
   // Raises UsageError for an unknown option, a missing or option-like value, or a value
   // option given twice. --help and -h are always understood.
   CliArgs(const std::vector<std::string>& words, const std::vector<CliOption>& options);
+  // The option list is kept by reference: a temporary one would be gone before use.
+  CliArgs(const std::vector<std::string>& words, std::vector<CliOption>&& options) = delete;
 
   bool HelpAsked() const { return helpAsked_; }
 

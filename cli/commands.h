@@ -28,6 +28,7 @@ int ExportCommand(CliArgs& args);
 int ImportCommand(CliArgs& args);
 int FigureCommand(CliArgs& args);
 int RenderCommand(CliArgs& args);
+int MovieCommand(CliArgs& args);
 
 // kes2 with the words after its own name: the whole tool, for main and for tests.
 int RunKes2(const std::vector<std::string>& words);

@@ -100,7 +100,8 @@ std::vector<std::string> ToArgs(const EngineSettings& s) {
 }
 
 EngineSettings FromArgs(const std::vector<std::string>& words) {
-  CliArgs args(words, LawOptions());
+  static const std::vector<CliOption> options = LawOptions();  // CliArgs keeps a reference
+  CliArgs args(words, options);
   try {
     EngineSettings s = TakeEngineSettings(args);
     args.ExpectNothingLeft();

@@ -49,6 +49,7 @@ MainMenu BuildMainMenu(QMainWindow* window) {
       Item(view, "ShowNumbersOfPoints", "Show &Numbers of Points", QKeySequence(Qt::Key_F7));
   m.ShowNumbersOfPoints->setCheckable(true);
   m.MoveToCenter = Item(view, "MoveToCenter", "&Move to center", QKeySequence(Qt::Key_F8));
+  m.History1 = Item(view, "History1", "&History", QKeySequence(Qt::Key_F9));
 
   m.Manager1 = new QMenu(QStringLiteral("Manager"), window);
   m.Manager1->setObjectName(QStringLiteral("Manager1"));

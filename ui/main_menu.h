@@ -11,6 +11,7 @@ struct MainMenu {
   QMenu* Images = nullptr;  // "Show Images"
   QAction *Daons1 = nullptr, *Spiral1 = nullptr;
   QAction *ShowSpin = nullptr, *ShowNumbersOfPoints = nullptr, *MoveToCenter = nullptr;
+  QAction* History1 = nullptr;
   QMenu* Manager1 = nullptr;
   QAction *Left1 = nullptr, *Right1 = nullptr, *Up1 = nullptr, *Down1 = nullptr;
   QAction *Help1 = nullptr, *RusHelp = nullptr, *PolHelp = nullptr, *About1 = nullptr;

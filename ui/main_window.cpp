@@ -154,6 +154,7 @@ void MainWindow::ConnectMenu() {
   on(menu_.ShowSpin, &MainWindow::ShowSpinClick);
   on(menu_.ShowNumbersOfPoints, &MainWindow::ShowNumbersOfPointsClick);
   on(menu_.MoveToCenter, &MainWindow::MoveToCenterClick);
+  on(menu_.History1, &MainWindow::HistoryClick);
   const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
                                                      {menu_.Right1, PanDirection::Right},
                                                      {menu_.Up1, PanDirection::Up},

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/engine_settings.h"
+#include "history/scene_history.h"
 #include "model/atomic_file_write.h"
 #include "model/scene.h"
 #include "model/text_encoding.h"
@@ -25,6 +26,7 @@
 
 class AboutBox;
 class HelpWindow;
+class HistoryWindow;
 class ListingModel;
 class QCheckBox;
 class QTimer;
@@ -70,6 +72,8 @@ class MainWindow : public QMainWindow {
   static char DecimalSeparator();
   // Runs a handler; a user error ends it and is shown in an error box.
   void Handle(const std::function<void()>& handler);
+  // The scene's history since it was opened, loaded or made.
+  SceneHistory& History() { return history_; }
 
  signals:
   // One pass of the run loop was done and shown.
@@ -140,6 +144,26 @@ class MainWindow : public QMainWindow {
   void ShowNumbersOfPointsClick();         // View > Show Numbers of Points (F7)
   void TrackBarChange(int position);       // "Amplitude": the angle and zoom steps
 
+  // History (main_window_history.cpp).
+  void StartHistory();
+  EngineSettings ReadSettingsForPass();
+  void HistoryClick();
+  bool HistoryBrowsable() const;
+  void ShowHistoryPosition(std::int64_t position);
+  void GoBackInHistory(std::int64_t position);
+  void LeaveHistory();
+  void ShowHistoryState();
+  void PutEngineSettings(const EngineSettings& settings);
+  // A run going on, as the history window sees it.
+  class HistoryRun {
+   public:
+    explicit HistoryRun(MainWindow& window);
+    ~HistoryRun();
+
+   private:
+    MainWindow& window_;
+  };
+
   // Help and about.
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
   void About1Click();                  // Help > About
@@ -194,4 +218,9 @@ class MainWindow : public QMainWindow {
   FramePacer framePacer_;
   UnshownPasses unshown_;
   MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
+  SceneHistory history_;
+  HistoryWindow* historyWindow_ = nullptr;
+  int runsGoing_ = 0;
+  // The scene before the history window showed another pass.
+  std::optional<PassState> browsedFrom_;
 };

@@ -90,6 +90,7 @@ void MainWindow::FormCreate() {
   if (!sceneLoaded) scene_.dt = StartTimeStep;
   ShowParameters();
   scene_.Stopped = true;
+  StartHistory();
 }
 
 // Reads the start file and loads the scene it names. True when a scene file was read.
@@ -150,6 +151,7 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   }
   UnpackSceneRecord(scene_);
   ResetStepNumber();
+  StartHistory();
   RedrawView();
   FillListing();
   ShowParameters();
@@ -257,6 +259,7 @@ void MainWindow::New1Click() {
   EnterSceneMode();
   SetFName(FromFileName(scene_.CurrentFileName));
   ResetStepNumber();
+  StartHistory();
   RedrawView();
   FillListing();
   ShowParameters();

@@ -32,8 +32,9 @@ void MainWindow::GoClick() {
   }
   ShowRunLook(true);
   scene_.Stopped = false;
+  const HistoryRun historyRun(*this);
   RunLoopHooks hooks;
-  hooks.ReadSettings = [this] { return ReadEngineSettings(); };
+  hooks.ReadSettings = [this] { return ReadSettingsForPass(); };
   hooks.ShowPass = [this] { ShowRunPass(); };
   hooks.ProcessEvents = [] { QApplication::processEvents(QEventLoop::AllEvents); };
   framePacer_.Start(screen());
@@ -52,6 +53,7 @@ void MainWindow::GoClick() {
 // The picture is drawn and the listing's values are taken after every pass, so that both
 // are always those of the last pass; the screen shows them at most once per refresh.
 void MainWindow::ShowRunPass() {
+  history_.AfterPass(scene_);
   if (showTime_) unshown_.stepNumber = scene_.StepNumber;
   RenderPicture();
   unshown_.picture = true;

@@ -1,0 +1,156 @@
+// kes2 movie FILE --steps N [--every K] --out MOVIE.mp4|MOVIE.webm [--fps F] [--trails]
+// [view options of render] [law options of run]: a run as a movie, one frame at step 0,
+// after every K-th pass and at the last step, drawn as kes2 render draws the scene.
+
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "cli/careful_output.h"
+#include "cli/command_input.h"
+#include "cli/commands.h"
+#include "cli/engine_options.h"
+#include "cli/interrupt.h"
+#include "cli/movie_frames.h"
+#include "cli/progress_bar.h"
+#include "engine/pass_runner.h"
+#include "video/movie_encoder.h"
+#include "view/design_size.h"
+
+namespace {
+
+constexpr int MaxSide = 8192;
+constexpr int MaxFramesPerSecond = 240;
+// StepNumber is a 32-bit count.
+constexpr std::int64_t MaxCount = std::numeric_limits<std::int32_t>::max();
+
+struct MovieRequest {
+  std::string input, output;
+  MovieFormat format = MovieFormat::Mp4H264;
+  std::int64_t steps = 0;
+  std::int64_t every = 1;
+  int framesPerSecond = 25;
+  bool trails = false;
+  std::optional<long double> dt;
+  bool quiet = false;
+  int width = DesignClientWidth, height = DesignPanTop;
+  ViewState view;
+  EngineSettings settings;
+  DrawOptions options;
+};
+
+MovieRequest TakeMovieRequest(CliArgs& args) {
+  MovieRequest r;
+  r.input = args.TakeRequiredPositional("FILE");
+  r.steps = args.TakeCount("--steps", -1, 0, MaxCount);
+  if (r.steps < 0) args.NoteMissing("--steps");
+  r.every = args.TakeCount("--every", 1, 1, MaxCount);
+  r.output = args.TakeRequiredValue("--out");
+  r.framesPerSecond = static_cast<int>(args.TakeCount("--fps", 25, 1, MaxFramesPerSecond));
+  r.trails = args.TakeFlag("--trails");
+  r.width = static_cast<int>(args.TakeCount("--width", DesignClientWidth, 1, MaxSide));
+  r.height = static_cast<int>(args.TakeCount("--height", DesignPanTop, 1, MaxSide));
+  r.view.ViewTeta = args.TakeNumber("--teta").value_or(0);
+  r.view.ViewPsi = args.TakeNumber("--psi").value_or(0);
+  r.view.ViewPhi = args.TakeNumber("--phi").value_or(0);
+  r.view.ViewScale = args.TakeNumber("--scale").value_or(120);
+  r.view.PanX = args.TakeNumber("--pan-x").value_or(0);
+  r.view.PanY = args.TakeNumber("--pan-y").value_or(0);
+  r.options.ShowNumbers = args.TakeFlag("--numbers");
+  r.dt = args.TakeNumber("--dt");
+  r.quiet = args.TakeFlag("--quiet");
+  r.settings = TakeEngineSettings(args);
+  r.options.Taoscope = r.settings.Scope == Scope::Taoscope;
+  r.options.Group2Size = r.settings.Group2Size;
+  args.ExpectNothingLeft();
+  const std::optional<MovieFormat> format = MovieFormatForName(r.output);
+  if (!format) throw UsageError("--out names a .mp4 (H.264) or .webm (VP9) movie");
+  r.format = *format;
+  return r;
+}
+
+// Text needs a GUI application; the off-screen platform needs no display.
+std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "kes2";
+  static char* argv[] = {name, nullptr};
+  // The platform's notes about its runtime folder say nothing to a kes2 user.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("QStandardPaths:"))
+      std::fprintf(stderr, "kes2: %s\n", qPrintable(text));
+  });
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The encoder, made before any pass runs: a movie that cannot be made costs no run time.
+std::unique_ptr<MovieEncoder> StartEncoder(const MovieRequest& r) {
+  try {
+    return std::make_unique<MovieEncoder>(
+        MovieSpec{r.format, EvenSide(r.width), EvenSide(r.height), r.framesPerSecond});
+  } catch (const MovieError& e) {
+    throw OutputError("cannot make the movie: " + std::string(e.what()) + "; nothing was run");
+  }
+}
+
+void AddFrame(MovieEncoder& encoder, MovieFrames& frames, Scene& scene) {
+  const QImage& frame = frames.Draw(scene);
+  encoder.AddFrame(frame.constBits(), static_cast<int>(frame.bytesPerLine()));
+}
+
+// Runs the passes and encodes the frames; the last frame is that of the last complete pass.
+RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder) {
+  MovieFrames frames(r.width, r.height, r.view, r.options, r.trails, scene);
+  AddFrame(encoder, frames, scene);
+  ProgressBar progress("kes2 movie", r.steps, r.quiet);
+  const RunOutcome outcome = RunPasses(scene, r.settings, r.steps, [&](const Scene&) {
+    frames.AfterPass(scene);
+    if (scene.StepNumber % r.every == 0 || scene.StepNumber == r.steps)
+      AddFrame(encoder, frames, scene);
+    progress.Update(scene.StepNumber);
+    StopIfInterrupted(" at step " + std::to_string(scene.StepNumber) + "; nothing was written");
+  });
+  progress.Finish();
+  if (outcome.fault && outcome.passesDone % r.every != 0) AddFrame(encoder, frames, scene);
+  return outcome;
+}
+
+}  // namespace
+
+int MovieCommand(CliArgs& args) {
+  const MovieRequest r = TakeMovieRequest(args);
+  SameFileCheck files;
+  files.AddInput(r.input);
+  files.AddOutput("--out", r.output);
+  const auto app = StartOffscreenApplication();
+  CarefulOutput output(r.output);
+  const std::unique_ptr<MovieEncoder> encoder = StartEncoder(r);
+
+  Scene scene;
+  LoadInputScene(scene, r.input);
+  if (r.dt) scene.dt = *r.dt;
+
+  const RunOutcome outcome = Film(r, scene, *encoder);
+  StopIfInterrupted("; nothing was written");
+  bool written = false;
+  try {
+    const std::vector<std::uint8_t>& bytes = encoder->Finish();
+    output.Write(bytes.data(), bytes.size());
+    written = CommitOutputs({&output});
+  } catch (const MovieError& e) {
+    PrintError("cannot make " + output.Name() + ": " + e.what());
+  } catch (const OutputError& e) {
+    PrintError(e.what());
+  }
+  if (outcome.fault) {
+    PrintError(
+        std::string(outcome.fault->what()) + " at step " + std::to_string(outcome.faultStep) +
+        ", taon " + std::to_string(outcome.fault->Taon()) +
+        (written ? "; the movie ends at step " + std::to_string(outcome.faultStep - 1) : ""));
+  }
+  if (!written) return ExitWriteFailed;
+  return outcome.fault ? ExitFault : ExitOk;
+}

@@ -1,0 +1,130 @@
+#include "history/scene_history.h"
+
+#include <cassert>
+#include <iterator>
+
+#include "engine/time_step.h"
+
+namespace {
+
+// A node of std::map beyond its value: colour, three links and the key.
+constexpr std::size_t MapNodeOverhead = 48;
+
+std::int32_t NextStepNumber(std::int32_t step) {
+  // The run loop's count wraps at the 32-bit limit; the replay counts alike.
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(step) + 1u);
+}
+
+}  // namespace
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+SceneHistory::SceneHistory(HistoryLimits limits, HistoryClock clock)
+    : limits_(limits), clock_(std::move(clock)) {}
+
+void SceneHistory::Start(const Scene& scene, const EngineSettings& engine) {
+  started_ = true;
+  last_ = 0;
+  head_ = TakePassState(scene);
+  checkpoints_.clear();
+  changes_.clear();
+  changes_[0] = TakeRunSettings(scene, engine);
+  goneBackTo_.reset();
+  passSeconds_ = 0;
+  cursor_.position = -1;
+  AddCheckpoint(head_, /*kept=*/true);
+}
+
+void SceneHistory::BeforePass(const Scene& scene, const EngineSettings& engine) {
+  if (!started_) Start(scene, engine);
+  if (goneBackTo_) CutAfter(*goneBackTo_);
+  // Settings noted for a pass that faulted belong to no position.
+  changes_.erase(changes_.upper_bound(last_), changes_.end());
+  if (!SceneHoldsState(scene, head_)) {
+    // Changed between passes (an edit, a fault's partial pass): no replay can make it.
+    ++last_;
+    head_ = TakePassState(scene);
+    AddCheckpoint(head_, /*kept=*/true);
+  }
+  RunSettings settings = TakeRunSettings(scene, engine);
+  if (!SameRunSettings(settings, SettingsAt(last_))) changes_[last_ + 1] = std::move(settings);
+  passStarted_ = clock_();
+}
+
+void SceneHistory::AfterPass(const Scene& scene) {
+  passSeconds_ += clock_() - passStarted_;
+  const bool counted = scene.StepNumber == NextStepNumber(head_.StepNumber);
+  ++last_;
+  head_ = TakePassState(scene);
+  // A count that does not follow (a scene opened during the run) cannot be replayed.
+  if (!counted)
+    AddCheckpoint(head_, /*kept=*/true);
+  else if (passSeconds_ >= limits_.checkpointSeconds)
+    AddCheckpoint(head_, /*kept=*/false);
+}
+
+const SceneHistory::Moment& SceneHistory::At(std::int64_t position) {
+  assert(started_ && position >= 0 && position <= last_);
+  if (cursor_.position == position) return cursor_;
+  if (position == last_) {
+    cursor_ = Moment{last_, head_, SettingsAt(last_)};
+    return cursor_;
+  }
+  const auto start = std::prev(checkpoints_.upper_bound(position));
+  if (cursor_.position < start->first || cursor_.position > position)
+    cursor_ = Moment{start->first, start->second.state, SettingsAt(start->first)};
+  PutPassState(cursor_.state, scratch_);
+  for (std::int64_t q = cursor_.position + 1; q <= position; ++q) {
+    const RunSettings& settings = SettingsAt(q);
+    PutScalars(settings, scratch_);
+    StepScene(scratch_, settings.engine);
+    scratch_.StepNumber = NextStepNumber(scratch_.StepNumber);
+  }
+  cursor_.state = TakePassState(scratch_);
+  cursor_.settings = SettingsAt(position);
+  cursor_.position = position;
+  return cursor_;
+}
+
+void SceneHistory::GoBack(std::int64_t position) {
+  assert(started_ && position >= 0 && position <= last_);
+  if (position == last_)
+    goneBackTo_.reset();
+  else
+    goneBackTo_ = position;
+}
+
+std::size_t SceneHistory::MemoryUsed() const {
+  return sizeof(*this) + checkpoints_.size() * (sizeof(Checkpoint) + MapNodeOverhead) +
+         changes_.size() * (sizeof(RunSettings) + MapNodeOverhead);
+}
+
+const RunSettings& SceneHistory::SettingsAt(std::int64_t position) const {
+  return std::prev(changes_.upper_bound(position))->second;
+}
+
+void SceneHistory::AddCheckpoint(const PassState& state, bool kept) {
+  checkpoints_[last_] = Checkpoint{state, passSeconds_, kept};
+  passSeconds_ = 0;
+  KeepWithinBudget();
+}
+
+void SceneHistory::CutAfter(std::int64_t position) {
+  head_ = At(position).state;
+  checkpoints_.erase(checkpoints_.upper_bound(position), checkpoints_.end());
+  changes_.erase(changes_.upper_bound(position), changes_.end());
+  last_ = position;
+  goneBackTo_.reset();
+  passSeconds_ = 0;
+  if (!checkpoints_.contains(position)) AddCheckpoint(head_, /*kept=*/false);
+}
+
+void SceneHistory::KeepWithinBudget() {
+  while (MemoryUsed() > limits_.budgetBytes) {
+    const std::optional<std::int64_t> thin = CheckpointToThin(checkpoints_, last_);
+    if (!thin) return;
+    ThinCheckpoint(checkpoints_, *thin);
+  }
+}

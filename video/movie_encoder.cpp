@@ -1,0 +1,167 @@
+#include "video/movie_encoder.h"
+
+#include "video/memory_output.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// Quality settings: marks of two pixels on black survive the 4:2:0 planes with a
+// difference to the drawn frame far below what the eye sees.
+constexpr const char* H264Quality = "18";
+constexpr const char* Vp9Quality = "20";
+constexpr int KeyFrameSeconds = 2;
+
+std::string LibraryMessage(int err) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(err, text, sizeof text);
+  return text;
+}
+
+void Check(int result, const char* what) {
+  if (result < 0) throw MovieError(std::string(what) + ": " + LibraryMessage(result));
+}
+
+const AVCodec* FindEncoder(MovieFormat format) {
+  const bool h264 = format == MovieFormat::Mp4H264;
+  const AVCodec* codec = avcodec_find_encoder_by_name(h264 ? "libx264" : "libvpx-vp9");
+  if (!codec) codec = avcodec_find_encoder(h264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_VP9);
+  if (!codec)
+    throw MovieError(std::string("this FFmpeg has no ") + (h264 ? "H.264" : "VP9") + " encoder");
+  return codec;
+}
+
+void SetQuality(AVCodecContext* context, MovieFormat format) {
+  if (format == MovieFormat::Mp4H264) {
+    av_opt_set(context->priv_data, "crf", H264Quality, 0);
+    av_opt_set(context->priv_data, "preset", "medium", 0);
+  } else {
+    // Constant quality in VP9 needs the bit rate at 0.
+    context->bit_rate = 0;
+    av_opt_set(context->priv_data, "crf", Vp9Quality, 0);
+    av_opt_set(context->priv_data, "deadline", "good", 0);
+    av_opt_set(context->priv_data, "cpu-used", "4", 0);
+    av_opt_set(context->priv_data, "row-mt", "1", 0);
+  }
+}
+
+}  // namespace
+
+struct MovieEncoder::Parts {
+  MemoryOutput output;
+  AVFormatContext* container = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVStream* stream = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* scaler = nullptr;
+  bool headerWritten = false;
+  bool finished = false;
+
+  ~Parts() {
+    sws_freeContext(scaler);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    if (container) container->pb = nullptr;  // the memory output frees its own context
+    avformat_free_context(container);
+  }
+};
+
+std::string MovieEncoderName(MovieFormat format) {
+  return FindEncoder(format)->name;
+}
+
+MovieEncoder::MovieEncoder(const MovieSpec& spec) : spec_(spec), parts_(std::make_unique<Parts>()) {
+  // The encoders' statistics say nothing to a user; their errors reach MovieError.
+  av_log_set_level(AV_LOG_QUIET);
+  if (spec.width <= 0 || spec.height <= 0 || spec.width % 2 || spec.height % 2)
+    throw MovieError("a movie needs an even width and height");
+  Parts& p = *parts_;
+  const char* container = spec.format == MovieFormat::Mp4H264 ? "mp4" : "webm";
+  Check(avformat_alloc_output_context2(&p.container, nullptr, container, nullptr), "container");
+  p.container->pb = p.output.Context();
+
+  const AVCodec* codec = FindEncoder(spec.format);
+  p.stream = avformat_new_stream(p.container, nullptr);
+  p.codec = avcodec_alloc_context3(codec);
+  if (!p.stream || !p.codec) throw MovieError("out of memory");
+  p.codec->width = spec.width;
+  p.codec->height = spec.height;
+  p.codec->time_base = AVRational{1, spec.framesPerSecond};
+  p.codec->framerate = AVRational{spec.framesPerSecond, 1};
+  p.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+  p.codec->gop_size = KeyFrameSeconds * spec.framesPerSecond;
+  // The scaler's conversion: BT.601 in the limited range, and the movie says so.
+  p.codec->color_range = AVCOL_RANGE_MPEG;
+  p.codec->colorspace = AVCOL_SPC_SMPTE170M;
+  p.codec->color_primaries = AVCOL_PRI_SMPTE170M;
+  p.codec->color_trc = AVCOL_TRC_SMPTE170M;
+  if (p.container->oformat->flags & AVFMT_GLOBALHEADER)
+    p.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  SetQuality(p.codec, spec.format);
+  Check(avcodec_open2(p.codec, codec, nullptr), "encoder");
+  Check(avcodec_parameters_from_context(p.stream->codecpar, p.codec), "stream");
+  p.stream->time_base = p.codec->time_base;
+  p.stream->avg_frame_rate = p.codec->framerate;
+  Check(avformat_write_header(p.container, nullptr), "container header");
+  p.headerWritten = true;
+
+  p.frame = av_frame_alloc();
+  p.packet = av_packet_alloc();
+  if (!p.frame || !p.packet) throw MovieError("out of memory");
+  p.frame->format = AV_PIX_FMT_YUV420P;
+  p.frame->width = spec.width;
+  p.frame->height = spec.height;
+  Check(av_frame_get_buffer(p.frame, 0), "frame");
+  p.scaler =
+      sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGRA, spec.width, spec.height,
+                     AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  if (!p.scaler) throw MovieError("no colour conversion to YUV 4:2:0");
+}
+
+MovieEncoder::~MovieEncoder() = default;
+
+void MovieEncoder::AddFrame(const std::uint8_t* pixels, int stride) {
+  Parts& p = *parts_;
+  if (p.finished) throw MovieError("the movie is finished");
+  Check(av_frame_make_writable(p.frame), "frame");
+  const std::uint8_t* source[] = {pixels};
+  const int strides[] = {stride};
+  sws_scale(p.scaler, source, strides, 0, spec_.height, p.frame->data, p.frame->linesize);
+  p.frame->pts = frames_++;
+  Check(avcodec_send_frame(p.codec, p.frame), "encoding");
+  Drain(false);
+}
+
+void MovieEncoder::Drain(bool flushing) {
+  Parts& p = *parts_;
+  for (;;) {
+    const int result = avcodec_receive_packet(p.codec, p.packet);
+    if (result == AVERROR(EAGAIN) && !flushing) return;
+    if (result == AVERROR_EOF) return;
+    Check(result, "encoding");
+    av_packet_rescale_ts(p.packet, p.codec->time_base, p.stream->time_base);
+    p.packet->stream_index = p.stream->index;
+    Check(av_interleaved_write_frame(p.container, p.packet), "writing");
+  }
+}
+
+const std::vector<std::uint8_t>& MovieEncoder::Finish() {
+  Parts& p = *parts_;
+  if (!p.finished) {
+    Check(avcodec_send_frame(p.codec, nullptr), "encoding");
+    Drain(true);
+    Check(av_write_trailer(p.container), "container trailer");
+    avio_flush(p.output.Context());
+    p.finished = true;
+  }
+  return p.output.Bytes();
+}
