@@ -13,6 +13,14 @@
 
 namespace {
 
+// AddressSanitizer reserves terabytes of shadow address space at start, so a kes2 built
+// with it cannot start under an address-space limit at all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSpaceLimitsWork = false;
+#else
+constexpr bool AddressSpaceLimitsWork = true;
+#endif
+
 // The folder's entries that are kes2's temporary files.
 std::vector<std::string> TemporaryFiles(const std::string& folder) {
   std::vector<std::string> found;
@@ -96,6 +104,7 @@ TEST_F(Kes2CarefulOutputTest, AFaultWhoseOutputFailsDoesNotClaimTheOutputHoldsAn
 
 // 2. A picture that cannot be made keeps the old file and says why in one line.
 TEST_F(Kes2CarefulOutputTest, APictureTooLargeForTheMemoryKeepsTheOldFile) {
+  if (!AddressSpaceLimitsWork) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   const std::string four = Save(RandomScene(4, 4), "four.kes2");
   WriteBytes(dir.File("orbit.png"), "the old picture");
   const CommandResult r = Kes2(
@@ -273,6 +282,7 @@ TEST_F(Kes2CarefulOutputTest, ATrajectoryPipeThatClosesEarlyStillLeavesTheScene)
 // 7. Standard input is read no further than a file would be (the memory limit would stop
 // a reader without limit).
 TEST_F(Kes2CarefulOutputTest, StandardInputStopsAtTheLimit) {
+  if (!AddressSpaceLimitsWork) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   const CommandResult r = RunCommand(
       "sh", {"-c", "exec prlimit --as=400000000 \"$0\" import - --out \"$1\" < /dev/zero",
              KES2_PATH, dir.File("x.kes2")});
