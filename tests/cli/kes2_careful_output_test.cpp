@@ -33,13 +33,14 @@ std::vector<std::string> TemporaryFiles(const std::string& folder) {
 std::vector<std::string> Expand(const std::vector<std::string>& words, const TempDir& dir,
                                 const std::string& in) {
   std::vector<std::string> expanded;
-  for (std::string word : words) {
-    for (const auto& [name, value] :
-         std::vector<std::pair<std::string, std::string>>{{"IN", in}, {"DIR", dir.Path()}}) {
-      for (auto at = word.find(name); at != std::string::npos; at = word.find(name))
-        word.replace(at, name.size(), value);
-    }
-    expanded.push_back(word);
+  // Whole words only: a temporary folder's random name may itself hold "IN" or "DIR".
+  for (const std::string& word : words) {
+    if (word == "IN")
+      expanded.push_back(in);
+    else if (word.rfind("DIR/", 0) == 0)
+      expanded.push_back(dir.Path() + word.substr(3));
+    else
+      expanded.push_back(word);
   }
   return expanded;
 }
