@@ -90,7 +90,7 @@ std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
 std::unique_ptr<MovieEncoder> StartEncoder(const MovieRequest& r) {
   try {
     return std::make_unique<MovieEncoder>(
-        MovieSpec{r.format, EvenSide(r.width), EvenSide(r.height), r.framesPerSecond});
+        MovieShape{r.format, EvenSide(r.width), EvenSide(r.height), r.framesPerSecond});
   } catch (const MovieError& e) {
     throw OutputError("cannot make the movie: " + std::string(e.what()) + "; nothing was run");
   }

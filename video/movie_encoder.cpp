@@ -79,26 +79,27 @@ std::string MovieEncoderName(MovieFormat format) {
   return FindEncoder(format)->name;
 }
 
-MovieEncoder::MovieEncoder(const MovieSpec& spec) : spec_(spec), parts_(std::make_unique<Parts>()) {
+MovieEncoder::MovieEncoder(const MovieShape& shape)
+    : shape_(shape), parts_(std::make_unique<Parts>()) {
   // The encoders' statistics say nothing to a user; their errors reach MovieError.
   av_log_set_level(AV_LOG_QUIET);
-  if (spec.width <= 0 || spec.height <= 0 || spec.width % 2 || spec.height % 2)
+  if (shape.width <= 0 || shape.height <= 0 || shape.width % 2 || shape.height % 2)
     throw MovieError("a movie needs an even width and height");
   Parts& p = *parts_;
-  const char* container = spec.format == MovieFormat::Mp4H264 ? "mp4" : "webm";
+  const char* container = shape.format == MovieFormat::Mp4H264 ? "mp4" : "webm";
   Check(avformat_alloc_output_context2(&p.container, nullptr, container, nullptr), "container");
   p.container->pb = p.output.Context();
 
-  const AVCodec* codec = FindEncoder(spec.format);
+  const AVCodec* codec = FindEncoder(shape.format);
   p.stream = avformat_new_stream(p.container, nullptr);
   p.codec = avcodec_alloc_context3(codec);
   if (!p.stream || !p.codec) throw MovieError("out of memory");
-  p.codec->width = spec.width;
-  p.codec->height = spec.height;
-  p.codec->time_base = AVRational{1, spec.framesPerSecond};
-  p.codec->framerate = AVRational{spec.framesPerSecond, 1};
+  p.codec->width = shape.width;
+  p.codec->height = shape.height;
+  p.codec->time_base = AVRational{1, shape.framesPerSecond};
+  p.codec->framerate = AVRational{shape.framesPerSecond, 1};
   p.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-  p.codec->gop_size = KeyFrameSeconds * spec.framesPerSecond;
+  p.codec->gop_size = KeyFrameSeconds * shape.framesPerSecond;
   // The scaler's conversion: BT.601 in the limited range, and the movie says so.
   p.codec->color_range = AVCOL_RANGE_MPEG;
   p.codec->colorspace = AVCOL_SPC_SMPTE170M;
@@ -106,7 +107,7 @@ MovieEncoder::MovieEncoder(const MovieSpec& spec) : spec_(spec), parts_(std::mak
   p.codec->color_trc = AVCOL_TRC_SMPTE170M;
   if (p.container->oformat->flags & AVFMT_GLOBALHEADER)
     p.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  SetQuality(p.codec, spec.format);
+  SetQuality(p.codec, shape.format);
   Check(avcodec_open2(p.codec, codec, nullptr), "encoder");
   Check(avcodec_parameters_from_context(p.stream->codecpar, p.codec), "stream");
   p.stream->time_base = p.codec->time_base;
@@ -118,11 +119,11 @@ MovieEncoder::MovieEncoder(const MovieSpec& spec) : spec_(spec), parts_(std::mak
   p.packet = av_packet_alloc();
   if (!p.frame || !p.packet) throw MovieError("out of memory");
   p.frame->format = AV_PIX_FMT_YUV420P;
-  p.frame->width = spec.width;
-  p.frame->height = spec.height;
+  p.frame->width = shape.width;
+  p.frame->height = shape.height;
   Check(av_frame_get_buffer(p.frame, 0), "frame");
   p.scaler =
-      sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGRA, spec.width, spec.height,
+      sws_getContext(shape.width, shape.height, AV_PIX_FMT_BGRA, shape.width, shape.height,
                      AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
   if (!p.scaler) throw MovieError("no colour conversion to YUV 4:2:0");
 }
@@ -135,7 +136,7 @@ void MovieEncoder::AddFrame(const std::uint8_t* pixels, int stride) {
   Check(av_frame_make_writable(p.frame), "frame");
   const std::uint8_t* source[] = {pixels};
   const int strides[] = {stride};
-  sws_scale(p.scaler, source, strides, 0, spec_.height, p.frame->data, p.frame->linesize);
+  sws_scale(p.scaler, source, strides, 0, shape_.height, p.frame->data, p.frame->linesize);
   p.frame->pts = frames_++;
   Check(avcodec_send_frame(p.codec, p.frame), "encoding");
   Drain(false);

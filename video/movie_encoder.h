@@ -16,7 +16,7 @@ class MovieError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct MovieSpec {
+struct MovieShape {
   MovieFormat format = MovieFormat::Mp4H264;
   int width = 0, height = 0;  // even
   int framesPerSecond = 25;
@@ -28,7 +28,7 @@ std::string MovieEncoderName(MovieFormat format);
 
 class MovieEncoder {
  public:
-  explicit MovieEncoder(const MovieSpec& spec);
+  explicit MovieEncoder(const MovieShape& shape);
   ~MovieEncoder();
   MovieEncoder(const MovieEncoder&) = delete;
   MovieEncoder& operator=(const MovieEncoder&) = delete;
@@ -44,7 +44,7 @@ class MovieEncoder {
   struct Parts;
   void Drain(bool flushing);
 
-  MovieSpec spec_;
+  MovieShape shape_;
   std::unique_ptr<Parts> parts_;
   std::int64_t frames_ = 0;
 };

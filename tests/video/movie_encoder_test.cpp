@@ -47,7 +47,7 @@ class MovieEncoderTest : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(MovieEncoderTest, DecodedMovieHasItsFramesSizeAndRate) {
   const FormatCase& c = GetParam();
   constexpr int Frames = 30, Rate = 12;
-  MovieEncoder encoder(MovieSpec{c.format, Width, Height, Rate});
+  MovieEncoder encoder(MovieShape{c.format, Width, Height, Rate});
   for (int n = 0; n < Frames; ++n) encoder.AddFrame(TestFrame(n).data(), Width * 4);
   const std::vector<std::uint8_t>& bytes = encoder.Finish();
   TempDir dir;
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MovieEncoder, UsesTheLibrariesOwnEncodersAndRefusesOddSizes) {
   EXPECT_EQ(MovieEncoderName(MovieFormat::Mp4H264), "libx264");
   EXPECT_EQ(MovieEncoderName(MovieFormat::WebmVp9), "libvpx-vp9");
-  EXPECT_THROW(MovieEncoder(MovieSpec{MovieFormat::Mp4H264, 95, 64, 25}), MovieError);
-  EXPECT_THROW(MovieEncoder(MovieSpec{MovieFormat::WebmVp9, 96, 0, 25}), MovieError);
+  EXPECT_THROW(MovieEncoder(MovieShape{MovieFormat::Mp4H264, 95, 64, 25}), MovieError);
+  EXPECT_THROW(MovieEncoder(MovieShape{MovieFormat::WebmVp9, 96, 0, 25}), MovieError);
 }
 
 TEST(MovieFormat, ComesFromTheNamesEnding) {
