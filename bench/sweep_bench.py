@@ -1,8 +1,8 @@
 """Sweep benchmark (run by make bench): 200 points of a 60-taon E scene, 500 passes each,
 on a Dask LocalCluster of one worker process per core against the same points one after
-another in this process (where the engine may form a pass's pairs on a second core with its
-own helper threads), and in a process held to one core. Prints points per second of both and their ratio; the cluster
-should use every core (a ratio of at least 1.7 on two cores).
+another in this process, each pass on one thread as a worker runs it. The cluster should
+use every core: a ratio of at least 1.7 on two cores. Also shown: the points one after
+another with the engine's helper threads sharing each pass over the cores.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/sweep_bench.py [--points-a1 20 --points-b1 10 --passes 500]
 """
@@ -64,23 +64,14 @@ def timed_sweep(definition, out, **where):
     return len(finished) / (finished[-1] - progress.started), wall
 
 
-def _one_core_child(definition, out, results):
-    os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})  # before the engine's threads start
-    results.put(timed_sweep(definition, out, serial=True))
-
-
-def timed_sweep_on_one_core(definition, out):
-    """timed_sweep in a fresh process held to one core: the points one after another with
-    no second core for the engine's own helper threads either."""
-    import multiprocessing
-
-    context = multiprocessing.get_context("spawn")
-    results = context.Queue()
-    child = context.Process(target=_one_core_child, args=(definition, out, results))
-    child.start()
-    outcome = results.get()
-    child.join()
-    return outcome
+def timed_sweep_without_helpers(definition, out):
+    """timed_sweep with the points one after another in this process, each pass on the
+    calling thread alone, as a sweep's worker runs them."""
+    k2.use_helper_threads(False)
+    try:
+        return timed_sweep(definition, out, serial=True)
+    finally:
+        k2.use_helper_threads(True)
 
 
 def main():
@@ -102,10 +93,11 @@ def main():
 
         load_before = os.getloadavg()
         cpu = [cpu_seconds()]
-        serial_rate, serial_wall = timed_sweep(definition, os.path.join(folder, "serial"), serial=True)
+        serial_rate, serial_wall = timed_sweep_without_helpers(
+            definition, os.path.join(folder, "serial"))
         cpu.append(cpu_seconds())
-        one_core_rate, one_core_wall = timed_sweep_on_one_core(
-            definition, os.path.join(folder, "one-core"))
+        helpers_rate, helpers_wall = timed_sweep(
+            definition, os.path.join(folder, "helpers"), serial=True)
         cpu.append(cpu_seconds())
         cluster_rate, cluster_wall = timed_sweep(definition, os.path.join(folder, "cluster"))
         cpu.append(cpu_seconds())
@@ -113,26 +105,26 @@ def main():
         cpu_per_point = [(after - before) / points for before, after in zip(cpu, cpu[1:])]
         summaries = {
             name: open(os.path.join(folder, name, "summary.csv")).read()
-            for name in ("serial", "one-core", "cluster")
+            for name in ("serial", "helpers", "cluster")
         }
         same = len(set(summaries.values())) == 1
 
     ratio = cluster_rate / serial_rate
-    one_core_ratio = cluster_rate / one_core_rate
+    helpers_ratio = cluster_rate / helpers_rate
     print(f"sweep of {points} points of a 60-taon E scene, {args.passes} passes each")
     print(f"{'run':<36}{'points/s':>10}{'wall s':>10}{'CPU s/point':>13}")
-    rows = [("serial, one process", serial_rate, serial_wall),
-            ("serial, one process on one core", one_core_rate, one_core_wall),
+    rows = [("one process", serial_rate, serial_wall),
+            ("one process, engine's helper threads", helpers_rate, helpers_wall),
             (f"LocalCluster, {workers} worker processes", cluster_rate, cluster_wall)]
     for (name, rate, wall), cpu_point in zip(rows, cpu_per_point):
         print(f"{name:<36}{rate:>10.2f}{wall:>10.1f}{cpu_point:>13.3f}")
-    print(f"ratio cluster/serial: {ratio:.2f} (target on 2 cores: {TARGET_RATIO_TWO_CORES})")
-    print(f"ratio cluster/serial on one core: {one_core_ratio:.2f}")
+    print(f"ratio cluster/one process: {ratio:.2f} (target on 2 cores: {TARGET_RATIO_TWO_CORES})")
+    print(f"ratio cluster/one process with the engine's helper threads: {helpers_ratio:.2f}")
     print(f"summaries of the three runs equal: {same}")
     print("load average (1, 5, 15 min) before: %.2f %.2f %.2f, after: %.2f %.2f %.2f"
           % (load_before + load_after))
     if workers == 2 and ratio < TARGET_RATIO_TWO_CORES:
-        print("below the target: other work shared the cores (see the load average)")
+        print("below the target (other work on the machine shows in the load average)")
     return 0 if same else 1
 
 

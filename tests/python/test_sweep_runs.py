@@ -131,7 +131,8 @@ def test_cluster_of_two_processes_equals_serial(serial_folder, tmp_path, traces)
               point_function=sweep_hooks.run_point_noting_worker)
     assert folder_contents(out) == folder_contents(serial_folder)
     workers = [json.loads(path.read_text()) for path in traces.glob("worker-*.json")]
-    assert workers and all(w["address"].startswith("tcp://127.0.0.1:") for w in workers)
+    assert len(workers) == 2  # the points are spread over both, not kept on one
+    assert all(w["address"].startswith("tcp://127.0.0.1:") for w in workers)
     assert here | {ip for w in workers for ip in w["listening"]} == {"127.0.0.1"}
 
 
@@ -195,7 +196,7 @@ def test_killed_worker_loses_and_doubles_no_point(serial_folder, tmp_path, trace
         killer.join()
     assert len(killed) == 1
     assert sorted(r["point"] for r in records) == [f"{i:04d}" for i in range(POINTS)]
-    assert all(r["status"] == "done" for r in records)
+    assert [r["error"] for r in records if r["status"] != "done"] == []
     assert folder_contents(out) == folder_contents(serial_folder)
 
 

@@ -18,8 +18,7 @@ TRAJECTORY_HEADER = "step,taon,x,y,z,u(x),u(y),u(z)\n"
 
 @dataclasses.dataclass(frozen=True)
 class PointTask:
-    """What a worker needs for one point besides the sweep's base scene, which travels
-    once to each worker."""
+    """What a worker needs for one point besides the sweep's base scene."""
 
     point_id: str
     parameters: Tuple[Tuple[str, np.longdouble], ...]

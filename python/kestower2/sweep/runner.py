@@ -236,13 +236,12 @@ def _run_on_dask(
         progress.begin()
         # Keys name the sweep and the point: the same point has the same key on a resume.
         sweep_key = f"kes2-sweep-{identity_digest[:16]}"
-        # The base scene goes to each worker once, as a task of its own: Dask can make it
-        # again from the graph should every worker holding it be lost.
-        scene_future = client.submit(_scene_file, scene, key=f"{sweep_key}-scene", pure=False)
         keys = [f"{sweep_key}-point-{task.point_id}" for task in pending]
         on_own_core = functools.partial(_run_on_own_core, point_function)
-        futures = client.map(on_own_core, pending, base_scene=scene_future, key=keys,
-                             pure=False, retries=retries)
+        # Each point carries the scene's few bytes itself: points that all waited on one
+        # shared piece of data would be kept on the worker that holds it, one core of many.
+        futures = client.map(on_own_core, pending, base_scene=scene, key=keys, pure=False,
+                             retries=retries)
         task_of = {future.key: task for future, task in zip(futures, pending)}
         for future in as_completed(futures):
             task = task_of[future.key]
@@ -264,10 +263,6 @@ def _run_on_own_core(point_function, task: PointTask, base_scene: bytes) -> Poin
     # threads would only make the workers' passes compete for the same cores.
     k2.use_helper_threads(False)
     return point_function(task, base_scene)
-
-
-def _scene_file(data: bytes) -> bytes:
-    return data
 
 
 def default_worker_count() -> int:
