@@ -245,12 +245,14 @@ def _run_on_dask(
         task_of = {future.key: task for future, task in zip(futures, pending)}
         for future in as_completed(futures):
             task = task_of[future.key]
-            if future.status == "finished":
-                store(task, future.result())
-            elif future.status == "error":
-                store(task, None, future.exception())
+            # A result lost with its worker since it was announced is made again by Dask:
+            # result() waits for it (and raises the point's error, or a cancellation).
+            try:
+                outcome = future.result()
+            except Exception as error:  # recorded as failed; the sweep goes on
+                store(task, None, error)
             else:
-                store(task, None, RuntimeError(f"the point was {future.status}"))
+                store(task, outcome)
             future.release()
     finally:
         client.close()
