@@ -12,6 +12,7 @@ void BindSettings(py::module_& m);
 void BindScene(py::module_& m);
 void BindRuns(py::class_<struct SceneBox>& scene);
 void BindPictures(py::class_<struct SceneBox>& scene);
+void BindMovies(py::class_<struct SceneBox>& scene);
 
 // settings=None means the defaults of kes2 run.
 EngineSettings SettingsOrDefault(const py::object& settings);

@@ -2,55 +2,25 @@
 // without a display.
 
 #include <QBuffer>
-#include <QGuiApplication>
-#include <cstdio>
 #include <cstring>
 
 #include "bindings.h"
 #include "errors.h"
-#include "float80_convert.h"
+#include "offscreen_drawing.h"
 #include "scene_access.h"
 #include "scene_box.h"
-#include "view/scene_picture.h"
 
 namespace {
 
 constexpr int MaxSide = 16384;
 
-// Text needs a GUI application. When the process has none, one is made on the off-screen
-// platform (unless a platform was chosen) and kept for the life of the process.
-void EnsureGuiApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The platform's notes about its runtime folder say nothing to a Python user.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("QStandardPaths:"))
-      std::fprintf(stderr, "kestower2: %s\n", qPrintable(text));
-  });
-  static int argc = 1;
-  static char name[] = "kestower2";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
-
-void SetPositions(Scene& scene, const long double* frame) {
-  for (int k = 1; k <= Scene::TaonCount; ++k) {
-    const long double* row = frame + 6 * (k - 1);
-    WriteTaonPosition(scene, k, row);
-    AlignCopies(scene, k);
-  }
-}
-
 QImage DrawTrail(Scene& scene, const PictureSettings& p, py::object trail) {
-  const auto frames = py::array_t<long double, py::array::c_style | py::array::forcecast>::ensure(
-      trail.attr("frames"));
-  if (!frames || frames.ndim() != 3 || frames.shape(1) != Scene::TaonCount || frames.shape(2) != 6)
-    throw py::value_error("trail takes a Trajectory (frames of shape (n, 60, 6))");
+  const TrajectoryFrameArray frames = TrajectoryFrames(trail, "trail");
   const Scene final = scene;
-  if (frames.shape(0) > 0) SetPositions(scene, frames.data(0, 0, 0));
+  if (frames.shape(0) > 0) SetFramePositions(scene, frames.data(0, 0, 0));
   TrailPicture picture(scene, p);
   for (py::ssize_t f = 1; f < frames.shape(0); ++f) {
-    SetPositions(scene, frames.data(f, 0, 0));
+    SetFramePositions(scene, frames.data(f, 0, 0));
     picture.AddPoint(scene);
   }
   scene = final;
@@ -69,27 +39,11 @@ py::object PictureOf(const QImage& image) {
   return ValueClass("Picture")(py::bytes(png.constData(), png.size()), pixels);
 }
 
-int CheckedSide(int side, const char* what) {
-  if (side < 1 || side > MaxSide)
-    throw py::value_error(std::string(what) + " takes a whole number from 1 to " +
-                          std::to_string(MaxSide) + ", not " + std::to_string(side));
-  return side;
-}
-
 py::object Render(SceneBox& box, int width, int height, py::object teta, py::object psi,
                   py::object phi, py::object scale, py::object panX, py::object panY, bool numbers,
                   py::object settings, py::object trail) {
-  PictureSettings p;
-  p.width = CheckedSide(width, "width");
-  p.height = CheckedSide(height, "height");
-  p.teta = LongDoubleFrom(teta, "teta");
-  p.psi = LongDoubleFrom(psi, "psi");
-  p.phi = LongDoubleFrom(phi, "phi");
-  p.scale = LongDoubleFrom(scale, "scale");
-  p.panX = LongDoubleFrom(panX, "pan_x");
-  p.panY = LongDoubleFrom(panY, "pan_y");
-  p.options.ShowNumbers = numbers;
-  p.settings = SettingsOrDefault(settings);
+  const PictureSettings p = PictureSettingsFrom(width, height, teta, psi, phi, scale, panX, panY,
+                                                numbers, settings, MaxSide);
   EnsureGuiApplication();
   Scene scene;
   {

@@ -272,4 +272,5 @@ then, like a run of the scene file saved at that moment.)");
   BindScalars(scene);
   BindRuns(scene);
   BindPictures(scene);
+  BindMovies(scene);
 }

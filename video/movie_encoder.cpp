@@ -89,6 +89,8 @@ MovieEncoder::MovieEncoder(const MovieShape& shape)
   const char* container = shape.format == MovieFormat::Mp4H264 ? "mp4" : "webm";
   Check(avformat_alloc_output_context2(&p.container, nullptr, container, nullptr), "container");
   p.container->pb = p.output.Context();
+  // The same frames make the same file: no random segment identifier in WebM.
+  p.container->flags |= AVFMT_FLAG_BITEXACT;
 
   const AVCodec* codec = FindEncoder(shape.format);
   p.stream = avformat_new_stream(p.container, nullptr);

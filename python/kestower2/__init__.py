@@ -1,4 +1,4 @@
-"""KesTower2's engine for Python: scenes, runs and pictures, exact to the bit.
+"""KesTower2's engine for Python: scenes, runs, pictures and movies, exact to the bit.
 
 The same C++ core as the window and kes2: a scene run here gives the same scene file,
 bit for bit, as the same run of ``kes2 run``.
@@ -10,6 +10,7 @@ bit for bit, as the same run of ``kes2 run``.
     trajectory.positions                       # (frames, 60, 3), np.longdouble
     scene.save("later.kes2")
     scene.render(trail=trajectory, settings=settings).save("orbit.png")
+    scene.movie("orbit.mp4", trajectory, settings=settings)   # or .webm
 
 Numbers are 80-bit: np.longdouble in every array and attribute, never narrowed to
 float. Taon numbers run from 1 to 60 as in the program; in every array row i is taon

@@ -164,3 +164,22 @@ class Scene:
         trail: Optional[Trajectory] = None,
     ) -> Picture:
         """The scene area as kes2 render draws it, as PNG bytes and pixels."""
+    def movie(
+        self,
+        path: str,
+        trajectory: Trajectory,
+        *,
+        fps: int = 25,
+        trails: bool = False,
+        width: int = 604,
+        height: int = 195,
+        teta: Number = 0,
+        psi: Number = 0,
+        phi: Number = 0,
+        scale: Number = 120,
+        pan_x: Number = 0,
+        pan_y: Number = 0,
+        numbers: bool = False,
+        settings: Optional[Settings] = None,
+    ) -> int:
+        """The trajectory's frames as a movie (.mp4 or .webm), as kes2 movie encodes a run."""

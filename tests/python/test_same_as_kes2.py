@@ -154,3 +154,46 @@ def test_render_draws_the_picture_of_kes2_render(tmp_path, kes2, view, settings,
     assert drawn.png == picture.read_bytes()
     assert drawn.image.shape == (view.get("height", 195), view.get("width", 604), 3)
     assert drawn.image.any()
+
+
+@pytest.mark.parametrize(
+    "name,passes,every,view,faulting",
+    [("run.mp4", 200, 20, {}, False),
+     ("run.webm", 40, 1, dict(trails=True, numbers=True, teta="0.5", scale=200), False),
+     ("fault.mp4", 100, 10, {}, True)],
+    ids=["mp4", "webm with trails", "faulting run"])
+def test_movie_of_a_trajectory_is_the_movie_of_kes2(tmp_path, kes2, name, passes, every, view,
+                                                     faulting):
+    scene = k2.Scene.square()
+    if faulting:
+        scene.set_parameter("B1", 0)  # a division by zero at the first pass
+    source, made = tmp_path / "in.kes2", tmp_path / ("kes2-" + name)
+    scene.save(str(source))
+    options = ["--trails" if key == "trails" else w for key, value in view.items()
+               for w in render_options({key: value})]
+    done = kes2("movie", source, "--steps", passes, "--every", every, *options, "--quiet",
+                "--out", made)
+    assert done.returncode == (3 if faulting else 0), done.stderr
+
+    trajectory = scene.record(passes, every, raise_fault=False)
+    assert (trajectory.fault is not None) == faulting
+    written = tmp_path / name
+    frames = k2.Scene.load(str(source)).movie(str(written), trajectory, **view)
+
+    assert frames == len(trajectory.steps)
+    assert written.read_bytes() == made.read_bytes()
+
+
+def test_movie_that_cannot_be_made_leaves_no_file(tmp_path):
+    scene = k2.Scene.square()
+    trajectory = scene.record(10, 5)
+    kept = tmp_path / "kept.mp4"
+    kept.write_bytes(b"an older movie")
+    with pytest.raises(ValueError, match=r"\.mp4"):
+        scene.movie(str(tmp_path / "run.avi"), trajectory)
+    with pytest.raises(ValueError, match="Trajectory"):
+        scene.movie(str(kept), "not a trajectory")
+    with pytest.raises(OSError):
+        scene.movie(str(tmp_path / "missing" / "run.mp4"), trajectory)
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["kept.mp4"]
+    assert kept.read_bytes() == b"an older movie"

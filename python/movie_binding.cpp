@@ -1,0 +1,104 @@
+// Scene.movie: the frames of a recorded Trajectory as a movie, drawn and encoded as kes2
+// movie draws and encodes a run, without a display.
+
+#include <cerrno>
+#include <string>
+
+#include "bindings.h"
+#include "cli/careful_output.h"
+#include "cli/movie_frames.h"
+#include "model/atomic_file_write.h"
+#include "model/io_error.h"
+#include "offscreen_drawing.h"
+#include "scene_access.h"
+#include "scene_box.h"
+#include "video/movie_encoder.h"
+
+namespace {
+
+constexpr int MaxSide = 8192;
+constexpr int MaxFramesPerSecond = 240;
+
+// OSError with the system's errno (Python makes it FileNotFoundError, PermissionError...)
+// and kes2's words for why.
+[[noreturn]] void RaiseWriteError(const InOutError& e, const std::string& path) {
+  const int number = e.SystemError() != 0 ? e.SystemError() : EIO;
+  const py::object error =
+      py::module_::import("builtins").attr("OSError")(number, WriteFailureText(path, e), path);
+  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+  throw py::error_already_set();
+}
+
+// The movie is encoded in memory and written whole: a movie that cannot be made leaves no
+// file, and an existing one is replaced only by a complete movie.
+int Movie(SceneBox& box, const std::string& path, py::object trajectory, int framesPerSecond,
+          bool trails, int width, int height, py::object teta, py::object psi, py::object phi,
+          py::object scale, py::object panX, py::object panY, bool numbers, py::object settings) {
+  const std::optional<MovieFormat> format = MovieFormatForName(path);
+  if (!format) throw py::value_error("path names a .mp4 (H.264) or .webm (VP9) movie, not " + path);
+  if (framesPerSecond < 1 || framesPerSecond > MaxFramesPerSecond)
+    throw py::value_error("fps takes a whole number from 1 to " +
+                          std::to_string(MaxFramesPerSecond));
+  const PictureSettings p = PictureSettingsFrom(width, height, teta, psi, phi, scale, panX, panY,
+                                                numbers, settings, MaxSide);
+  const TrajectoryFrameArray frames = TrajectoryFrames(trajectory, "trajectory");
+  if (frames.shape(0) == 0) throw py::value_error("the trajectory has no frames");
+
+  Scene scene;
+  {
+    SceneInUse use(box);
+    scene = box.scene;  // the frames are laid onto a copy: the user's scene stays
+  }
+  EnsureGuiApplication();
+  try {
+    ReplacingFile file(path);  // a name that cannot be written is known before any drawing
+    MovieEncoder encoder(
+        MovieShape{*format, EvenSide(p.width), EvenSide(p.height), framesPerSecond});
+    ViewState view;
+    view.ViewTeta = p.teta;
+    view.ViewPsi = p.psi;
+    view.ViewPhi = p.phi;
+    view.ViewScale = p.scale;
+    view.PanX = p.panX;
+    view.PanY = p.panY;
+    DrawOptions options = p.options;
+    options.Taoscope = p.settings.Scope == Scope::Taoscope;
+    options.Group2Size = p.settings.Group2Size;
+    SetFramePositions(scene, frames.data(0, 0, 0));
+    MovieFrames movie(p.width, p.height, view, options, trails, scene);
+    for (py::ssize_t f = 0; f < frames.shape(0); ++f) {
+      SetFramePositions(scene, frames.data(f, 0, 0));
+      if (f > 0) movie.AfterPass(scene);
+      const QImage& frame = movie.Draw(scene);
+      encoder.AddFrame(frame.constBits(), static_cast<int>(frame.bytesPerLine()));
+    }
+    const std::vector<std::uint8_t>& bytes = encoder.Finish();
+    file.Write(bytes.data(), bytes.size());
+    file.Commit();
+  } catch (const InOutError& e) {
+    RaiseWriteError(e, path);
+  } catch (const MovieError& e) {
+    throw std::runtime_error("cannot make the movie: " + std::string(e.what()));
+  }
+  return static_cast<int>(frames.shape(0));
+}
+
+}  // namespace
+
+void BindMovies(py::class_<SceneBox>& scene) {
+  scene.def("movie", &Movie, py::arg("path"), py::arg("trajectory"), py::kw_only(),
+            py::arg("fps") = 25, py::arg("trails") = false, py::arg("width") = 604,
+            py::arg("height") = 195, py::arg("teta") = 0, py::arg("psi") = 0, py::arg("phi") = 0,
+            py::arg("scale") = 120, py::arg("pan_x") = 0, py::arg("pan_y") = 0,
+            py::arg("numbers") = false, py::arg("settings") = py::none(),
+            R"(Writes the frames of trajectory, a Trajectory from record(), as a movie: H.264 in
+MP4 for a path ending in .mp4, VP9 in WebM for .webm, fps frames per second. Each frame
+is the scene area drawn as render() draws the scene with that frame's positions (the
+scene gives everything else: which taons, their colours); trails draws each taon's path
+through the frames before it under the marks. The view options are those of render().
+The same frames as kes2 movie (a trajectory recorded with every=K over N passes from step
+0, and kes2 movie --steps N --every K) give the same movie; kes2 movie's trails follow
+every pass, these every recorded frame. The file is written whole or not at all; returns
+the number of frames. Raises ValueError for a path without .mp4 or .webm, OSError when
+the file cannot be written.)");
+}
