@@ -2,7 +2,6 @@
 // [view options of render] [law options of run]: a run as a movie, one frame at step 0,
 // after every K-th pass and at the last step, drawn as kes2 render draws the scene.
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -13,12 +12,14 @@
 #include "cli/command_input.h"
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#include "cli/fault_report.h"
 #include "cli/interrupt.h"
 #include "cli/movie_frames.h"
+#include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
+#include "cli/view_options.h"
 #include "engine/pass_runner.h"
 #include "video/movie_encoder.h"
-#include "view/design_size.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ struct MovieRequest {
   bool trails = false;
   std::optional<long double> dt;
   bool quiet = false;
-  int width = DesignClientWidth, height = DesignPanTop;
-  ViewState view;
-  EngineSettings settings;
-  DrawOptions options;
+  PictureSettings picture;  // the scene area's size, the view, the law and the colours
 };
 
 MovieRequest TakeMovieRequest(CliArgs& args) {
@@ -51,20 +49,10 @@ MovieRequest TakeMovieRequest(CliArgs& args) {
   r.output = args.TakeRequiredValue("--out");
   r.framesPerSecond = static_cast<int>(args.TakeCount("--fps", 25, 1, MaxFramesPerSecond));
   r.trails = args.TakeFlag("--trails");
-  r.width = static_cast<int>(args.TakeCount("--width", DesignClientWidth, 1, MaxSide));
-  r.height = static_cast<int>(args.TakeCount("--height", DesignPanTop, 1, MaxSide));
-  r.view.ViewTeta = args.TakeNumber("--teta").value_or(0);
-  r.view.ViewPsi = args.TakeNumber("--psi").value_or(0);
-  r.view.ViewPhi = args.TakeNumber("--phi").value_or(0);
-  r.view.ViewScale = args.TakeNumber("--scale").value_or(120);
-  r.view.PanX = args.TakeNumber("--pan-x").value_or(0);
-  r.view.PanY = args.TakeNumber("--pan-y").value_or(0);
-  r.options.ShowNumbers = args.TakeFlag("--numbers");
+  TakeViewOptions(args, MaxSide, r.picture);
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
-  r.settings = TakeEngineSettings(args);
-  r.options.Taoscope = r.settings.Scope == Scope::Taoscope;
-  r.options.Group2Size = r.settings.Group2Size;
+  r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
   const std::optional<MovieFormat> format = MovieFormatForName(r.output);
   if (!format) throw UsageError("--out names a .mp4 (H.264) or .webm (VP9) movie");
@@ -72,25 +60,11 @@ MovieRequest TakeMovieRequest(CliArgs& args) {
   return r;
 }
 
-// Text needs a GUI application; the off-screen platform needs no display.
-std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "kes2";
-  static char* argv[] = {name, nullptr};
-  // The platform's notes about its runtime folder say nothing to a kes2 user.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("QStandardPaths:"))
-      std::fprintf(stderr, "kes2: %s\n", qPrintable(text));
-  });
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 // The encoder, made before any pass runs: a movie that cannot be made costs no run time.
 std::unique_ptr<MovieEncoder> StartEncoder(const MovieRequest& r) {
   try {
-    return std::make_unique<MovieEncoder>(
-        MovieShape{r.format, EvenSide(r.width), EvenSide(r.height), r.framesPerSecond});
+    return std::make_unique<MovieEncoder>(MovieShape{
+        r.format, EvenSide(r.picture.width), EvenSide(r.picture.height), r.framesPerSecond});
   } catch (const MovieError& e) {
     throw OutputError("cannot make the movie: " + std::string(e.what()) + "; nothing was run");
   }
@@ -103,10 +77,10 @@ void AddFrame(MovieEncoder& encoder, MovieFrames& frames, Scene& scene) {
 
 // Runs the passes and encodes the frames; the last frame is that of the last complete pass.
 RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder) {
-  MovieFrames frames(r.width, r.height, r.view, r.options, r.trails, scene);
+  MovieFrames frames(r.picture, r.trails, scene);
   AddFrame(encoder, frames, scene);
   ProgressBar progress("kes2 movie", r.steps, r.quiet);
-  const RunOutcome outcome = RunPasses(scene, r.settings, r.steps, [&](const Scene&) {
+  const RunOutcome outcome = RunPasses(scene, r.picture.settings, r.steps, [&](const Scene&) {
     frames.AfterPass(scene);
     if (scene.StepNumber % r.every == 0 || scene.StepNumber == r.steps)
       AddFrame(encoder, frames, scene);
@@ -145,12 +119,7 @@ int MovieCommand(CliArgs& args) {
   } catch (const OutputError& e) {
     PrintError(e.what());
   }
-  if (outcome.fault) {
-    PrintError(
-        std::string(outcome.fault->what()) + " at step " + std::to_string(outcome.faultStep) +
-        ", taon " + std::to_string(outcome.fault->Taon()) +
-        (written ? "; the movie ends at step " + std::to_string(outcome.faultStep - 1) : ""));
-  }
+  if (outcome.fault) PrintRunFault(outcome, written ? "the movie ends at step" : "");
   if (!written) return ExitWriteFailed;
   return outcome.fault ? ExitFault : ExitOk;
 }

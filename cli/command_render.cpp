@@ -15,9 +15,12 @@
 #include "cli/command_input.h"
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#include "cli/fault_report.h"
 #include "cli/interrupt.h"
+#include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_note.h"
+#include "cli/view_options.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
 #include "view/scene_picture.h"
@@ -56,21 +59,12 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   RefuseOptionsThatDoNotApply(args, spiral);
   if (!spiral) r.input = args.TakeRequiredPositional("FILE (or --spiral)");
   r.output = args.TakeRequiredValue("--out");
-  PictureSettings& p = r.picture;
-  p.width = static_cast<int>(args.TakeCount("--width", p.width, 1, MaxSide));
-  p.height = static_cast<int>(args.TakeCount("--height", p.height, 1, MaxSide));
-  p.teta = args.TakeNumber("--teta").value_or(0);
-  p.psi = args.TakeNumber("--psi").value_or(0);
-  p.phi = args.TakeNumber("--phi").value_or(0);
-  p.scale = args.TakeNumber("--scale").value_or(120);
-  p.panX = args.TakeNumber("--pan-x").value_or(0);
-  p.panY = args.TakeNumber("--pan-y").value_or(0);
-  p.options.ShowNumbers = args.TakeFlag("--numbers");
+  TakeViewOptions(args, MaxSide, r.picture);
   r.trailPasses = args.TakeCount("--trail", 0, 0, std::numeric_limits<std::int32_t>::max());
   r.trailEvery = args.TakeCount("--every", 1, 1, std::numeric_limits<std::int32_t>::max());
   r.dt = args.TakeNumber("--dt");
   r.quiet = args.TakeFlag("--quiet");
-  p.settings = TakeEngineSettings(args);
+  r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
   return r;
 }
@@ -125,20 +119,6 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   return DrawTrails(r, scene, outcome);
 }
 
-// Text needs a GUI application; the off-screen platform needs no display.
-std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "kes2";
-  static char* argv[] = {name, nullptr};
-  // The platform's notes about its runtime folder say nothing to a kes2 user.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("QStandardPaths:"))
-      std::fprintf(stderr, "kes2: %s\n", qPrintable(text));
-  });
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 QByteArray Encode(const QImage& picture, const QByteArray& format, const std::string& output) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -186,14 +166,8 @@ int RenderCommand(CliArgs& args) {
   } catch (const OutputError& e) {
     PrintError(e.what());
   }
-  if (outcome.fault) {
-    PrintError(
-        std::string(outcome.fault->what()) + " at step " + std::to_string(outcome.faultStep) +
-        ", taon " + std::to_string(outcome.fault->Taon()) +
-        (written
-             ? "; the picture shows the paths up to step " + std::to_string(outcome.faultStep - 1)
-             : ""));
-  }
+  if (outcome.fault)
+    PrintRunFault(outcome, written ? "the picture shows the paths up to step" : "");
   if (!written) return ExitWriteFailed;
   return outcome.fault ? ExitFault : ExitOk;
 }

@@ -9,6 +9,7 @@
 #include "cli/command_input.h"
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#include "cli/fault_report.h"
 #include "cli/interrupt.h"
 #include "cli/progress_bar.h"
 #include "cli/scene_output.h"
@@ -56,17 +57,6 @@ void RecordPass(TrajectoryFile& trajectory, const Scene& scene, const RunRequest
     PrintError(*trajectory.Failure() + "; the trajectory is dropped, the run goes on for " +
                OutputName(r.output));
   }
-}
-
-void ReportFault(const RunOutcome& outcome, const CarefulOutput& output) {
-  std::string message = std::string(outcome.fault->what()) + " at step " +
-                        std::to_string(outcome.faultStep) + ", taon " +
-                        std::to_string(outcome.fault->Taon());
-  if (output.Committed()) {
-    message += "; " + output.Name() + " holds the state after step " +
-               std::to_string(outcome.faultStep - 1);
-  }
-  PrintError(message);
 }
 
 }  // namespace
@@ -122,7 +112,8 @@ int RunCommand(CliArgs& args) {
                                                 : " was left as it was"));
     written = false;
   }
-  if (outcome.fault) ReportFault(outcome, output);
+  if (outcome.fault)
+    PrintRunFault(outcome, output.Committed() ? output.Name() + " holds the state after step" : "");
   if (!written) return ExitWriteFailed;
   return outcome.fault ? ExitFault : ExitOk;
 }

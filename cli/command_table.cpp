@@ -12,6 +12,21 @@ std::vector<CliOption> With(std::vector<CliOption> options, const std::vector<Cl
 
 const CliOption QuietOption = {"--quiet", nullptr, "show no progress on the terminal"};
 
+// The view options of render and movie, after their own options; the size's help names
+// each command's largest side.
+std::vector<CliOption> WithView(std::vector<CliOption> own, const char* widthHelp,
+                                const char* heightHelp) {
+  return With(std::move(own), {{"--width", "W", widthHelp},
+                               {"--height", "H", heightHelp},
+                               {"--teta", "A", "the view angle about the first axis (default 0)"},
+                               {"--psi", "A", "the view angle about the second axis (default 0)"},
+                               {"--phi", "A", "the view angle about the third axis (default 0)"},
+                               {"--scale", "S", "the zoom (default 120)"},
+                               {"--pan-x", "P", "the sideways offset in pixels (default 0)"},
+                               {"--pan-y", "P", "the upward offset in pixels (default 0)"},
+                               {"--numbers", nullptr, "label the points with their numbers"}});
+}
+
 }  // namespace
 
 const std::vector<CliCommand>& AllCommands() {
@@ -50,21 +65,15 @@ const std::vector<CliCommand>& AllCommands() {
        "draw a scene (or the spiral) as the window draws it, into a picture whose format\n"
        "      the name's suffix gives (.png, .jpg, ...); with --trail, run N passes first and\n"
        "      draw each taon's path under its final mark",
-       With({{"--out", "PICTURE", "the picture written (- for a PNG on standard output)"},
-             {"--spiral", nullptr, "draw the built-in spiral instead of a scene"},
-             {"--width", "W", "the picture's width in pixels (1 to 16384, default 604)"},
-             {"--height", "H", "the picture's height in pixels (1 to 16384, default 195)"},
-             {"--teta", "A", "the view angle about the first axis (default 0)"},
-             {"--psi", "A", "the view angle about the second axis (default 0)"},
-             {"--phi", "A", "the view angle about the third axis (default 0)"},
-             {"--scale", "S", "the zoom (default 120)"},
-             {"--pan-x", "P", "the sideways offset in pixels (default 0)"},
-             {"--pan-y", "P", "the upward offset in pixels (default 0)"},
-             {"--numbers", nullptr, "label the points with their numbers"},
-             {"--trail", "N", "run N passes first and draw the paths"},
-             {"--every", "K", "with --trail: a path point every K passes (default 1)"},
-             {"--dt", "VALUE", "with --trail: the time step (default: the file's own)"},
-             QuietOption},
+       With(With(WithView(
+                     {{"--out", "PICTURE", "the picture written (- for a PNG on standard output)"},
+                      {"--spiral", nullptr, "draw the built-in spiral instead of a scene"}},
+                     "the picture's width in pixels (1 to 16384, default 604)",
+                     "the picture's height in pixels (1 to 16384, default 195)"),
+                 {{"--trail", "N", "run N passes first and draw the paths"},
+                  {"--every", "K", "with --trail: a path point every K passes (default 1)"},
+                  {"--dt", "VALUE", "with --trail: the time step (default: the file's own)"},
+                  QuietOption}),
             LawOptions()),
        "kes2 render four.kes2 --trail 20000 --every 10 --scale 110 --out orbit.png", RenderCommand},
       {"movie",
@@ -73,22 +82,14 @@ const std::vector<CliCommand>& AllCommands() {
        "run N passes and make a movie of them (H.264 in MP4, or VP9 in WebM), one frame at\n"
        "      step 0, after every K-th pass and at the last step; an odd width or height gets\n"
        "      one more black line",
-       With({{"--steps", "N", "the number of passes (0 to 2147483647)"},
-             {"--every", "K", "a frame every K passes (default 1)"},
-             {"--out", "MOVIE", "the movie written: .mp4 (H.264) or .webm (VP9)"},
-             {"--fps", "F", "frames a second (1 to 240, default 25)"},
-             {"--trails", nullptr, "draw each taon's path under its mark"},
-             {"--width", "W", "the picture's width in pixels (1 to 8192, default 604)"},
-             {"--height", "H", "the picture's height in pixels (1 to 8192, default 195)"},
-             {"--teta", "A", "the view angle about the first axis (default 0)"},
-             {"--psi", "A", "the view angle about the second axis (default 0)"},
-             {"--phi", "A", "the view angle about the third axis (default 0)"},
-             {"--scale", "S", "the zoom (default 120)"},
-             {"--pan-x", "P", "the sideways offset in pixels (default 0)"},
-             {"--pan-y", "P", "the upward offset in pixels (default 0)"},
-             {"--numbers", nullptr, "label the points with their numbers"},
-             {"--dt", "VALUE", "the time step (default: the file's own)"},
-             QuietOption},
+       With(With(WithView({{"--steps", "N", "the number of passes (0 to 2147483647)"},
+                           {"--every", "K", "a frame every K passes (default 1)"},
+                           {"--out", "MOVIE", "the movie written: .mp4 (H.264) or .webm (VP9)"},
+                           {"--fps", "F", "frames a second (1 to 240, default 25)"},
+                           {"--trails", nullptr, "draw each taon's path under its mark"}},
+                          "the picture's width in pixels (1 to 8192, default 604)",
+                          "the picture's height in pixels (1 to 8192, default 195)"),
+                 {{"--dt", "VALUE", "the time step (default: the file's own)"}, QuietOption}),
             LawOptions()),
        "kes2 movie sq.kes2 --steps 2000 --every 20 --trails --scale 700 --out sq.mp4",
        MovieCommand},

@@ -2,6 +2,7 @@
 
 #include "video/movie_format.h"
 #include "view/projection.h"
+#include "view/scene_drawing.h"
 
 namespace {
 
@@ -17,19 +18,15 @@ QImage BlackPicture(int width, int height) {
 
 }  // namespace
 
-MovieFrames::MovieFrames(int width, int height, const ViewState& view, const DrawOptions& options,
-                         bool trails, const Scene& start)
-    : area_(0, 0, width, height),
-      view_(view),
-      options_(options),
-      frame_(BlackPicture(width, height)) {
-  SetCenter(view_, width, height);
+MovieFrames::MovieFrames(const PictureSettings& p, bool trails, const Scene& start)
+    : area_(0, 0, p.width, p.height),
+      view_(PictureView(p)),
+      options_(PictureOptions(p)),
+      frame_(BlackPicture(p.width, p.height)) {
   if (!trails) return;
-  trails_ = BlackPicture(width, height);
+  trails_ = BlackPicture(p.width, p.height);
   Scene projected = start;
-  ProjectScene(projected, view_);
-  lastX_ = projected.ScrX;
-  lastY_ = projected.ScrY;
+  paths_.emplace(projected, view_, options_);
 }
 
 void MovieFrames::AfterPass(Scene& scene) {
@@ -37,14 +34,7 @@ void MovieFrames::AfterPass(Scene& scene) {
   QPainter painter(&*trails_);
   painter.setClipRect(area_);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  ProjectScene(scene, view_);
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (!scene.Present(i)) continue;
-    painter.setPen(QPen(MarkColour(i, options_), 0));
-    painter.drawLine(lastX_[i], lastY_[i], scene.ScrX[i], scene.ScrY[i]);
-  }
-  lastX_ = scene.ScrX;
-  lastY_ = scene.ScrY;
+  paths_->AddPoint(painter, scene);
 }
 
 const QImage& MovieFrames::Draw(Scene& scene) {

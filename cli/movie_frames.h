@@ -8,15 +8,12 @@
 #include <optional>
 
 #include "model/scene.h"
-#include "view/scene_drawing.h"
-#include "view/view_state.h"
+#include "view/scene_picture.h"
 
 class MovieFrames {
  public:
-  // width x height is the scene area; the view holds angles, scale and offsets, the options
-  // the numbers and the colour scheme.
-  MovieFrames(int width, int height, const ViewState& view, const DrawOptions& options, bool trails,
-              const Scene& start);
+  // p gives the scene area's size, the view, and the marks' numbers, scheme and split.
+  MovieFrames(const PictureSettings& p, bool trails, const Scene& start);
 
   // After every pass: extends the paths (with trails).
   void AfterPass(Scene& scene);
@@ -29,5 +26,5 @@ class MovieFrames {
   DrawOptions options_;
   QImage frame_;
   std::optional<QImage> trails_;
-  TaonArray<std::int32_t> lastX_, lastY_;
+  std::optional<PathLines> paths_;
 };

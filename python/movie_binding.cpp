@@ -54,18 +54,8 @@ int Movie(SceneBox& box, const std::string& path, py::object trajectory, int fra
     ReplacingFile file(path);  // a name that cannot be written is known before any drawing
     MovieEncoder encoder(
         MovieShape{*format, EvenSide(p.width), EvenSide(p.height), framesPerSecond});
-    ViewState view;
-    view.ViewTeta = p.teta;
-    view.ViewPsi = p.psi;
-    view.ViewPhi = p.phi;
-    view.ViewScale = p.scale;
-    view.PanX = p.panX;
-    view.PanY = p.panY;
-    DrawOptions options = p.options;
-    options.Taoscope = p.settings.Scope == Scope::Taoscope;
-    options.Group2Size = p.settings.Group2Size;
     SetFramePositions(scene, frames.data(0, 0, 0));
-    MovieFrames movie(p.width, p.height, view, options, trails, scene);
+    MovieFrames movie(p, trails, scene);
     for (py::ssize_t f = 0; f < frames.shape(0); ++f) {
       SetFramePositions(scene, frames.data(f, 0, 0));
       if (f > 0) movie.AfterPass(scene);

@@ -14,13 +14,7 @@ QImage BlackPicture(const PictureSettings& p) {
   return picture;
 }
 
-DrawOptions OptionsOf(const PictureSettings& p) {
-  DrawOptions options = p.options;
-  options.Taoscope = p.settings.Scope == Scope::Taoscope;
-  options.Group2Size = p.settings.Group2Size;
-  return options;
-}
-
+// Scale, offsets and centre; the angles are the caller's, as view or as turn angles.
 ViewState ViewOf(const PictureSettings& p) {
   ViewState view;
   view.ViewScale = p.scale;
@@ -30,61 +24,73 @@ ViewState ViewOf(const PictureSettings& p) {
   return view;
 }
 
-void SetViewAngles(ViewState& view, const PictureSettings& p) {
+}  // namespace
+
+ViewState PictureView(const PictureSettings& p) {
+  ViewState view = ViewOf(p);
   view.ViewTeta = p.teta;
   view.ViewPsi = p.psi;
   view.ViewPhi = p.phi;
+  return view;
 }
 
-}  // namespace
+DrawOptions PictureOptions(const PictureSettings& p) {
+  DrawOptions options = p.options;
+  options.Taoscope = p.settings.Scope == Scope::Taoscope;
+  options.Group2Size = p.settings.Group2Size;
+  return options;
+}
 
 QImage DrawPicture(Scene& scene, const PictureSettings& p) {
   QImage picture = BlackPicture(p);
   if (picture.isNull()) return picture;
-  ViewState view = ViewOf(p);
   QPainter painter;
   if (!painter.begin(&picture)) return QImage();
   const QRect area(0, 0, p.width, p.height);
   if (scene.ImageMode) {
     // The image turns in place by the turn angles, as one drawing after those turns.
+    ViewState view = ViewOf(p);
     view.TurnTeta = p.teta;
     view.TurnPsi = p.psi;
     view.TurnPhi = p.phi;
-    DrawImage(painter, area, scene, view, OptionsOf(p));
+    DrawImage(painter, area, scene, view, PictureOptions(p));
   } else {
-    SetViewAngles(view, p);
-    DrawScene(painter, area, scene, view, OptionsOf(p));
+    ViewState view = PictureView(p);
+    DrawScene(painter, area, scene, view, PictureOptions(p));
   }
   painter.end();
   return picture;
 }
 
+PathLines::PathLines(Scene& start, const ViewState& view, const DrawOptions& options)
+    : view_(view), options_(options) {
+  ProjectScene(start, view_);
+  lastX_ = start.ScrX;
+  lastY_ = start.ScrY;
+}
+
+void PathLines::AddPoint(QPainter& painter, Scene& scene) {
+  ProjectScene(scene, view_);
+  for (int i = 1; i <= Scene::TaonCount; ++i) {
+    if (!scene.Present(i)) continue;
+    painter.setPen(QPen(MarkColour(i, options_), 0));
+    painter.drawLine(lastX_[i], lastY_[i], scene.ScrX[i], scene.ScrY[i]);
+  }
+  lastX_ = scene.ScrX;
+  lastY_ = scene.ScrY;
+}
+
 TrailPicture::TrailPicture(Scene& scene, const PictureSettings& p)
-    : p_(p),
-      options_(OptionsOf(p)),
-      view_(ViewOf(p)),
+    : options_(PictureOptions(p)),
+      view_(PictureView(p)),
       picture_(BlackPicture(p)),
-      area_(0, 0, p.width, p.height) {
-  SetViewAngles(view_, p_);
+      area_(0, 0, p.width, p.height),
+      paths_(scene, view_, options_) {
   if (picture_.isNull() || !painter_.begin(&picture_)) return;
   ClearSceneArea(painter_, area_);
   painter_.save();
   painter_.setClipRect(area_);
   painter_.setRenderHint(QPainter::Antialiasing, false);
-  ProjectScene(scene, view_);
-  lastX_ = scene.ScrX;
-  lastY_ = scene.ScrY;
-}
-
-void TrailPicture::AddPoint(Scene& scene) {
-  ProjectScene(scene, view_);
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (!scene.Present(i)) continue;
-    painter_.setPen(QPen(MarkColour(i, options_), 0));
-    painter_.drawLine(lastX_[i], lastY_[i], scene.ScrX[i], scene.ScrY[i]);
-  }
-  lastX_ = scene.ScrX;
-  lastY_ = scene.ScrY;
 }
 
 QImage TrailPicture::Finish(Scene& scene) {

@@ -26,9 +26,26 @@ struct PictureSettings {
 // one of that size cannot be had.
 QImage DrawPicture(Scene& scene, const PictureSettings& p);
 
+// The view of a scene's picture (angles, scale, offsets, the centre of its area) and the
+// options of its marks (numbers; scheme and split from the settings).
+ViewState PictureView(const PictureSettings& p);
+DrawOptions PictureOptions(const PictureSettings& p);
+
+// Each present taon's path: from the scene it starts with, a line from each taon's last
+// screen position to its new one, in its mark's colour, for every point added.
+class PathLines {
+ public:
+  PathLines(Scene& start, const ViewState& view, const DrawOptions& options);
+  void AddPoint(QPainter& painter, Scene& scene);
+
+ private:
+  ViewState view_;
+  DrawOptions options_;
+  TaonArray<std::int32_t> lastX_, lastY_;
+};
+
 // The paths of a run: start with the scene before its first pass, add a point after each
-// recorded pass (a line from each present taon's last screen position to its new one, in
-// its mark's colour), and finish with the marks and numbers of the final state.
+// recorded pass, and finish with the marks and numbers of the final state.
 class TrailPicture {
  public:
   TrailPicture(Scene& scene, const PictureSettings& p);
@@ -36,15 +53,14 @@ class TrailPicture {
   TrailPicture& operator=(const TrailPicture&) = delete;
 
   bool Ready() const { return painter_.isActive(); }  // false when the picture cannot be had
-  void AddPoint(Scene& scene);
+  void AddPoint(Scene& scene) { paths_.AddPoint(painter_, scene); }
   QImage Finish(Scene& scene);
 
  private:
-  PictureSettings p_;
   DrawOptions options_;
   ViewState view_;
   QImage picture_;
   QPainter painter_;
   QRect area_;
-  TaonArray<std::int32_t> lastX_, lastY_;
+  PathLines paths_;
 };
