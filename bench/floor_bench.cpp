@@ -3,7 +3,9 @@
 // LibraryCalls60/<formula>: the calls one fast pass makes (counted by the wrapped library
 // functions of this build) beside the fewest the law allows, derived below.
 // LibraryFloor60/<formula>/one_core and /two_cores: the time those calls take with
-// nothing else, on one thread and split in halves over two.
+// nothing else, on one thread and split in halves over two (the benchmark library
+// reports a threaded run's time per iteration of all threads together: a pass's floor is
+// that time times the threads).
 //
 // The fewest calls, with every sharing that keeps the results bit for bit: every pass
 // evaluates Power(x, b) = exp(x ln b) as written, so each power needs its exp, and each
@@ -121,7 +123,8 @@ void LibraryFloor(benchmark::State& state, Formula formula) {
   const std::size_t half = (calls.size() + threads - 1) / threads;
   const std::size_t first = half * static_cast<std::size_t>(state.thread_index());
   const std::size_t count = std::min(half, calls.size() - std::min(first, calls.size()));
-  for (auto _ : state) benchmark::DoNotOptimize(ReplayLibraryCalls(calls.data() + first, count));
+  const CallArguments arguments = ArgumentsByFunction(calls.data() + first, count);
+  for (auto _ : state) benchmark::DoNotOptimize(ReplayLibraryCalls(arguments));
 }
 
 const bool registered = [] {

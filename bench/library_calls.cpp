@@ -74,23 +74,30 @@ std::vector<LibraryCall> LibraryCallRecording::Take() {
   return std::move(recorded);
 }
 
-// Through the wrapped functions, as the pass calls them: the floor then carries the same
-// small cost of the wrapping as the passes it is compared with.
-long double ReplayLibraryCalls(const LibraryCall* calls, std::size_t count) {
-  long double kept = 0;
+CallArguments ArgumentsByFunction(const LibraryCall* calls, std::size_t count) {
+  CallArguments arguments;
   for (std::size_t n = 0; n < count; ++n) {
-    const long double x = calls[n].argument;
     switch (calls[n].function) {
       case LibraryFunction::Exp:
-        kept += ::expl(x);
+        arguments.exp.push_back(calls[n].argument);
         break;
       case LibraryFunction::Log:
-        kept += ::logl(x);
+        arguments.log.push_back(calls[n].argument);
         break;
       case LibraryFunction::Sqrt:
-        kept += ::sqrtl(x);
+        arguments.sqrt.push_back(calls[n].argument);
         break;
     }
   }
+  return arguments;
+}
+
+// Through the wrapped functions, as the pass calls them: the floor then carries the same
+// small cost of the wrapping as the passes it is compared with.
+long double ReplayLibraryCalls(const CallArguments& arguments) {
+  long double kept = 0;
+  for (const long double x : arguments.exp) kept += ::expl(x);
+  for (const long double x : arguments.log) kept += ::logl(x);
+  for (const long double x : arguments.sqrt) kept += ::sqrtl(x);
   return kept;
 }

@@ -24,6 +24,13 @@ class LibraryCallRecording {
   std::vector<LibraryCall> Take();
 };
 
-// Makes the calls again, with the same arguments in the same order and nothing else
-// between them. Returns a value formed from the results, for the caller to keep alive.
-long double ReplayLibraryCalls(const LibraryCall* calls, std::size_t count);
+// The arguments of recorded calls, one list per function.
+struct CallArguments {
+  std::vector<long double> exp, log, sqrt;
+};
+CallArguments ArgumentsByFunction(const LibraryCall* calls, std::size_t count);
+
+// Makes the calls again with the same arguments and nothing else between them, a
+// function at a time, so that no choice between functions stands in their way: the least
+// time those calls can take. Returns a value formed from the results, to keep alive.
+long double ReplayLibraryCalls(const CallArguments& arguments);

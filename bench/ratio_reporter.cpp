@@ -31,9 +31,12 @@ void RatioReporter::PrintBusyAndFloor() const {
     const double perSecond = passesPerSecond(name);
     return perSecond > 0 ? 1e6 / perSecond : 0.0;
   };
+  // A threaded run's time is per iteration of all its threads together; each thread's
+  // iteration is its share of one pass.
   auto floorMicroseconds = [this](const std::string& name) {
     const auto found = runs_.find(name);
-    return found == runs_.end() ? 0.0 : found->second.GetAdjustedRealTime();  // in us
+    if (found == runs_.end()) return 0.0;
+    return found->second.GetAdjustedRealTime() * found->second.threads;  // in us
   };
   auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
   auto cpuMicroseconds = [this](const std::string& name) {

@@ -25,7 +25,7 @@ void HelperChoice::Record(bool withHelpers, double seconds) {
   if (pass_ == 2 * WayPasses + SteadyPasses) pass_ = 0;
 }
 
-// The helpers win on a smaller median. A way without a single measured pass loses: helpers
+// The helpers win on a smaller mean. A way without a single measured pass loses: helpers
 // that were busy for a whole trial would be busy again.
 void HelperChoice::Decide() {
   if (trial_[1].count == 0) {
@@ -33,11 +33,13 @@ void HelperChoice::Decide() {
   } else if (trial_[0].count == 0) {
     helpersFaster_ = true;
   } else {
-    helpersFaster_ = trial_[1].Median() < trial_[0].Median();
+    helpersFaster_ = trial_[1].MeanWithoutSlowest() < trial_[0].MeanWithoutSlowest();
   }
 }
 
-double HelperChoice::TrialTimes::Median() {
-  std::nth_element(times, times + count / 2, times + count);
-  return times[count / 2];
+double HelperChoice::TrialTimes::MeanWithoutSlowest() {
+  if (count == 1) return times[0];
+  double sum = 0;
+  for (int n = 0; n < count; ++n) sum += times[n];
+  return (sum - *std::max_element(times, times + count)) / (count - 1);
 }

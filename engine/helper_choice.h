@@ -20,8 +20,10 @@ class HelperChoice {
 
  private:
   // Each way is tried for a lead-in pass that is not counted (it wakes or starts the
-  // helpers, or finds them asleep), then for TrialPasses passes whose median counts: a
-  // single pass is too noisy to compare, and a preempted one takes many times as long.
+  // helpers, or finds them asleep), then for TrialPasses passes whose mean counts: on a
+  // busy machine the passes a preempted helper held up are what the helpers cost, and a
+  // median would hide them. The slowest pass of each way is left out, so that one pass
+  // preempted by chance does not decide.
   static constexpr int TrialPasses = 7;
   static constexpr int WayPasses = 1 + TrialPasses;
   static constexpr int SteadyPasses = 240;  // the faster way, between two trials
@@ -32,7 +34,7 @@ class HelperChoice {
     int count = 0;
     void Clear() { count = 0; }
     void Add(double seconds) { times[count++] = seconds; }
-    double Median();  // count > 0
+    double MeanWithoutSlowest();  // count > 0
   };
 
   void Decide();

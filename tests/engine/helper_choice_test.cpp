@@ -76,6 +76,11 @@ const TrialCase TrialCases[] = {
      {Took(50), Took(1), Took(1), Took(40), Took(1), Took(1), Took(1), Took(1)},
      2.0,
      'H'},
+    // Helpers preempted in three passes of seven: quick in most passes, slower on the whole.
+    {"PreemptionsCostMoreThanTheQuickPassesSave",
+     {Took(1), Took(1), Took(1), Took(5), Took(1), Took(5), Took(1), Took(5)},
+     2.0,
+     'A'},
     {"HelpersSlower",
      {Took(3), Took(3), Took(3), Took(3), Took(3), Took(3), Took(3), Took(3)},
      2.0,
