@@ -59,37 +59,22 @@ void RecordPass(TrajectoryFile& trajectory, const Scene& scene, const RunRequest
   }
 }
 
-}  // namespace
-
-int RunCommand(CliArgs& args) {
-  const RunRequest r = TakeRunRequest(args);
-  SameFileCheck files;
-  files.AddInput(r.input);
-  files.AddOutput("--out", r.output, /*mayBeInput=*/true);  // run X --out X advances X
-  if (r.trajectory) files.AddOutput("--trajectory", *r.trajectory);
-
-  // Every output is made ready before the first pass: a name that cannot be written costs
-  // no run time.
-  CarefulOutput output(r.output);
-  std::optional<TrajectoryFile> trajectory;
-  if (r.trajectory) trajectory.emplace(*r.trajectory, r.every);
-
-  Scene scene;
-  LoadInputScene(scene, r.input);
-  if (r.dt) scene.dt = *r.dt;
+// Runs the passes, recording the trajectory as they go.
+RunOutcome RunAndRecord(const RunRequest& r, Scene& scene,
+                        std::optional<TrajectoryFile>& trajectory) {
   if (trajectory) trajectory->Record(scene);
+  ProgressBar progress("kes2 run", r.steps, r.quiet);
+  return RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
+    progress.Update(s.StepNumber);
+    if (trajectory) RecordPass(*trajectory, s, r, progress);
+    StopIfInterrupted(" at step " + std::to_string(s.StepNumber) + "; nothing was written");
+  });
+}
 
-  RunOutcome outcome;
-  {
-    ProgressBar progress("kes2 run", r.steps, r.quiet);
-    outcome = RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
-      progress.Update(s.StepNumber);
-      if (trajectory) RecordPass(*trajectory, s, r, progress);
-      StopIfInterrupted(" at step " + std::to_string(s.StepNumber) + "; nothing was written");
-    });
-  }
-
-  // A failed write is reported and the other outputs still go out.
+// Writes the scene and completes the trajectory; a failed write is reported and the other
+// output still goes out. Returns whether both were written.
+bool WriteOutputs(const RunRequest& r, Scene& scene, CarefulOutput& output,
+                  std::optional<TrajectoryFile>& trajectory) {
   std::vector<CarefulOutput*> outputs;
   bool written = true;
   try {
@@ -112,6 +97,30 @@ int RunCommand(CliArgs& args) {
                                                 : " was left as it was"));
     written = false;
   }
+  return written;
+}
+
+}  // namespace
+
+int RunCommand(CliArgs& args) {
+  const RunRequest r = TakeRunRequest(args);
+  SameFileCheck files;
+  files.AddInput(r.input);
+  files.AddOutput("--out", r.output, /*mayBeInput=*/true);  // run X --out X advances X
+  if (r.trajectory) files.AddOutput("--trajectory", *r.trajectory);
+
+  // Every output is made ready before the first pass: a name that cannot be written costs
+  // no run time.
+  CarefulOutput output(r.output);
+  std::optional<TrajectoryFile> trajectory;
+  if (r.trajectory) trajectory.emplace(*r.trajectory, r.every);
+
+  Scene scene;
+  LoadInputScene(scene, r.input);
+  if (r.dt) scene.dt = *r.dt;
+  const RunOutcome outcome = RunAndRecord(r, scene, trajectory);
+
+  const bool written = WriteOutputs(r, scene, output, trajectory);
   if (outcome.fault)
     PrintRunFault(outcome, output.Committed() ? output.Name() + " holds the state after step" : "");
   if (!written) return ExitWriteFailed;
