@@ -5,24 +5,48 @@
 bool HelperChoice::UseHelpers(std::int64_t kind) {
   if (kind != kind_) {
     kind_ = kind;
-    pass_ = 0;
+    StartTrial();
   }
-  if (pass_ == 0) {
-    trial_[0].Clear();
-    trial_[1].Clear();
-  }
-  asked_ = pass_ < WayPasses || (pass_ >= 2 * WayPasses && helpersFaster_);
+  asked_ = phase_ == Phase::HelpersTrial || (phase_ == Phase::Steady && helpersFaster_);
   return asked_;
 }
 
 void HelperChoice::Record(bool withHelpers, double seconds) {
-  const bool inTrial = pass_ < 2 * WayPasses;
-  const bool leadIn = pass_ % WayPasses == 0;
+  if (phase_ == Phase::Steady) {
+    if (++passesInPhase_ >= std::max(SteadyPasses, SteadyPerTrialPass * trialPasses_)) StartTrial();
+    return;
+  }
+  const bool leadIn = passesInPhase_ == 0;
   // Only a pass that ran the way it was asked to measures that way.
-  if (inTrial && !leadIn && withHelpers == asked_) trial_[asked_ ? 1 : 0].Add(seconds);
-  ++pass_;
-  if (pass_ == 2 * WayPasses) Decide();
-  if (pass_ == 2 * WayPasses + SteadyPasses) pass_ = 0;
+  if (!leadIn) {
+    secondsInPhase_ += seconds;
+    if (withHelpers == asked_) trial_[asked_ ? 1 : 0].Add(seconds);
+  }
+  ++passesInPhase_;
+  ++trialPasses_;
+  if (!TrialOver()) return;
+  passesInPhase_ = 0;
+  secondsInPhase_ = 0;
+  if (phase_ == Phase::HelpersTrial) {
+    phase_ = Phase::LoneTrial;
+  } else {
+    Decide();
+    phase_ = Phase::Steady;
+  }
+}
+
+void HelperChoice::StartTrial() {
+  phase_ = Phase::HelpersTrial;
+  passesInPhase_ = 0;
+  secondsInPhase_ = 0;
+  trialPasses_ = 0;
+  trial_[0].Clear();
+  trial_[1].Clear();
+}
+
+bool HelperChoice::TrialOver() const {
+  const int measured = passesInPhase_ - 1;  // after the lead-in
+  return measured >= MaxTrialPasses || (measured >= TrialPasses && secondsInPhase_ >= TrialSeconds);
 }
 
 // The helpers win on a smaller mean. A way without a single measured pass loses: helpers
@@ -37,9 +61,12 @@ void HelperChoice::Decide() {
   }
 }
 
-double HelperChoice::TrialTimes::MeanWithoutSlowest() {
-  if (count == 1) return times[0];
-  double sum = 0;
-  for (int n = 0; n < count; ++n) sum += times[n];
-  return (sum - *std::max_element(times, times + count)) / (count - 1);
+void HelperChoice::TrialTimes::Add(double seconds) {
+  ++count;
+  sum += seconds;
+  slowest = std::max(slowest, seconds);
+}
+
+double HelperChoice::TrialTimes::MeanWithoutSlowest() const {
+  return count == 1 ? sum : (sum - slowest) / (count - 1);
 }

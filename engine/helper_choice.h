@@ -2,7 +2,7 @@
 // Chooses, pass by pass, whether the helper threads take part in a pass. They pay on an
 // idle machine; when the cores are busy with other work they cost more than they bring,
 // since a helper that is preempted holds up the pass. So the choice follows the measured
-// time of the passes: a few passes each way, then a longer stretch the faster way, then a
+// time of the passes: a trial of each way, then a longer stretch the faster way, then a
 // new trial. Either way gives the same results.
 
 #include <cstdint>
@@ -20,27 +20,40 @@ class HelperChoice {
 
  private:
   // Each way is tried for a lead-in pass that is not counted (it wakes or starts the
-  // helpers, or finds them asleep), then for TrialPasses passes whose mean counts: on a
-  // busy machine the passes a preempted helper held up are what the helpers cost, and a
-  // median would hide them. The slowest pass of each way is left out, so that one pass
-  // preempted by chance does not decide.
+  // helpers, or finds them asleep), then for at least TrialPasses passes and TrialSeconds:
+  // the other work of a busy machine takes the cores in slices of milliseconds, so a trial
+  // of a few short passes can fall between two of them and miss what preemption costs.
+  // The mean of a way's passes counts, since the passes a preempted helper held up are
+  // what the helpers cost; the slowest pass is left out, so that one pass preempted by
+  // chance does not decide.
   static constexpr int TrialPasses = 7;
-  static constexpr int WayPasses = 1 + TrialPasses;
-  static constexpr int SteadyPasses = 240;  // the faster way, between two trials
+  static constexpr double TrialSeconds = 0.02;
+  static constexpr int MaxTrialPasses = 200;  // however short the passes
+  // The faster way between two trials: at least SteadyPasses passes, and the trials at
+  // most about a tenth of all passes.
+  static constexpr int SteadyPasses = 240;
+  static constexpr int SteadyPerTrialPass = 10;
 
-  // The times one way was measured in a trial.
+  enum class Phase { HelpersTrial, LoneTrial, Steady };
+
+  // The passes of one way in a trial.
   struct TrialTimes {
-    double times[TrialPasses] = {};
     int count = 0;
-    void Clear() { count = 0; }
-    void Add(double seconds) { times[count++] = seconds; }
-    double MeanWithoutSlowest();  // count > 0
+    double sum = 0, slowest = 0;
+    void Clear() { *this = {}; }
+    void Add(double seconds);
+    double MeanWithoutSlowest() const;  // count > 0
   };
 
+  void StartTrial();
+  bool TrialOver() const;
   void Decide();
 
   std::int64_t kind_ = -1;
-  int pass_ = 0;  // in the cycle: helpers trial, lone trial, steady stretch
+  Phase phase_ = Phase::HelpersTrial;
+  int passesInPhase_ = 0;
+  double secondsInPhase_ = 0;  // of the passes after the lead-in, whichever way they ran
+  int trialPasses_ = 0;        // of both ways, lead-ins included
   bool asked_ = false;
   TrialTimes trial_[2];  // [alone, with helpers]
   bool helpersFaster_ = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,23 @@ TEST(HelperChoice, ATrialForgetsTheLastCycle) {
   }
   EXPECT_EQ(chosen, Trial);
   EXPECT_EQ(Choices(choice, 3, 1.0, 2.0), "AAA");
+}
+
+// Short passes on a busy machine: the helpers are quick in most passes, but every tenth
+// pass one of them is preempted and holds the pass up for milliseconds. A trial of a few
+// passes sees only the quick ones; a trial long enough to meet the preemptions chooses
+// to work alone.
+TEST(HelperChoice, ATrialOfShortPassesLastsLongEnoughToMeetThePreemptions) {
+  HelperChoice choice;
+  std::string steady;
+  for (int n = 0; n < 2000; ++n) {
+    const bool withHelpers = choice.UseHelpers(1);
+    const double helpers = n % 10 == 9 ? 6e-3 : 0.2e-3;  // a mean of 0.78 ms
+    choice.Record(withHelpers, withHelpers ? helpers : 0.5e-3);
+    if (n >= 1000) steady += withHelpers ? 'H' : 'A';
+  }
+  // The trials come back now and then; between them the passes run alone.
+  EXPECT_GT(std::count(steady.begin(), steady.end(), 'A'), 900);
 }
 
 TEST(HelperChoice, ANewKindOfPassStartsANewTrial) {
