@@ -26,8 +26,8 @@ MovieFrames::MovieFrames(int width, int height, const ViewState& view, const Dra
   SetCenter(view_, width, height);
   if (!trails) return;
   trails_ = BlackPicture(width, height);
-  Scene projected = start;
-  ProjectScene(projected, view_);
+  DrawingBuffers projected = start;
+  ProjectScene(start, projected, view_);
   lastX_ = projected.ScrX;
   lastY_ = projected.ScrY;
 }
@@ -37,7 +37,7 @@ void MovieFrames::AfterPass(Scene& scene) {
   QPainter painter(&*trails_);
   painter.setClipRect(area_);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  ProjectScene(scene, view_);
+  ProjectScene(scene, scene, view_);
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     if (!scene.Present(i)) continue;
     painter.setPen(QPen(MarkColour(i, options_), 0));
@@ -52,11 +52,11 @@ const QImage& MovieFrames::Draw(Scene& scene) {
   // Nothing reaches the added black line, as nothing reaches beyond a rendered picture.
   painter.setClipRect(area_);
   if (!trails_) {
-    DrawScene(painter, area_, scene, view_, options_);
+    DrawScene(painter, area_, scene, scene, view_, options_);
     return frame_;
   }
   painter.drawImage(0, 0, *trails_);
-  ProjectScene(scene, view_);
-  DrawMarksAndNumbers(painter, area_, scene, options_);
+  ProjectScene(scene, scene, view_);
+  DrawMarksAndNumbers(painter, area_, scene, scene, options_);
   return frame_;
 }

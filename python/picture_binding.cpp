@@ -37,7 +37,7 @@ void SetPositions(Scene& scene, const long double* frame) {
   for (int k = 1; k <= Scene::TaonCount; ++k) {
     const long double* row = frame + 6 * (k - 1);
     WriteTaonPosition(scene, k, row);
-    AlignCopies(scene, k);
+    AlignCopies(scene, scene, k);
   }
 }
 
@@ -48,13 +48,13 @@ QImage DrawTrail(Scene& scene, const PictureSettings& p, py::object trail) {
     throw py::value_error("trail takes a Trajectory (frames of shape (n, 60, 6))");
   const Scene final = scene;
   if (frames.shape(0) > 0) SetPositions(scene, frames.data(0, 0, 0));
-  TrailPicture picture(scene, p);
+  TrailPicture picture(scene, scene, p);
   for (py::ssize_t f = 1; f < frames.shape(0); ++f) {
     SetPositions(scene, frames.data(f, 0, 0));
-    picture.AddPoint(scene);
+    picture.AddPoint(scene, scene);
   }
   scene = final;
-  return picture.Finish(scene);
+  return picture.Finish(scene, scene);
 }
 
 py::object PictureOf(const QImage& image) {
@@ -97,7 +97,7 @@ py::object Render(SceneBox& box, int width, int height, py::object teta, py::obj
     scene = box.scene;  // the drawing writes the projection arrays: the user's scene stays
   }
   AlignAllCopies(scene);
-  return PictureOf(trail.is_none() ? DrawPicture(scene, p) : DrawTrail(scene, p, trail));
+  return PictureOf(trail.is_none() ? DrawPicture(scene, scene, p) : DrawTrail(scene, p, trail));
 }
 
 }  // namespace

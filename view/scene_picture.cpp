@@ -38,28 +38,29 @@ void SetViewAngles(ViewState& view, const PictureSettings& p) {
 
 }  // namespace
 
-QImage DrawPicture(Scene& scene, const PictureSettings& p) {
+QImage DrawPicture(const TaonState& taons, DrawingBuffers& drawing, const PictureSettings& p) {
   QImage picture = BlackPicture(p);
   if (picture.isNull()) return picture;
   ViewState view = ViewOf(p);
   QPainter painter;
   if (!painter.begin(&picture)) return QImage();
   const QRect area(0, 0, p.width, p.height);
-  if (scene.ImageMode) {
+  if (drawing.ImageMode) {
     // The image turns in place by the turn angles, as one drawing after those turns.
     view.TurnTeta = p.teta;
     view.TurnPsi = p.psi;
     view.TurnPhi = p.phi;
-    DrawImage(painter, area, scene, view, OptionsOf(p));
+    DrawImage(painter, area, drawing, view, OptionsOf(p));
   } else {
     SetViewAngles(view, p);
-    DrawScene(painter, area, scene, view, OptionsOf(p));
+    DrawScene(painter, area, taons, drawing, view, OptionsOf(p));
   }
   painter.end();
   return picture;
 }
 
-TrailPicture::TrailPicture(Scene& scene, const PictureSettings& p)
+TrailPicture::TrailPicture(const TaonState& taons, DrawingBuffers& drawing,
+                           const PictureSettings& p)
     : p_(p),
       options_(OptionsOf(p)),
       view_(ViewOf(p)),
@@ -71,26 +72,26 @@ TrailPicture::TrailPicture(Scene& scene, const PictureSettings& p)
   painter_.save();
   painter_.setClipRect(area_);
   painter_.setRenderHint(QPainter::Antialiasing, false);
-  ProjectScene(scene, view_);
-  lastX_ = scene.ScrX;
-  lastY_ = scene.ScrY;
+  ProjectScene(taons, drawing, view_);
+  lastX_ = drawing.ScrX;
+  lastY_ = drawing.ScrY;
 }
 
-void TrailPicture::AddPoint(Scene& scene) {
-  ProjectScene(scene, view_);
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (!scene.Present(i)) continue;
+void TrailPicture::AddPoint(const TaonState& taons, DrawingBuffers& drawing) {
+  ProjectScene(taons, drawing, view_);
+  for (int i = 1; i <= TaonState::TaonCount; ++i) {
+    if (!taons.Present(i)) continue;
     painter_.setPen(QPen(MarkColour(i, options_), 0));
-    painter_.drawLine(lastX_[i], lastY_[i], scene.ScrX[i], scene.ScrY[i]);
+    painter_.drawLine(lastX_[i], lastY_[i], drawing.ScrX[i], drawing.ScrY[i]);
   }
-  lastX_ = scene.ScrX;
-  lastY_ = scene.ScrY;
+  lastX_ = drawing.ScrX;
+  lastY_ = drawing.ScrY;
 }
 
-QImage TrailPicture::Finish(Scene& scene) {
+QImage TrailPicture::Finish(const TaonState& taons, DrawingBuffers& drawing) {
   painter_.restore();
-  ProjectScene(scene, view_);
-  DrawMarksAndNumbers(painter_, area_, scene, options_);
+  ProjectScene(taons, drawing, view_);
+  DrawMarksAndNumbers(painter_, area_, taons, drawing, options_);
   painter_.end();
   return picture_;
 }
