@@ -96,7 +96,7 @@ py::object Render(SceneBox& box, int width, int height, py::object teta, py::obj
     SceneInUse use(box);
     scene = box.scene;  // the drawing writes the projection arrays: the user's scene stays
   }
-  AlignAllCopies(scene);
+  AlignAllCopies(scene, scene);
   return PictureOf(trail.is_none() ? DrawPicture(scene, scene, p) : DrawTrail(scene, p, trail));
 }
 
