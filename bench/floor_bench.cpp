@@ -99,7 +99,7 @@ const std::vector<LibraryCall>& CallsOfAPass(Formula formula) {
   Scene scene = SixtyTaonScene();
   PairWorkers::SetUse(PairWorkers::Use::Never);
   LibraryCallRecording recording;
-  StepScene(scene, SettingsWith(formula));
+  StepScene(scene, scene, SettingsWith(formula));
   std::vector<LibraryCall> taken = recording.Take();
   PairWorkers::SetUse(PairWorkers::Use::WhenFaster);
   return calls.emplace(formula, std::move(taken)).first->second;

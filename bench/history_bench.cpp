@@ -32,14 +32,14 @@ void HistoryOfALongRun(benchmark::State& state, std::int64_t passes) {
     Scene scene = SixtyTaonScene();
     const EngineSettings settings = SettingsWith(Formula::E);
     SceneHistory history;
-    history.Start(scene, settings);
+    history.Start(scene, scene, settings);
     std::int64_t done = 0;
     try {
       for (; done < passes; ++done) {
-        history.BeforePass(scene, settings);
-        StepScene(scene, settings);
+        history.BeforePass(scene, scene, settings);
+        StepScene(scene, scene, settings);
         ++scene.StepNumber;
-        history.AfterPass(scene);
+        history.AfterPass(scene, scene);
       }
     } catch (const FloatingPointFault&) {
     }

@@ -13,7 +13,7 @@ namespace {
 void Kes2Run10000(benchmark::State& state) {
   TempDir dir;
   Scene scene = SixtyTaonScene();
-  WriteSceneFile(scene, dir.File("sixty.kes2"));
+  WriteSceneFile(scene, scene, dir.File("sixty.kes2"));
   for (auto _ : state) {
     const CommandResult result =
         RunCommand(KES2_PATH, {"run", dir.File("sixty.kes2"), "--steps", "10000", "--quiet",

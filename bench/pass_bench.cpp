@@ -40,9 +40,9 @@ void RunPasses(benchmark::State& state, Formula formula, Evaluation evaluation) 
   try {
     for (auto _ : state) {
       if (evaluation == Evaluation::Literal)
-        StepSceneLiteral(scene, settings);
+        StepSceneLiteral(scene, scene, settings);
       else
-        StepScene(scene, settings);
+        StepScene(scene, scene, settings);
     }
   } catch (const FloatingPointFault& fault) {
     state.SkipWithError(fault.what());

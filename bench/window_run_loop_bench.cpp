@@ -46,7 +46,7 @@ double SecondsSince(Clock::time_point start) {
 double StepSceneAlone(const Scene& start, const EngineSettings& settings, int passes) {
   Scene scene = start;
   const Clock::time_point t0 = Clock::now();
-  for (int i = 0; i < passes; ++i) StepScene(scene, settings);
+  for (int i = 0; i < passes; ++i) StepScene(scene, scene, settings);
   return passes / SecondsSince(t0);
 }
 

@@ -17,7 +17,7 @@ int FigureCommand(CliArgs& args) {
     Scene scene;
     scene.ImageMode = true;
     scene.ImageKind = 1;
-    BuildFigure(scene);
+    BuildFigure(scene, scene);
     for (int k = 1; k <= SpiralPointCount; ++k) {
       std::printf("%d %s %s %s\n", k, FormatFloat(scene.DrawX[k]).c_str(),
                   FormatFloat(scene.DrawY[k]).c_str(), FormatFloat(scene.DrawZ[k]).c_str());
@@ -33,7 +33,7 @@ int FigureCommand(CliArgs& args) {
   CarefulOutput output(path);
   Scene scene;
   scene.ImageMode = false;
-  BuildFigure(scene);
+  BuildFigure(scene, scene);
   scene.dt = dt ? *dt : 0.001L;
   WriteScene(output, scene);
   return CommitOutputs({&output}) ? ExitOk : ExitWriteFailed;

@@ -93,16 +93,17 @@ QByteArray PictureFormat(const std::string& path) {
 // Runs the passes and draws each present taon's path through the positions after every
 // K-th pass and the last one, then the final marks.
 QImage DrawTrails(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
-  TrailPicture trail(scene, r.picture);
+  TrailPicture trail(scene, scene, r.picture);
   if (!trail.Ready()) NoMemoryFor(r);
   ProgressBar progress("kes2 render", r.trailPasses, r.quiet);
   outcome = RunPasses(scene, r.picture.settings, r.trailPasses, [&](const Scene& s) {
-    if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses) trail.AddPoint(scene);
+    if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses)
+      trail.AddPoint(scene, scene);
     progress.Update(s.StepNumber);
     StopIfInterrupted(" at step " + std::to_string(s.StepNumber) + "; nothing was written");
   });
-  if (outcome.fault && outcome.passesDone % r.trailEvery != 0) trail.AddPoint(scene);
-  return trail.Finish(scene);
+  if (outcome.fault && outcome.passesDone % r.trailEvery != 0) trail.AddPoint(scene, scene);
+  return trail.Finish(scene, scene);
 }
 
 QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
@@ -111,7 +112,7 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
                         std::to_string(r.picture.height) + " picture",
                     r.quiet);
   if (scene.ImageMode || r.trailPasses == 0) {
-    QImage picture = DrawPicture(scene, r.picture);
+    QImage picture = DrawPicture(scene, scene, r.picture);
     if (picture.isNull()) NoMemoryFor(r);
     return picture;
   }
@@ -147,7 +148,7 @@ int RenderCommand(CliArgs& args) {
   if (request.input.empty()) {
     scene.ImageMode = true;
     scene.ImageKind = 1;
-    BuildFigure(scene);
+    BuildFigure(scene, scene);
   } else {
     LoadInputScene(scene, request.input);
     if (request.dt) scene.dt = *request.dt;

@@ -25,8 +25,8 @@ MovieFrames::MovieFrames(const PictureSettings& p, bool trails, const Scene& sta
       frame_(BlackPicture(p.width, p.height)) {
   if (!trails) return;
   trails_ = BlackPicture(p.width, p.height);
-  Scene projected = start;
-  paths_.emplace(projected, view_, options_);
+  DrawingBuffers projected = start;  // the start's projection is the paths' alone
+  paths_.emplace(start, projected, view_, options_);
 }
 
 void MovieFrames::AfterPass(Scene& scene) {
@@ -34,7 +34,7 @@ void MovieFrames::AfterPass(Scene& scene) {
   QPainter painter(&*trails_);
   painter.setClipRect(area_);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  paths_->AddPoint(painter, scene);
+  paths_->AddPoint(painter, scene, scene);
 }
 
 const QImage& MovieFrames::Draw(Scene& scene) {
@@ -42,11 +42,11 @@ const QImage& MovieFrames::Draw(Scene& scene) {
   // Nothing reaches the added black line, as nothing reaches beyond a rendered picture.
   painter.setClipRect(area_);
   if (!trails_) {
-    DrawScene(painter, area_, scene, view_, options_);
+    DrawScene(painter, area_, scene, scene, view_, options_);
     return frame_;
   }
   painter.drawImage(0, 0, *trails_);
-  ProjectScene(scene, view_);
-  DrawMarksAndNumbers(painter, area_, scene, options_);
+  ProjectScene(scene, scene, view_);
+  DrawMarksAndNumbers(painter, area_, scene, scene, options_);
   return frame_;
 }

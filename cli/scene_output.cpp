@@ -3,6 +3,6 @@
 #include "model/scene_record.h"
 
 void WriteScene(CarefulOutput& output, Scene& scene) {
-  PackSceneRecord(scene);
+  PackSceneRecord(scene, scene);
   output.Write(&scene.SceneBuffer, SceneRecordSize);
 }

@@ -17,44 +17,44 @@ TrajectoryFile::TrajectoryFile(const std::string& path, std::int64_t every)
   buffer_ += HeaderRow;
 }
 
-void TrajectoryFile::Record(const Scene& scene) {
-  if (scene.StepNumber % every_ == 0) Guarded(scene, [&] { AppendRows(scene); });
+void TrajectoryFile::Record(const TaonState& taons) {
+  if (taons.StepNumber % every_ == 0) Guarded(taons, [&] { AppendRows(taons); });
 }
 
-void TrajectoryFile::Complete(const Scene& scene) {
-  Guarded(scene, [&] {
-    if (lastStepWritten_ != scene.StepNumber) AppendRows(scene);
+void TrajectoryFile::Complete(const TaonState& taons) {
+  Guarded(taons, [&] {
+    if (lastStepWritten_ != taons.StepNumber) AppendRows(taons);
     Flush();
   });
 }
 
 template <typename Action>
-void TrajectoryFile::Guarded(const Scene& scene, Action action) {
+void TrajectoryFile::Guarded(const TaonState& taons, Action action) {
   if (failure_) return;
   try {
     action();
   } catch (const OutputError& e) {
-    failure_ = std::string(e.what()) + " at step " + std::to_string(scene.StepNumber);
+    failure_ = std::string(e.what()) + " at step " + std::to_string(taons.StepNumber);
     file_.Abandon();
     buffer_ = std::string();
   }
 }
 
-void TrajectoryFile::AppendRows(const Scene& scene) {
-  const std::string step = std::to_string(scene.StepNumber);
-  for (int k = 1; k <= Scene::TaonCount; ++k) {
-    if (!scene.Present(k)) continue;
+void TrajectoryFile::AppendRows(const TaonState& taons) {
+  const std::string step = std::to_string(taons.StepNumber);
+  for (int k = 1; k <= TaonState::TaonCount; ++k) {
+    if (!taons.Present(k)) continue;
     buffer_ += step;
     buffer_ += ',';
     buffer_ += std::to_string(k);
     for (const Coordinates* values :
-         {&scene.X, &scene.Y, &scene.Z, &scene.Ux, &scene.Uy, &scene.Uz}) {
+         {&taons.X, &taons.Y, &taons.Z, &taons.Ux, &taons.Uy, &taons.Uz}) {
       buffer_ += ',';
       buffer_ += FormatFloatExact((*values)[k]);
     }
     buffer_ += '\n';
   }
-  lastStepWritten_ = scene.StepNumber;
+  lastStepWritten_ = taons.StepNumber;
   if (buffer_.size() >= BufferBytes) Flush();
 }
 

@@ -11,29 +11,29 @@
 #include <string>
 
 #include "cli/careful_output.h"
-#include "model/scene.h"
+#include "model/taon_state.h"
 
 class TrajectoryFile {
  public:
   // Opens the output ("-" for standard output); raises OutputError when that is impossible.
   TrajectoryFile(const std::string& path, std::int64_t every);
 
-  // Writes the rows of scene.StepNumber when it is a multiple of every. After a failed
+  // Writes the rows of taons.StepNumber when it is a multiple of every. After a failed
   // write, does nothing: Failure() says what happened.
-  void Record(const Scene& scene);
+  void Record(const TaonState& taons);
   // Writes the rows of the final state unless already written; the file is then ready
   // for CommitOutputs, unless Failure() says otherwise.
-  void Complete(const Scene& scene);
+  void Complete(const TaonState& taons);
 
   // The error message of the first failed write, with the step it happened at.
   const std::optional<std::string>& Failure() const { return failure_; }
   CarefulOutput& Output() { return file_; }
 
  private:
-  void AppendRows(const Scene& scene);
+  void AppendRows(const TaonState& taons);
   void Flush();
   template <typename Action>
-  void Guarded(const Scene& scene, Action action);
+  void Guarded(const TaonState& taons, Action action);
 
   CarefulOutput file_;
   std::int64_t every_;

@@ -40,7 +40,7 @@ bool WorthHelpers(const PassConstants& c, const PresentTaons& present) {
 
 }  // namespace
 
-int AccelPhase::FormAll(const Scene& scene, const PassConstants& c, const PresentTaons& present,
+int AccelPhase::FormAll(const TaonState& taons, const PassConstants& c, const PresentTaons& present,
                         PassAccelerations& out) {
   const PairWorkers::Use use = PairWorkers::CurrentUse();
   const bool choosing = use == PairWorkers::Use::WhenFaster && WorthHelpers(c, present);
@@ -53,28 +53,29 @@ int AccelPhase::FormAll(const Scene& scene, const PassConstants& c, const Presen
   const auto start = std::chrono::steady_clock::now();
   int helperFlags = 0;
   if (workers != nullptr) {
-    helperFlags = workers->FormAccelerations(scene, c, present, out);
+    helperFlags = workers->FormAccelerations(taons, c, present, out);
     PairWorkers::Release();
   } else {
-    FormAccelerationsAlone(PositionsOf(scene), c, present, out);
+    FormAccelerationsAlone(PositionsOf(taons), c, present, out);
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   if (choosing) helperChoice_.Record(workers != nullptr, elapsed.count());
   return helperFlags;
 }
 
-bool AccelPhase::Form(const Scene& scene, const EngineSettings& settings, PassAccelerations& out) {
+bool AccelPhase::Form(const TaonState& taons, const EngineSettings& settings,
+                      PassAccelerations& out) {
   present_.count = 0;
-  for (int k = 1; k <= Scene::TaonCount; ++k)
-    if (scene.Present(k)) present_.taon[present_.count++] = k;
+  for (int k = 1; k <= TaonState::TaonCount; ++k)
+    if (taons.Present(k)) present_.taon[present_.count++] = k;
 
   PassConstants constants = SettingsOfPass(settings);
   bool groupActs[2];
   if (!FindActingGroups(constants, present_, groupActs)) return true;  // nothing to form
 
   ClearFaultFlags();
-  FormGroupConstants(scene, groupActs, constants);
-  const int helperFlags = FormAll(scene, constants, present_, out);
+  FormGroupConstants(taons, groupActs, constants);
+  const int helperFlags = FormAll(taons, constants, present_, out);
 
   bool noNaN = true;
   for (int m = 0; m < present_.count; ++m) {

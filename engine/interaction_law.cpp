@@ -47,7 +47,7 @@ long double PesTermSum(long double r, const GroupTerms& g, const EngineSettings&
 }
 
 template <Axis axis>
-long double Accel(const Scene& s, const EngineSettings& settings, int k) {
+long double Accel(const TaonState& s, const EngineSettings& settings, int k) {
   // The eight reciprocal scales, formed on every evaluation whatever the formula.
   const GroupTerms group1{s.A1,
                           s.B1,
@@ -63,7 +63,7 @@ long double Accel(const Scene& s, const EngineSettings& settings, int k) {
                           ScaleNumerator / s.F2};
 
   long double sum = 0;
-  for (int j = 1; j <= Scene::TaonCount; ++j) {
+  for (int j = 1; j <= TaonState::TaonCount; ++j) {
     if (j == k || !s.Present(j)) continue;
     const long double dx = s.X[k] - s.X[j];
     const long double dy = s.Y[k] - s.Y[j];
@@ -94,12 +94,12 @@ long double Accel(const Scene& s, const EngineSettings& settings, int k) {
 
 }  // namespace
 
-long double AccelX(const Scene& scene, const EngineSettings& settings, int k) {
-  return Accel<Axis::X>(scene, settings, k);
+long double AccelX(const TaonState& taons, const EngineSettings& settings, int k) {
+  return Accel<Axis::X>(taons, settings, k);
 }
-long double AccelY(const Scene& scene, const EngineSettings& settings, int k) {
-  return Accel<Axis::Y>(scene, settings, k);
+long double AccelY(const TaonState& taons, const EngineSettings& settings, int k) {
+  return Accel<Axis::Y>(taons, settings, k);
 }
-long double AccelZ(const Scene& scene, const EngineSettings& settings, int k) {
-  return Accel<Axis::Z>(scene, settings, k);
+long double AccelZ(const TaonState& taons, const EngineSettings& settings, int k) {
+  return Accel<Axis::Z>(taons, settings, k);
 }

@@ -7,8 +7,8 @@
 // reference every faster evaluation must match bit for bit.
 
 #include "engine/engine_settings.h"
-#include "model/scene.h"
 #include "model/taon_groups.h"
+#include "model/taon_state.h"
 
 // +1 under Taoscope, -1 under Gravoscope.
 int ScopeSign(const EngineSettings& settings);
@@ -21,6 +21,6 @@ int ParitySign(int k, int j, const EngineSettings& settings);
 // and -1 when it is odd.
 int PairSign(int k, int j, const EngineSettings& settings);
 
-long double AccelX(const Scene& scene, const EngineSettings& settings, int k);
-long double AccelY(const Scene& scene, const EngineSettings& settings, int k);
-long double AccelZ(const Scene& scene, const EngineSettings& settings, int k);
+long double AccelX(const TaonState& taons, const EngineSettings& settings, int k);
+long double AccelY(const TaonState& taons, const EngineSettings& settings, int k);
+long double AccelZ(const TaonState& taons, const EngineSettings& settings, int k);

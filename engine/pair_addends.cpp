@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int MaxPairs = Scene::TaonCount;  // pairs in one row
+constexpr int MaxPairs = TaonState::TaonCount;  // pairs in one row
 
 // The pairs (a, b) of one row, a < b, b moving, in ascending b, with their distances. Each
 // law forms its terms from these in sweeps of one kind of library call each: an argument
@@ -169,7 +169,7 @@ void PlaceAddends(const RowPairs& row, const PassConstants& c, const typename La
                   const AddToSums& into) {
   const int a = row.a;
   const GroupConstants& onB = c.group[row.groupOnB];
-  long double(&sum)[3][Scene::TaonCount + 1] = into.sums.value;
+  long double(&sum)[3][TaonState::TaonCount + 1] = into.sums.value;
   long double sumOfA[3] = {sum[0][a], sum[1][a], sum[2][a]};  // unused unless a moves
   for (int p = 0; p < row.count; ++p) {
     const int b = row.b[p];

@@ -17,15 +17,15 @@
 // pass to the literal evaluation.)
 
 #include "engine/pass_constants.h"
-#include "model/scene.h"
+#include "model/taon_state.h"
 
 // Both directions of a pair (a, b), a < b, are kept in row a, so that a thread forming a
 // row writes only the memory of that row (threads writing next to each other would slow
 // each other down). Where the second direction is the negated first, only the first is
 // stored.
 struct PairAddends {
-  static constexpr int Slots = Scene::TaonCount + 1;  // indexed by taon number 1..60
-  long double toFirst[Slots][Slots][3];               // [a][b][component]: what b adds for a
+  static constexpr int Slots = TaonState::TaonCount + 1;  // indexed by taon number 1..60
+  long double toFirst[Slots][Slots][3];                   // [a][b][component]: what b adds for a
   long double toSecond[Slots][Slots][3];  // [a][b][component]: what a adds for b, unless
   bool mirrored[Slots][Slots];            // [a][b]: it is -toFirst (one acting group)
 };
@@ -33,20 +33,20 @@ struct PairAddends {
 // The present taons of a pass in ascending order.
 struct PresentTaons {
   int count = 0;
-  int taon[Scene::TaonCount] = {};
+  int taon[TaonState::TaonCount] = {};
 };
 
 // The accelerations of one pass: [component][taon], for the moving present taons.
 struct PassAccelerations {
-  long double value[3][Scene::TaonCount + 1];
+  long double value[3][TaonState::TaonCount + 1];
 };
 
-// The positions the pairs are formed from: X, Y and Z of a scene, or copies of them.
+// The positions the pairs are formed from: X, Y and Z of the taon state, or copies of them.
 struct PairPositions {
   const Coordinates* axis[3];
 };
-inline PairPositions PositionsOf(const Scene& scene) {
-  return {{&scene.X, &scene.Y, &scene.Z}};
+inline PairPositions PositionsOf(const TaonState& taons) {
+  return {{&taons.X, &taons.Y, &taons.Z}};
 }
 
 // Row i of a pass holds the pairs (present.taon[i], present.taon[m]), m > i, that involve a
@@ -76,7 +76,7 @@ void StoreRow(const PairPositions& positions, const PassConstants& constants,
 // Where each stored row of a pass is, by row index: in a helper's memory, or in the
 // caller's for a row it formed in place of a late helper.
 struct StoredRows {
-  const PairAddends* row[Scene::TaonCount] = {};
+  const PairAddends* row[TaonState::TaonCount] = {};
 };
 
 // The sum of the moving taon at index m, with rows 0..front-1 in sums (value[*][taon]), and

@@ -131,18 +131,18 @@ struct PairWorkers::Pass {
   double patience = 2;
 
   alignas(64) EndClaims rowClaims;
-  alignas(64) std::atomic<int> rowState[Scene::TaonCount];
+  alignas(64) std::atomic<int> rowState[TaonState::TaonCount];
   // Set once rows 0..front-1 are in `sums` and every later row is in `stored`; all of
   // that then stays as it is for the pass.
   alignas(64) std::atomic<int> publishedFront{-1};
   alignas(64) EndClaims sumClaims;  // of the taons at index front..present.count-1
-  alignas(64) std::atomic<int> sumState[Scene::TaonCount];
+  alignas(64) std::atomic<int> sumState[TaonState::TaonCount];
 
   PassAccelerations sums;
-  long double finished[Scene::TaonCount][3];  // sums a helper finished, by index
-  PairAddends helperRows;                     // rows the helpers store
-  PairAddends callerRows;                     // rows the caller formed in place of a late helper
-  StoredRows stored;                          // where each row from front on is
+  long double finished[TaonState::TaonCount][3];  // sums a helper finished, by index
+  PairAddends helperRows;                         // rows the helpers store
+  PairAddends callerRows;  // rows the caller formed in place of a late helper
+  StoredRows stored;       // where each row from front on is
 
   PairPositions Positions() const { return {{&x, &y, &z}}; }
   int PairsOfRow(int i) const { return rows - i; }
@@ -293,12 +293,12 @@ bool PairWorkers::Idle() const {
 }
 
 // Copies the inputs of the pass for the helpers and wakes them.
-void PairWorkers::HandOut(const Scene& scene, const PassConstants& constants,
+void PairWorkers::HandOut(const TaonState& taons, const PassConstants& constants,
                           const PresentTaons& present) {
   Pass& p = *pass_;
-  p.x = scene.X;
-  p.y = scene.Y;
-  p.z = scene.Z;
+  p.x = taons.X;
+  p.y = taons.Y;
+  p.z = taons.Z;
   p.constants = constants;
   p.present = present;
   std::fegetenv(&p.environment);
@@ -313,10 +313,10 @@ void PairWorkers::HandOut(const Scene& scene, const PassConstants& constants,
   generation_.notify_all();
 }
 
-int PairWorkers::FormAccelerations(const Scene& scene, const PassConstants& constants,
+int PairWorkers::FormAccelerations(const TaonState& taons, const PassConstants& constants,
                                    const PresentTaons& present, PassAccelerations& accel) {
   assert(Idle());
-  HandOut(scene, constants, present);
+  HandOut(taons, constants, present);
   if (seam_.callerHoldUp) seam_.callerHoldUp();
   Pass& p = *pass_;
   const double secondsPerPair = p.FormFrontRows();

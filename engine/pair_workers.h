@@ -71,13 +71,13 @@ class PairWorkers {
   // thread. Returns the fault flags (FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW) of what the
   // helpers delivered; the caller's own flags stay in its status word. Call only when
   // Idle() (Acquire makes sure of it).
-  int FormAccelerations(const Scene& scene, const PassConstants& constants,
+  int FormAccelerations(const TaonState& taons, const PassConstants& constants,
                         const PresentTaons& present, PassAccelerations& accel);
 
  private:
   struct Pass;
 
-  void HandOut(const Scene& scene, const PassConstants& constants, const PresentTaons& present);
+  void HandOut(const TaonState& taons, const PassConstants& constants, const PresentTaons& present);
   void Serve(int helper);
   void HelpWith(Pass& pass, int helper);
   void HoldUp(int helper, HelperTask task) const;

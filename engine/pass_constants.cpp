@@ -59,7 +59,7 @@ PassConstants SettingsOfPass(const EngineSettings& settings) {
   return c;
 }
 
-void FormGroupConstants(const Scene& s, const bool groupActs[2], PassConstants& c) {
+void FormGroupConstants(const TaonState& s, const bool groupActs[2], PassConstants& c) {
   c.group[0] = FormGroup(s.A1, s.B1, s.C1, s.D1, s.F1, groupActs[0], c);
   c.group[1] = FormGroup(s.A2, s.B2, s.C2, s.D2, s.F2, groupActs[1], c);
   const bool pes = c.formula == Formula::PES;

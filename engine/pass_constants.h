@@ -4,8 +4,8 @@
 // the same operands, so forming them once gives the same values bit for bit.
 
 #include "engine/engine_settings.h"
-#include "model/scene.h"
 #include "model/taon_groups.h"
+#include "model/taon_state.h"
 
 // One reciprocal scale u = 1.029 / P and what the PES terms form from u alone.
 struct ScaleConstants {
@@ -49,4 +49,4 @@ PassConstants SettingsOfPass(const EngineSettings& settings);
 // moves (the literal evaluation then forms the eight scales). groupActs[g] says whether a
 // taon of group g acts on a moving taon: the PES terms of a group are formed only then, so
 // that nothing runs here that the literal evaluation would not run.
-void FormGroupConstants(const Scene& scene, const bool groupActs[2], PassConstants& constants);
+void FormGroupConstants(const TaonState& taons, const bool groupActs[2], PassConstants& constants);

@@ -7,7 +7,7 @@ RunOutcome RunPasses(Scene& scene, const EngineSettings& settings, std::int64_t 
   RunOutcome outcome;
   for (std::int64_t n = 0; n < passes; ++n) {
     try {
-      StepScene(scene, settings);
+      StepScene(scene, scene, settings);
     } catch (const FloatingPointFault& fault) {
       outcome.fault = fault;
       outcome.faultStep = scene.StepNumber + 1;

@@ -19,6 +19,7 @@ struct RunOutcome {
 // Called after every complete pass, with scene.StepNumber already counted.
 using PassObserver = std::function<void(const Scene&)>;
 
-// passes >= 0; each complete pass adds one to scene.StepNumber.
+// passes >= 0; each complete pass adds one to scene.StepNumber. Takes the whole scene, which
+// it hands to afterPass; the passes themselves move the taon state and drawing copies.
 RunOutcome RunPasses(Scene& scene, const EngineSettings& settings, std::int64_t passes,
                      const PassObserver& afterPass = {});

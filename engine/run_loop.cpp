@@ -7,7 +7,7 @@ void RunLoop(Scene& scene, std::int32_t firstStep, const RunLoopHooks& hooks) {
   do {
     // A count beyond the 32-bit range wraps instead of being undefined.
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
-    StepScene(scene, hooks.ReadSettings());
+    StepScene(scene, scene, hooks.ReadSettings());
     scene.StepNumber = counter;
     hooks.ShowPass();
     hooks.ProcessEvents();

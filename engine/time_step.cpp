@@ -21,7 +21,7 @@ void Integrate(long double accel, long double dt, long double& velocity, long do
   position = newPosition;
 }
 
-void IntegrateTaon(Scene& s, const EngineSettings& settings, int i) {
+void IntegrateTaon(TaonState& s, const EngineSettings& settings, int i) {
   long double ax = AccelX(s, settings, i);
   Materialize(ax);
   RaiseOnFaultFlag(i);
@@ -40,8 +40,8 @@ void IntegrateTaon(Scene& s, const EngineSettings& settings, int i) {
 
 }  // namespace
 
-void CopyNextStep(Scene& s, const EngineSettings& settings) {
-  for (int i = FirstMovingTaon(settings); i <= Scene::TaonCount; ++i) {
+void CopyNextStep(TaonState& s, DrawingBuffers& drawing, const EngineSettings& settings) {
+  for (int i = FirstMovingTaon(settings); i <= TaonState::TaonCount; ++i) {
     if (!s.Present(i)) continue;
     s.X[i] = s.Xn[i];
     s.Ux[i] = s.Uxn[i];
@@ -49,26 +49,26 @@ void CopyNextStep(Scene& s, const EngineSettings& settings) {
     s.Uy[i] = s.Uyn[i];
     s.Z[i] = s.Zn[i];
     s.Uz[i] = s.Uzn[i];
-    s.DrawX[i] = s.Xn[i];
-    s.DrawY[i] = s.Yn[i];
-    s.DrawZ[i] = s.Zn[i];
+    drawing.DrawX[i] = s.Xn[i];
+    drawing.DrawY[i] = s.Yn[i];
+    drawing.DrawZ[i] = s.Zn[i];
   }
 }
 
-void StepSceneLiteral(Scene& scene, const EngineSettings& settings) {
+void StepSceneLiteral(TaonState& taons, DrawingBuffers& drawing, const EngineSettings& settings) {
   ClearFaultFlags();
-  for (int i = FirstMovingTaon(settings); i <= Scene::TaonCount; ++i) {
-    if (scene.Present(i)) IntegrateTaon(scene, settings, i);
+  for (int i = FirstMovingTaon(settings); i <= TaonState::TaonCount; ++i) {
+    if (taons.Present(i)) IntegrateTaon(taons, settings, i);
   }
-  CopyNextStep(scene, settings);
+  CopyNextStep(taons, drawing, settings);
 }
 
-void StepScene(Scene& scene, const EngineSettings& settings) {
+void StepScene(TaonState& taons, DrawingBuffers& drawing, const EngineSettings& settings) {
   // One acceleration phase per calling thread: its workspace is reused by every pass.
   thread_local AccelPhase accelPhase;
   thread_local PassAccelerations accel;
-  if (!accelPhase.Form(scene, settings, accel)) {
-    StepSceneLiteral(scene, settings);
+  if (!accelPhase.Form(taons, settings, accel)) {
+    StepSceneLiteral(taons, drawing, settings);
     return;
   }
   // No flag rose while forming the accelerations. Every operation of the literal law is
@@ -77,11 +77,11 @@ void StepScene(Scene& scene, const EngineSettings& settings) {
   // integration can fault, and integrating the same values in the same order with the
   // same checks stores the same results and stops at the same fault.
   ClearFaultFlags();
-  for (int i = FirstMovingTaon(settings); i <= Scene::TaonCount; ++i) {
-    if (!scene.Present(i)) continue;
-    Integrate(accel.value[0][i], scene.dt, scene.Uxn[i], scene.Xn[i], i);
-    Integrate(accel.value[1][i], scene.dt, scene.Uyn[i], scene.Yn[i], i);
-    Integrate(accel.value[2][i], scene.dt, scene.Uzn[i], scene.Zn[i], i);
+  for (int i = FirstMovingTaon(settings); i <= TaonState::TaonCount; ++i) {
+    if (!taons.Present(i)) continue;
+    Integrate(accel.value[0][i], taons.dt, taons.Uxn[i], taons.Xn[i], i);
+    Integrate(accel.value[1][i], taons.dt, taons.Uyn[i], taons.Yn[i], i);
+    Integrate(accel.value[2][i], taons.dt, taons.Uzn[i], taons.Zn[i], i);
   }
-  CopyNextStep(scene, settings);
+  CopyNextStep(taons, drawing, settings);
 }

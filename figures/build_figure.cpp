@@ -15,11 +15,11 @@ Point DivideSegment(const Point& first, const Point& second, double ratio) {
           (r * second.z + first.z) / (1 + r)};
 }
 
-Point DrawPoint(const Scene& s, int k) {
+Point DrawPoint(const DrawingBuffers& s, int k) {
   return {s.DrawX[k], s.DrawY[k], s.DrawZ[k]};
 }
 
-void SetDrawPoint(Scene& s, int k, const Point& p) {
+void SetDrawPoint(DrawingBuffers& s, int k, const Point& p) {
   s.DrawX[k] = p.x;
   s.DrawY[k] = p.y;
   s.DrawZ[k] = p.z;
@@ -37,7 +37,7 @@ constexpr Reflection SpiralSteps[] = {
     {18, 10, 16, 17, 14}, {19, 10, 16, 18, 17},
 };
 
-void BuildSpiral(Scene& s) {
+void BuildSpiral(DrawingBuffers& s) {
   const long double PiThird = 1.0471975511965977461L;
   const long double R = 0.5L / ::sinl(PiThird);        // circumradius of the unit triangle
   const long double h = ::sqrtl(1 - 0.5L * 0.5L);      // its height
@@ -59,12 +59,12 @@ void BuildSpiral(Scene& s) {
 }
 
 // Four taons at rest on the corners of a square of side 0.424 in the plane y = 0.212.
-void BuildSquareScene(Scene& s) {
+void BuildSquareScene(TaonState& s, DrawingBuffers& drawing) {
   const long double side = 0.212L;
-  SetDrawPoint(s, 1, {side, side, -side});
-  SetDrawPoint(s, 2, {side, side, side});
-  SetDrawPoint(s, 3, {-side, side, side});
-  SetDrawPoint(s, 4, {-side, side, -side});
+  SetDrawPoint(drawing, 1, {side, side, -side});
+  SetDrawPoint(drawing, 2, {side, side, side});
+  SetDrawPoint(drawing, 3, {-side, side, side});
+  SetDrawPoint(drawing, 4, {-side, side, -side});
 
   s.A1 = s.A2 = 1;
   s.B1 = s.B2 = 2.718L;
@@ -78,21 +78,21 @@ void BuildSquareScene(Scene& s) {
     s.Uxn[i] = s.Ux[i];
     s.Uyn[i] = s.Uy[i];
     s.Uzn[i] = s.Uz[i];
-    s.X[i] = s.DrawX[i];
+    s.X[i] = drawing.DrawX[i];
     s.Xn[i] = s.X[i];
-    s.Y[i] = s.DrawY[i];
+    s.Y[i] = drawing.DrawY[i];
     s.Yn[i] = s.Y[i];
-    s.Z[i] = s.DrawZ[i];
+    s.Z[i] = drawing.DrawZ[i];
     s.Zn[i] = s.Z[i];
   }
 }
 
 }  // namespace
 
-void BuildFigure(Scene& scene) {
-  for (int i = 1; i <= TaonSlots; ++i) SetDrawPoint(scene, i, {0, 0, 0});
-  if (!scene.ImageMode)
-    BuildSquareScene(scene);
-  else if (scene.ImageKind == 1)
-    BuildSpiral(scene);
+void BuildFigure(TaonState& taons, DrawingBuffers& drawing) {
+  for (int i = 1; i <= TaonSlots; ++i) SetDrawPoint(drawing, i, {0, 0, 0});
+  if (!drawing.ImageMode)
+    BuildSquareScene(taons, drawing);
+  else if (drawing.ImageKind == 1)
+    BuildSpiral(drawing);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The built-in figures. With scene.ImageMode true: the image of scene.ImageKind in the
+// The built-in figures. With drawing.ImageMode true: the image of drawing.ImageKind in the
 // drawing arrays (kind 1 the tetrahedral spiral of 19 points, any other kind all points at
 // the origin). With ImageMode false: the square scene of four taons at rest, written into
-// the scene state with its parameters. Each call starts from scratch.
+// the taon state with its parameters and into the drawing copies. Each call starts from
+// scratch.
 
-#include "model/scene.h"
+#include "model/drawing_buffers.h"
+#include "model/taon_state.h"
 
 inline constexpr int SpiralPointCount = 19;
 
-void BuildFigure(Scene& scene);
+void BuildFigure(TaonState& taons, DrawingBuffers& drawing);

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(&scene.SceneBuffer, 0, sizeof scene.SceneBuffer);
   std::memcpy(scene.SceneBuffer.Gap1, data + 110, 2);
   std::memcpy(scene.SceneBuffer.Gap2, data + 3772, 4);
-  WriteSceneFile(scene, output);
+  WriteSceneFile(scene, scene, output);
   FUZZ_CHECK(GetFile(output) == std::string(reinterpret_cast<const char*>(data), SceneRecordSize),
              "the written file differs from the one read");
   return 0;

@@ -18,6 +18,7 @@
 #include "engine/time_step.h"
 #include "fuzz/fuzz_support.h"
 #include "model/float80.h"
+#include "model/scene.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ struct PassEnd {
 
 // Runs one pass with stale flags raised before it, checks the pass's own promises and the
 // x87 state, and says how it ended.
-PassEnd CheckedPass(void (*pass)(Scene&, const EngineSettings&), Scene& scene,
+PassEnd CheckedPass(void (*pass)(TaonState&, DrawingBuffers&, const EngineSettings&), Scene& scene,
                     const EngineSettings& settings, int staleFlags) {
   const Scene before = scene;
   std::feclearexcept(FE_ALL_EXCEPT);
@@ -132,7 +133,7 @@ PassEnd CheckedPass(void (*pass)(Scene&, const EngineSettings&), Scene& scene,
   const std::uint32_t mxcsr = ReadMxcsr();
   PassEnd end;
   try {
-    pass(scene, settings);
+    pass(scene, scene, settings);
     CheckCompletedPass(scene, before, settings);
   } catch (const FloatingPointFault& fault) {
     CheckFaultedPass(fault, scene, before, settings);

@@ -2,16 +2,16 @@
 
 #include "history/float80_bits.h"
 
-RunSettings TakeRunSettings(const Scene& scene, const EngineSettings& engine) {
+RunSettings TakeRunSettings(const TaonState& taons, const EngineSettings& engine) {
   RunSettings settings;
   settings.engine = engine;
-  const auto values = scene.StoredScalars();
+  const auto values = taons.StoredScalars();
   for (std::size_t i = 0; i < values.size(); ++i) settings.scalars[i] = *values[i];
   return settings;
 }
 
-void PutScalars(const RunSettings& settings, Scene& scene) {
-  const auto values = scene.StoredScalars();
+void PutScalars(const RunSettings& settings, TaonState& taons) {
+  const auto values = taons.StoredScalars();
   for (std::size_t i = 0; i < values.size(); ++i) *values[i] = settings.scalars[i];
 }
 

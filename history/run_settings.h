@@ -5,15 +5,15 @@
 #include <array>
 
 #include "engine/engine_settings.h"
-#include "model/scene.h"
+#include "model/taon_state.h"
 
 struct RunSettings {
   EngineSettings engine;
   std::array<long double, 11> scalars{};  // dt, A1..F1, A2..F2: the order of the scene file
 };
 
-RunSettings TakeRunSettings(const Scene& scene, const EngineSettings& engine);
-// Writes dt and the ten parameters into the scene.
-void PutScalars(const RunSettings& settings, Scene& scene);
+RunSettings TakeRunSettings(const TaonState& taons, const EngineSettings& engine);
+// Writes dt and the ten parameters into the taon state.
+void PutScalars(const RunSettings& settings, TaonState& taons);
 // Every control the same and every number the same bit for bit.
 bool SameRunSettings(const RunSettings& a, const RunSettings& b);

@@ -24,40 +24,42 @@ double SteadySeconds() {
 SceneHistory::SceneHistory(HistoryLimits limits, HistoryClock clock)
     : limits_(limits), clock_(std::move(clock)) {}
 
-void SceneHistory::Start(const Scene& scene, const EngineSettings& engine) {
+void SceneHistory::Start(const TaonState& taons, const DrawingBuffers& drawing,
+                         const EngineSettings& engine) {
   started_ = true;
   last_ = 0;
-  head_ = TakePassState(scene);
+  head_ = TakePassState(taons, drawing);
   checkpoints_.clear();
   changes_.clear();
-  changes_[0] = TakeRunSettings(scene, engine);
+  changes_[0] = TakeRunSettings(taons, engine);
   goneBackTo_.reset();
   passSeconds_ = 0;
   cursor_.position = -1;
   AddCheckpoint(head_, /*kept=*/true);
 }
 
-void SceneHistory::BeforePass(const Scene& scene, const EngineSettings& engine) {
-  if (!started_) Start(scene, engine);
+void SceneHistory::BeforePass(const TaonState& taons, const DrawingBuffers& drawing,
+                              const EngineSettings& engine) {
+  if (!started_) Start(taons, drawing, engine);
   if (goneBackTo_) CutAfter(*goneBackTo_);
   // Settings noted for a pass that faulted belong to no position.
   changes_.erase(changes_.upper_bound(last_), changes_.end());
-  if (!SceneHoldsState(scene, head_)) {
+  if (!SceneHoldsState(taons, drawing, head_)) {
     // Changed between passes (an edit, a fault's partial pass): no replay can make it.
     ++last_;
-    head_ = TakePassState(scene);
+    head_ = TakePassState(taons, drawing);
     AddCheckpoint(head_, /*kept=*/true);
   }
-  RunSettings settings = TakeRunSettings(scene, engine);
+  RunSettings settings = TakeRunSettings(taons, engine);
   if (!SameRunSettings(settings, SettingsAt(last_))) changes_[last_ + 1] = std::move(settings);
   passStarted_ = clock_();
 }
 
-void SceneHistory::AfterPass(const Scene& scene) {
+void SceneHistory::AfterPass(const TaonState& taons, const DrawingBuffers& drawing) {
   passSeconds_ += clock_() - passStarted_;
-  const bool counted = scene.StepNumber == NextStepNumber(head_.StepNumber);
+  const bool counted = taons.StepNumber == NextStepNumber(head_.StepNumber);
   ++last_;
-  head_ = TakePassState(scene);
+  head_ = TakePassState(taons, drawing);
   // A count that does not follow (a scene opened during the run) cannot be replayed.
   if (!counted)
     AddCheckpoint(head_, /*kept=*/true);
@@ -75,14 +77,14 @@ const SceneHistory::Moment& SceneHistory::At(std::int64_t position) {
   const auto start = std::prev(checkpoints_.upper_bound(position));
   if (cursor_.position < start->first || cursor_.position > position)
     cursor_ = Moment{start->first, start->second.state, SettingsAt(start->first)};
-  PutPassState(cursor_.state, scratch_);
+  PutPassState(cursor_.state, scratch_, scratch_);
   for (std::int64_t q = cursor_.position + 1; q <= position; ++q) {
     const RunSettings& settings = SettingsAt(q);
     PutScalars(settings, scratch_);
-    StepScene(scratch_, settings.engine);
+    StepScene(scratch_, scratch_, settings.engine);
     scratch_.StepNumber = NextStepNumber(scratch_.StepNumber);
   }
-  cursor_.state = TakePassState(scratch_);
+  cursor_.state = TakePassState(scratch_, scratch_);
   cursor_.settings = SettingsAt(position);
   cursor_.position = position;
   return cursor_;

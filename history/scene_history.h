@@ -44,14 +44,15 @@ class SceneHistory {
 
   explicit SceneHistory(HistoryLimits limits = {}, HistoryClock clock = SteadySeconds);
 
-  // A new history whose position 0 is the scene as it stands.
-  void Start(const Scene& scene, const EngineSettings& engine);
+  // A new history whose position 0 is the scene (its taons and drawing copies) as it stands.
+  void Start(const TaonState& taons, const DrawingBuffers& drawing, const EngineSettings& engine);
   // Before a pass of a run, with the settings it runs with. A position chosen by GoBack
   // becomes the last; a scene changed since the last position becomes a position of its
   // own; changed settings are noted for the pass.
-  void BeforePass(const Scene& scene, const EngineSettings& engine);
+  void BeforePass(const TaonState& taons, const DrawingBuffers& drawing,
+                  const EngineSettings& engine);
   // After the pass completed, with the scene as the pass left it.
-  void AfterPass(const Scene& scene);
+  void AfterPass(const TaonState& taons, const DrawingBuffers& drawing);
 
   bool Started() const { return started_; }
   std::int64_t Last() const { return last_; }
@@ -84,5 +85,5 @@ class SceneHistory {
   double passSeconds_ = 0;  // pass time since the last checkpoint
   double passStarted_ = 0;
   Moment cursor_;  // the last position replayed; a replay forward goes on from it
-  Scene scratch_;  // where replays run
+  Scene scratch_;  // where replays run (its taon state and drawing copies)
 };

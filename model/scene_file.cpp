@@ -6,17 +6,18 @@
 #include "model/file_reading.h"
 #include "model/io_error.h"
 
-int ReadSceneFile(Scene& scene, const std::string& fileName) {
+int ReadSceneFile(SceneSession& session, const std::string& fileName) {
   std::string bytes;
   if (const int err = ReadFileStart(fileName, SceneRecordSize, bytes)) return err;
   if (bytes.size() < SceneRecordSize) throw InOutError(IoReadBeyondEnd);
-  std::memcpy(&scene.SceneBuffer, bytes.data(), SceneRecordSize);
+  std::memcpy(&session.SceneBuffer, bytes.data(), SceneRecordSize);
   return 0;
 }
 
-void WriteSceneFile(Scene& scene, const std::string& fileName, const WriteFaults& faults) {
-  PackSceneRecord(scene);
-  WriteFileReplacing(fileName, &scene.SceneBuffer, SceneRecordSize, faults);
+void WriteSceneFile(const TaonState& taons, SceneSession& session, const std::string& fileName,
+                    const WriteFaults& faults) {
+  PackSceneRecord(taons, session);
+  WriteFileReplacing(fileName, &session.SceneBuffer, SceneRecordSize, faults);
 }
 
 void LoadSceneFile(Scene& scene, const std::string& fileName) {

@@ -10,21 +10,21 @@ std::array<Float80Bytes10*, 11> StoredScalarFields(TSceneRecord& r) {
 
 }  // namespace
 
-void PackSceneRecord(Scene& scene) {
-  TSceneRecord& r = scene.SceneBuffer;
+void PackSceneRecord(const TaonState& taons, SceneSession& session) {
+  TSceneRecord& r = session.SceneBuffer;
   const auto fields = StoredScalarFields(r);
-  const auto values = scene.StoredScalars();
+  const auto values = taons.StoredScalars();
   for (std::size_t n = 0; n < fields.size(); ++n) StoreFloat80(*values[n], *fields[n]);
 
-  for (int i = 1; i <= Scene::TaonCount; ++i) r.Exists[i - 1] = scene.Exists[i];
+  for (int i = 1; i <= TaonState::TaonCount; ++i) r.Exists[i - 1] = taons.Exists[i];
 
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    StoreFloat80(scene.X[i], r.X[i - 1]);
-    StoreFloat80(scene.Y[i], r.Y[i - 1]);
-    StoreFloat80(scene.Z[i], r.Z[i - 1]);
-    StoreFloat80(scene.Ux[i], r.Ux[i - 1]);
-    StoreFloat80(scene.Uy[i], r.Uy[i - 1]);
-    StoreFloat80(scene.Uz[i], r.Uz[i - 1]);
+  for (int i = 1; i <= TaonState::TaonCount; ++i) {
+    StoreFloat80(taons.X[i], r.X[i - 1]);
+    StoreFloat80(taons.Y[i], r.Y[i - 1]);
+    StoreFloat80(taons.Z[i], r.Z[i - 1]);
+    StoreFloat80(taons.Ux[i], r.Ux[i - 1]);
+    StoreFloat80(taons.Uy[i], r.Uy[i - 1]);
+    StoreFloat80(taons.Uz[i], r.Uz[i - 1]);
   }
 }
 
@@ -43,6 +43,6 @@ void UnpackSceneRecord(Scene& scene) {
     LoadFloat80(r.Ux[i - 1], scene.Ux[i]);
     LoadFloat80(r.Uy[i - 1], scene.Uy[i]);
     LoadFloat80(r.Uz[i - 1], scene.Uz[i]);
-    AlignCopies(scene, i);
+    AlignCopies(scene, scene, i);
   }
 }

@@ -8,6 +8,8 @@
 #include "model/taon_array.h"
 
 struct Scene;
+struct SceneSession;
+struct TaonState;
 
 using Float80Bytes10 = std::uint8_t[Float80Bytes];
 
@@ -42,10 +44,10 @@ static_assert(offsetof(TSceneRecord, Uz) == 3112);
 static_assert(offsetof(TSceneRecord, Exists) == 3712);
 static_assert(offsetof(TSceneRecord, Gap2) == 3772);
 
-// Copies dt, the ten parameters, the current arrays and Exists into scene.SceneBuffer.
+// Copies dt, the ten parameters, the current arrays and Exists into session.SceneBuffer.
 // The gap bytes are left alone.
-void PackSceneRecord(Scene& scene);
+void PackSceneRecord(const TaonState& taons, SceneSession& session);
 
-// Copies scene.SceneBuffer into the scene and makes the next-step and drawing copies of
-// all 60 slots equal to the loaded positions and velocities.
+// Copies scene.SceneBuffer into the taon state and makes the next-step and drawing copies
+// of all 60 slots equal to the loaded positions and velocities: every part of the scene.
 void UnpackSceneRecord(Scene& scene);

@@ -4,7 +4,7 @@
 
 #include "model/atomic_file_write.h"
 #include "model/file_reading.h"
-#include "model/scene.h"
+#include "model/scene_session.h"
 #include "model/text_lines.h"
 
 namespace {
@@ -24,11 +24,12 @@ void WriteStartFile(const std::string& startFile, const std::string& name,
   WriteFileReplacing(startFile, name, faults);
 }
 
-void RememberCurrentScene(Scene& scene, const std::string& startFile, const WriteFaults& faults) {
-  scene.LastFileName = scene.CurrentFileName;
+void RememberCurrentScene(SceneSession& session, const std::string& startFile,
+                          const WriteFaults& faults) {
+  session.LastFileName = session.CurrentFileName;
   // A folder that cannot be made shows as the write's own error.
   std::error_code ignored;
   const std::filesystem::path folder = std::filesystem::path(startFile).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  WriteStartFile(startFile, scene.LastFileName, faults);
+  WriteStartFile(startFile, session.LastFileName, faults);
 }

@@ -5,7 +5,7 @@
 
 #include "model/atomic_file_write.h"
 
-struct Scene;
+struct SceneSession;
 
 // Reads the file's first line into name (less a byte-order mark an editor may have added).
 // Returns 0, or the error number when the file cannot be opened (tested quietly). Read and close
@@ -16,7 +16,7 @@ int ReadStartFile(const std::string& startFile, std::string& name);
 void WriteStartFile(const std::string& startFile, const std::string& name,
                     const WriteFaults& faults = {});
 
-// Remembers the scene's current file for the next start: LastFileName := CurrentFileName,
+// Remembers the session's current file for the next start: LastFileName := CurrentFileName,
 // then the start file (its folder made when missing) holds that name. Raises InOutError.
-void RememberCurrentScene(Scene& scene, const std::string& startFile,
+void RememberCurrentScene(SceneSession& session, const std::string& startFile,
                           const WriteFaults& faults = {});

@@ -23,3 +23,5 @@ class TaonArray {
  private:
   std::array<T, TaonSlots> items_{};
 };
+
+using Coordinates = TaonArray<long double>;  // one 80-bit value per slot

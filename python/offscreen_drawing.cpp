@@ -61,6 +61,6 @@ TrajectoryFrameArray TrajectoryFrames(py::handle trajectory, const char* what) {
 void SetFramePositions(Scene& scene, const long double* frame) {
   for (int k = 1; k <= Scene::TaonCount; ++k) {
     WriteTaonPosition(scene, k, frame + 6 * (k - 1));
-    AlignCopies(scene, k);
+    AlignCopies(scene, scene, k);
   }
 }

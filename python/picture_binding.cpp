@@ -18,13 +18,13 @@ QImage DrawTrail(Scene& scene, const PictureSettings& p, py::object trail) {
   const TrajectoryFrameArray frames = TrajectoryFrames(trail, "trail");
   const Scene final = scene;
   if (frames.shape(0) > 0) SetFramePositions(scene, frames.data(0, 0, 0));
-  TrailPicture picture(scene, p);
+  TrailPicture picture(scene, scene, p);
   for (py::ssize_t f = 1; f < frames.shape(0); ++f) {
     SetFramePositions(scene, frames.data(f, 0, 0));
-    picture.AddPoint(scene);
+    picture.AddPoint(scene, scene);
   }
   scene = final;
-  return picture.Finish(scene);
+  return picture.Finish(scene, scene);
 }
 
 py::object PictureOf(const QImage& image) {
@@ -50,8 +50,8 @@ py::object Render(SceneBox& box, int width, int height, py::object teta, py::obj
     SceneInUse use(box);
     scene = box.scene;  // the drawing writes the projection arrays: the user's scene stays
   }
-  AlignAllCopies(scene);
-  return PictureOf(trail.is_none() ? DrawPicture(scene, p) : DrawTrail(scene, p, trail));
+  AlignAllCopies(scene, scene);
+  return PictureOf(trail.is_none() ? DrawPicture(scene, scene, p) : DrawTrail(scene, p, trail));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ RunOutcome RunUnlocked(SceneBox& box, const EngineSettings& settings, std::int64
   // The scene is what its file would be: the next-step and drawing copies follow the
   // current values, which the user may have changed through the arrays, or which a fault
   // left ahead of them.
-  AlignAllCopies(box.scene);
+  AlignAllCopies(box.scene, box.scene);
   const bool checkSignals = InMainThread();
   RunOutcome outcome;
   try {
@@ -142,7 +142,7 @@ py::object Record(SceneBox& box, std::int64_t passes, std::int64_t every, py::ob
   FrameRecorder recorder(CheckedCount(every, "every", 1));
   {
     SceneInUse use(box);
-    AlignAllCopies(box.scene);
+    AlignAllCopies(box.scene, box.scene);
     recorder.Record(box.scene);
   }
   const RunOutcome outcome =

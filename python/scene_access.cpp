@@ -15,26 +15,26 @@ std::optional<SlotMatrix> MatrixOf(Coordinates& a, Coordinates& b, Coordinates& 
 
 }  // namespace
 
-long double* StoredScalar(Scene& scene, const std::string& name) {
-  const auto values = scene.StoredScalars();
+long double* StoredScalar(TaonState& taons, const std::string& name) {
+  const auto values = taons.StoredScalars();
   for (std::size_t n = 0; n < StoredScalarNames.size(); ++n)
     if (name == StoredScalarNames[n]) return values[n];
   return nullptr;
 }
 
-std::optional<SlotMatrix> PositionMatrix(Scene& scene) {
-  return MatrixOf(scene.X, scene.Y, scene.Z);
+std::optional<SlotMatrix> PositionMatrix(TaonState& taons) {
+  return MatrixOf(taons.X, taons.Y, taons.Z);
 }
 
-std::optional<SlotMatrix> VelocityMatrix(Scene& scene) {
-  return MatrixOf(scene.Ux, scene.Uy, scene.Uz);
+std::optional<SlotMatrix> VelocityMatrix(TaonState& taons) {
+  return MatrixOf(taons.Ux, taons.Uy, taons.Uz);
 }
 
-std::uint8_t* PresenceBytes(Scene& scene) {
-  return &scene.Exists[1];
+std::uint8_t* PresenceBytes(TaonState& taons) {
+  return &taons.Exists[1];
 }
 
-void ReadTaonState(const Scene& s, int k, long double* out) {
+void ReadTaonState(const TaonState& s, int k, long double* out) {
   out[0] = s.X[k];
   out[1] = s.Y[k];
   out[2] = s.Z[k];
@@ -43,19 +43,19 @@ void ReadTaonState(const Scene& s, int k, long double* out) {
   out[5] = s.Uz[k];
 }
 
-void WriteTaonPosition(Scene& s, int k, const long double xyz[3]) {
+void WriteTaonPosition(TaonState& s, int k, const long double xyz[3]) {
   s.X[k] = xyz[0];
   s.Y[k] = xyz[1];
   s.Z[k] = xyz[2];
 }
 
-void WriteTaonVelocity(Scene& s, int k, const long double uxyz[3]) {
+void WriteTaonVelocity(TaonState& s, int k, const long double uxyz[3]) {
   s.Ux[k] = uxyz[0];
   s.Uy[k] = uxyz[1];
   s.Uz[k] = uxyz[2];
 }
 
-void AlignAllCopies(Scene& s) {
+void AlignAllCopies(TaonState& s, DrawingBuffers& drawing) {
   // Whole arrays at once: the same values as AlignCopies slot by slot, at a fraction of
   // the cost of a call that runs a single pass.
   s.Xn = s.X;
@@ -64,7 +64,7 @@ void AlignAllCopies(Scene& s) {
   s.Uxn = s.Ux;
   s.Uyn = s.Uy;
   s.Uzn = s.Uz;
-  s.DrawX = s.X;
-  s.DrawY = s.Y;
-  s.DrawZ = s.Z;
+  drawing.DrawX = s.X;
+  drawing.DrawY = s.Y;
+  drawing.DrawZ = s.Z;
 }

@@ -46,7 +46,7 @@ SceneBox LoadScene(const std::string& path) {
 SceneBox SquareScene(const py::object& dt) {
   SceneBox box;
   box.scene.ImageMode = false;
-  BuildFigure(box.scene);
+  BuildFigure(box.scene, box.scene);
   box.scene.dt = dt.is_none() ? 0.001L : LongDoubleFrom(dt, "dt");
   return box;
 }
@@ -79,7 +79,7 @@ SceneBox SceneFromBytes(const py::bytes& data) {
 void SaveScene(SceneBox& box, const std::string& path) {
   SceneInUse use(box);
   try {
-    WriteSceneFile(box.scene, path);
+    WriteSceneFile(box.scene, box.scene, path);
   } catch (const InOutError& e) {
     RaiseSceneFileError(e, path);
   }
@@ -87,13 +87,13 @@ void SaveScene(SceneBox& box, const std::string& path) {
 
 py::bytes SceneBytes(SceneBox& box) {
   SceneInUse use(box);
-  PackSceneRecord(box.scene);
+  PackSceneRecord(box.scene, box.scene);
   return py::bytes(reinterpret_cast<const char*>(&box.scene.SceneBuffer), SceneRecordSize);
 }
 
 std::string SceneJson(SceneBox& box) {
   SceneInUse use(box);
-  PackSceneRecord(box.scene);
+  PackSceneRecord(box.scene, box.scene);
   return SceneRecordToJson(box.scene.SceneBuffer);
 }
 
@@ -163,7 +163,7 @@ void SetTaon(SceneBox& box, int k, py::object position, py::object velocity, py:
   if (!position.is_none()) WriteTaonPosition(box.scene, k, xyz);
   if (!velocity.is_none()) WriteTaonVelocity(box.scene, k, uxyz);
   if (!present.is_none()) box.scene.Exists[k] = present.cast<bool>() ? 1 : 0;
-  AlignCopies(box.scene, k);
+  AlignCopies(box.scene, box.scene, k);
 }
 
 std::string Repr(const SceneBox& box) {

@@ -2,23 +2,23 @@
 
 #include "model/number_text.h"
 
-ListingModel::ListingModel(const Scene& scene, std::function<char()> decimalSeparator,
+ListingModel::ListingModel(const TaonState& taons, std::function<char()> decimalSeparator,
                            QObject* parent)
-    : QAbstractTableModel(parent), scene_(scene), decimalSeparator_(std::move(decimalSeparator)) {}
+    : QAbstractTableModel(parent), taons_(taons), decimalSeparator_(std::move(decimalSeparator)) {}
 
 void ListingModel::FillListing() {
   TakeValues();
-  ShowRows(0, Scene::TaonCount - 1);
+  ShowRows(0, TaonState::TaonCount - 1);
 }
 
 void ListingModel::TakeValues() {
   const bool headerChanged = shownVelocities_ != listVelocities_;
   shownVelocities_ = listVelocities_;
   if (shownVelocities_)
-    values_ = {scene_.Ux, scene_.Uy, scene_.Uz};
+    values_ = {taons_.Ux, taons_.Uy, taons_.Uz};
   else
-    values_ = {scene_.X, scene_.Y, scene_.Z};
-  exists_ = scene_.Exists;
+    values_ = {taons_.X, taons_.Y, taons_.Z};
+  exists_ = taons_.Exists;
   // A changed header has the table lay itself out anew, which costs more than a pass.
   if (headerChanged) emit headerDataChanged(Qt::Horizontal, 0, 2);
 }
@@ -28,7 +28,7 @@ void ListingModel::ShowRows(int first, int last) {
 }
 
 int ListingModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : Scene::TaonCount;
+  return parent.isValid() ? 0 : TaonState::TaonCount;
 }
 
 int ListingModel::columnCount(const QModelIndex& parent) const {

@@ -7,14 +7,14 @@
 #include <array>
 #include <functional>
 
-#include "model/scene.h"
+#include "model/taon_state.h"
 
 class ListingModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   // decimalSeparator is asked whenever a number is written.
-  ListingModel(const Scene& scene, std::function<char()> decimalSeparator,
+  ListingModel(const TaonState& taons, std::function<char()> decimalSeparator,
                QObject* parent = nullptr);
 
   // Copies the current positions or velocities and the presence flags of every slot, and
@@ -36,7 +36,7 @@ class ListingModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  const Scene& scene_;
+  const TaonState& taons_;
   std::function<char()> decimalSeparator_;
   bool listVelocities_ = false;
   bool shownVelocities_ = false;  // what the copy holds

@@ -98,7 +98,7 @@ bool MainWindow::OpenRememberedScene() {
   const std::string startFile = ToFileName(startFilePath_);
   std::string name;
   if (const int err = ReadStartFile(startFile, name)) {
-    BuildFigure(scene_);
+    BuildFigure(scene_, scene_);
     scene_.CurrentFileName = SpiralName;
     // Only a missing start file is created; one that exists but cannot be read is kept.
     std::error_code ignored;
@@ -109,7 +109,7 @@ bool MainWindow::OpenRememberedScene() {
   }
   scene_.LastFileName = name;
   if (name.empty()) {
-    BuildFigure(scene_);
+    BuildFigure(scene_, scene_);
     scene_.CurrentFileName = SpiralName;
     return false;
   }
@@ -118,7 +118,7 @@ bool MainWindow::OpenRememberedScene() {
   scene_.CurrentFileName = scene_.LastFileName;
   SetFName(FromFileName(scene_.CurrentFileName));
   if (ReadSceneFile(scene_, scene_.CurrentFileName) != 0) {
-    BuildFigure(scene_);
+    BuildFigure(scene_, scene_);
     SetFName(SquareSceneCaption);
     return false;
   }
@@ -169,7 +169,7 @@ void MainWindow::Save1Click() {
     SaveSceneAs();
     return;
   }
-  WriteSceneFile(scene_, scene_.CurrentFileName, writeFaults_);
+  WriteSceneFile(scene_, scene_, scene_.CurrentFileName, writeFaults_);
 }
 
 void MainWindow::Saveas1Click() {
@@ -182,7 +182,7 @@ void MainWindow::SaveSceneAs() {
   if (!chosen) return;
   scene_.CurrentFileName = ToFileName(*chosen);
   SetFName(*chosen);
-  WriteSceneFile(scene_, scene_.CurrentFileName, writeFaults_);
+  WriteSceneFile(scene_, scene_, scene_.CurrentFileName, writeFaults_);
   WriteStartFile();
 }
 

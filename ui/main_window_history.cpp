@@ -9,7 +9,7 @@
 #include "ui/main_window.h"
 
 void MainWindow::StartHistory() {
-  history_.Start(scene_, ReadEngineSettings());
+  history_.Start(scene_, scene_, ReadEngineSettings());
   browsedFrom_.reset();
   if (historyWindow_ && historyWindow_->isVisible()) historyWindow_->Refresh();
 }
@@ -17,7 +17,7 @@ void MainWindow::StartHistory() {
 // The settings of the next pass, told to the history with the scene it starts from.
 EngineSettings MainWindow::ReadSettingsForPass() {
   const EngineSettings settings = ReadEngineSettings();
-  history_.BeforePass(scene_, settings);
+  history_.BeforePass(scene_, scene_, settings);
   return settings;
 }
 
@@ -57,8 +57,8 @@ bool MainWindow::HistoryBrowsable() const {
 
 void MainWindow::ShowHistoryPosition(std::int64_t position) {
   if (!HistoryBrowsable()) return;
-  if (!browsedFrom_) browsedFrom_ = TakePassState(scene_);
-  PutPassState(history_.At(position).state, scene_);
+  if (!browsedFrom_) browsedFrom_ = TakePassState(scene_, scene_);
+  PutPassState(history_.At(position).state, scene_, scene_);
   ShowHistoryState();
 }
 
@@ -66,7 +66,7 @@ void MainWindow::ShowHistoryPosition(std::int64_t position) {
 void MainWindow::GoBackInHistory(std::int64_t position) {
   if (!HistoryBrowsable()) return;
   const SceneHistory::Moment& moment = history_.At(position);
-  PutPassState(moment.state, scene_);
+  PutPassState(moment.state, scene_, scene_);
   PutScalars(moment.settings, scene_);
   PutEngineSettings(moment.settings.engine);
   history_.GoBack(position);
@@ -84,10 +84,10 @@ void MainWindow::LeaveHistory() {
     before.DrawX = scene_.DrawX;
     before.DrawY = scene_.DrawY;
     before.DrawZ = scene_.DrawZ;
-    PutPassState(before, scene_);
+    PutPassState(before, scene_, scene_);
     return;
   }
-  PutPassState(before, scene_);
+  PutPassState(before, scene_, scene_);
   ShowHistoryState();
 }
 

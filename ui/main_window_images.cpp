@@ -8,7 +8,7 @@
 
 void MainWindow::Spiral1Click() {
   scene_.ImageMode = true;
-  BuildFigure(scene_);
+  BuildFigure(scene_, scene_);
   EnableRunButtons(false);
   RedrawView();
 }
@@ -38,7 +38,7 @@ void MainWindow::Daons1Click() {
   }
   scene_.LastFileName = name;
   if (scene_.LastFileName.empty()) {
-    BuildFigure(scene_);
+    BuildFigure(scene_, scene_);
     scene_.CurrentFileName = "This is a stabil structur of taons";
     FillListing();
     SetFName(QString::fromStdString(scene_.CurrentFileName));
@@ -50,7 +50,7 @@ void MainWindow::Daons1Click() {
   scene_.CurrentFileName = scene_.LastFileName;
   SetFName(QString::fromStdString(scene_.CurrentFileName));
   if (ReadSceneFile(scene_, scene_.CurrentFileName) != 0) {
-    BuildFigure(scene_);
+    BuildFigure(scene_, scene_);
   } else {
     UnpackSceneRecord(scene_);
   }

@@ -53,7 +53,7 @@ void MainWindow::GoClick() {
 // The picture is drawn and the listing's values are taken after every pass, so that both
 // are always those of the last pass; the screen shows them at most once per refresh.
 void MainWindow::ShowRunPass() {
-  history_.AfterPass(scene_);
+  history_.AfterPass(scene_, scene_);
   if (showTime_) unshown_.stepNumber = scene_.StepNumber;
   RenderPicture();
   unshown_.picture = true;

@@ -73,7 +73,7 @@ void MainWindow::RenderPicture() {
     QPainter painter(&picture);
     DrawImage(painter, picture.rect(), scene_, view_, options);
   } else {
-    DrawScene(picture, picture.rect(), scene_, view_, options, markTrail_);
+    DrawScene(picture, picture.rect(), scene_, scene_, view_, options, markTrail_);
   }
 }
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "model/scene.h"
+#include "model/taon_state.h"
 #include "ui/control_helpers.h"
 #include "ui/main_controls.h"
 #include "ui/number_field.h"
@@ -46,8 +46,8 @@ std::size_t ParameterFieldSet::IndexOf(const QObject* field) const {
   return Count;
 }
 
-void ParameterFieldSet::Show(const Scene& scene) const {
-  const auto values = scene.StoredScalars();
+void ParameterFieldSet::Show(const TaonState& taons) const {
+  const auto values = taons.StoredScalars();
   for (std::size_t i = 0; i < Count; ++i) ShowNumber(fields_[i], *values[i]);
 }
 
@@ -61,8 +61,8 @@ ParameterFieldSet::Values ParameterFieldSet::Edited() const {
   return values;
 }
 
-void ParameterFieldSet::Apply(const Values& values, Scene& scene) {
-  const auto targets = scene.StoredScalars();
+void ParameterFieldSet::Apply(const Values& values, TaonState& taons) {
+  const auto targets = taons.StoredScalars();
   for (std::size_t i = 0; i < Count; ++i)
     if (values[i]) *targets[i] = *values[i];
 }
@@ -72,7 +72,7 @@ void ParameterFieldSet::MarkShown(const Values& values) const {
     if (values[i]) fields_[i]->setModified(false);
 }
 
-void ParameterFieldSet::Store(const Values& values, Scene& scene) const {
-  Apply(values, scene);
+void ParameterFieldSet::Store(const Values& values, TaonState& taons) const {
+  Apply(values, taons);
   MarkShown(values);
 }

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-struct Scene;
+struct TaonState;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -24,7 +24,7 @@ struct ParameterGrid {
 std::array<QLineEdit*, 10> BuildParameterFields(QWidget* parent, const ParameterGrid& grid);
 
 // The eleven number fields of both windows: EditDT, then EditA1..EditF1 and EditA2..EditF2,
-// the order of Scene::StoredScalars. A field is read back only when the user edited it since
+// the order of TaonState::StoredScalars. A field is read back only when the user edited it since
 // it was filled, so an untouched field keeps the exact value it shows.
 class ParameterFieldSet {
  public:
@@ -38,19 +38,19 @@ class ParameterFieldSet {
   // The index of field, or Count when it is none of them.
   std::size_t IndexOf(const QObject* field) const;
 
-  // Fills every field with its value of the scene.
-  void Show(const Scene& scene) const;
+  // Fills every field with its value of the taon state.
+  void Show(const TaonState& taons) const;
   // The number of field i when it was edited; raises ConvertError when it does not convert.
   std::optional<long double> Edited(std::size_t i) const;
   // The numbers of all edited fields, all converted before any is used: the first that does
   // not convert raises its ConvertError.
   Values Edited() const;
-  // Stores each number given into the scene.
-  static void Apply(const Values& values, Scene& scene);
+  // Stores each number given into the taon state.
+  static void Apply(const Values& values, TaonState& taons);
   // The fields of the numbers given count as showing the state again.
   void MarkShown(const Values& values) const;
   // Apply, then MarkShown.
-  void Store(const Values& values, Scene& scene) const;
+  void Store(const Values& values, TaonState& taons) const;
 
  private:
   std::array<QLineEdit*, Count> fields_{};

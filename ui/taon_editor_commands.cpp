@@ -78,7 +78,7 @@ void TEditDlg::StoreParametersAndSave(const ParameterFieldSet::Values& values,
   for (std::size_t i = 0; i < targets.size(); ++i) before[i] = *targets[i];
   ParameterFieldSet::Apply(values, scene_);
   try {
-    WriteSceneFile(scene_, fileName, writeFaults_);
+    WriteSceneFile(scene_, scene_, fileName, writeFaults_);
   } catch (...) {
     for (std::size_t i = 0; i < targets.size(); ++i) *targets[i] = before[i];
     throw;
@@ -88,7 +88,7 @@ void TEditDlg::StoreParametersAndSave(const ParameterFieldSet::Values& values,
 
 void TEditDlg::AlignPresentTaons() {
   for (int k = 1; k <= Scene::TaonCount; ++k)
-    if (scene_.Present(k)) AlignCopies(scene_, k);
+    if (scene_.Present(k)) AlignCopies(scene_, scene_, k);
 }
 
 void TEditDlg::CalculateClick(int n) {

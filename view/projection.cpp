@@ -21,10 +21,10 @@ void Project(const ViewState& v, const Turned& p, std::int32_t& screenX, std::in
 
 }  // namespace
 
-void ProjectScene(Scene& s, ViewState& view) {
+void ProjectScene(const TaonState& taons, DrawingBuffers& s, ViewState& view) {
   BuildViewMatrix(view);
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (!s.Present(i)) continue;
+  for (int i = 1; i <= TaonState::TaonCount; ++i) {
+    if (!taons.Present(i)) continue;
     const Turned p = Turn(view, s.DrawX[i], s.DrawY[i], s.DrawZ[i]);
     s.RotX[i] = p.x;
     s.RotY[i] = p.y;
@@ -33,7 +33,7 @@ void ProjectScene(Scene& s, ViewState& view) {
   }
 }
 
-void TurnImagePoints(Scene& s, ViewState& view, int n) {
+void TurnImagePoints(DrawingBuffers& s, ViewState& view, int n) {
   for (int i = 1; i <= n && i <= TaonSlots; ++i) {
     const Turned p = Turn(view, s.DrawX[i], s.DrawY[i], s.DrawZ[i]);
     s.DrawX[i] = p.x;

@@ -78,11 +78,11 @@ void ClearSceneArea(QPainter& painter, const QRect& sceneArea) {
   painter.fillRect(sceneArea, Black);
 }
 
-void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
-               const DrawOptions& options) {
-  ProjectScene(scene, view);
+void DrawScene(QPainter& painter, const QRect& sceneArea, const TaonState& taons,
+               DrawingBuffers& drawing, ViewState& view, const DrawOptions& options) {
+  ProjectScene(taons, drawing, view);
   ClearSceneArea(painter, sceneArea);
-  DrawMarksAndNumbers(painter, sceneArea, scene, options);
+  DrawMarksAndNumbers(painter, sceneArea, taons, drawing, options);
 }
 
 namespace {
@@ -109,28 +109,29 @@ class RgbPixels {
 
 }  // namespace
 
-void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState& view,
-               const DrawOptions& options, MarkTrail& trail) {
+void DrawScene(QImage& picture, const QRect& sceneArea, const TaonState& taons,
+               DrawingBuffers& drawing, ViewState& view, const DrawOptions& options,
+               MarkTrail& trail) {
   // Numbers reach beyond their boxes by as much as the font's glyphs do, and only pixels
   // of one format are written directly: other pictures are drawn whole by the painter.
   if (options.ShowNumbers || picture.format() != QImage::Format_RGB32) {
     trail.Forget();
     QPainter painter(&picture);
-    DrawScene(painter, sceneArea, scene, view, options);
+    DrawScene(painter, sceneArea, taons, drawing, view, options);
     return;
   }
-  ProjectScene(scene, view);
+  ProjectScene(taons, drawing, view);
   if (!trail.EraseFrom(picture, sceneArea)) {
     QPainter painter(&picture);
     ClearSceneArea(painter, sceneArea);
   }
   // The marks as DrawMarksAndNumbers fills them, in the same order.
   RgbPixels pixels(picture, sceneArea);
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (scene.Present(i))
-      pixels.Fill(QRect(scene.ScrX[i], scene.ScrY[i], 2, 2), MarkColour(i, options).rgb());
+  for (int i = 1; i <= TaonState::TaonCount; ++i) {
+    if (taons.Present(i))
+      pixels.Fill(QRect(drawing.ScrX[i], drawing.ScrY[i], 2, 2), MarkColour(i, options).rgb());
   }
-  trail.Remember(picture, sceneArea, scene);
+  trail.Remember(picture, sceneArea, taons, drawing);
 }
 
 bool MarkTrail::EraseFrom(QImage& picture, const QRect& sceneArea) const {
@@ -145,44 +146,45 @@ bool MarkTrail::EraseFrom(QImage& picture, const QRect& sceneArea) const {
   return true;
 }
 
-void MarkTrail::Remember(const QImage& picture, const QRect& sceneArea, const Scene& scene) {
+void MarkTrail::Remember(const QImage& picture, const QRect& sceneArea, const TaonState& taons,
+                         const DrawingBuffers& drawing) {
   known_ = true;
   pictureSize_ = picture.size();
   area_ = sceneArea;
   count_ = 0;
-  for (int i = 1; i <= Scene::TaonCount; ++i)
-    if (scene.Present(i))
-      spots_[static_cast<std::size_t>(count_++)] = QPoint(scene.ScrX[i], scene.ScrY[i]);
+  for (int i = 1; i <= TaonState::TaonCount; ++i)
+    if (taons.Present(i))
+      spots_[static_cast<std::size_t>(count_++)] = QPoint(drawing.ScrX[i], drawing.ScrY[i]);
 }
 
-void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
-                         const DrawOptions& options) {
+void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const TaonState& taons,
+                         const DrawingBuffers& drawing, const DrawOptions& options) {
   const ScopedSceneArea area(painter, sceneArea);
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (scene.Present(i))
-      painter.fillRect(scene.ScrX[i], scene.ScrY[i], 2, 2, MarkColour(i, options));
+  for (int i = 1; i <= TaonState::TaonCount; ++i) {
+    if (taons.Present(i))
+      painter.fillRect(drawing.ScrX[i], drawing.ScrY[i], 2, 2, MarkColour(i, options));
   }
   if (!options.ShowNumbers) return;
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (scene.Present(i))
-      DrawNumber(painter, i, scene.ScrX[i] + 2, scene.ScrY[i] + 2, MarkColour(i, options));
+  for (int i = 1; i <= TaonState::TaonCount; ++i) {
+    if (taons.Present(i))
+      DrawNumber(painter, i, drawing.ScrX[i] + 2, drawing.ScrY[i] + 2, MarkColour(i, options));
   }
 }
 
-void DrawImage(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
+void DrawImage(QPainter& painter, const QRect& sceneArea, DrawingBuffers& drawing, ViewState& view,
                const DrawOptions& options) {
   BuildTurnMatrix(view);
   const ScopedSceneArea area(painter, sceneArea);
   ClearSceneArea(painter, sceneArea);
-  if (scene.ImageKind != 1) return;
-  TurnImagePoints(scene, view, SpiralPointCount);
+  if (drawing.ImageKind != 1) return;
+  TurnImagePoints(drawing, view, SpiralPointCount);
   for (const Edge& edge : SpiralEdges) {
     painter.setPen(QPen(edge.white ? White : Red, 0));
-    painter.drawLine(scene.ScrX[edge.from], scene.ScrY[edge.from], scene.ScrX[edge.to],
-                     scene.ScrY[edge.to]);
+    painter.drawLine(drawing.ScrX[edge.from], drawing.ScrY[edge.from], drawing.ScrX[edge.to],
+                     drawing.ScrY[edge.to]);
   }
   if (!options.ShowNumbers) return;
   for (int k = 1; k <= SpiralPointCount; ++k) {
-    DrawNumber(painter, k, scene.ScrX[k], scene.ScrY[k], Lime);
+    DrawNumber(painter, k, drawing.ScrX[k], drawing.ScrY[k], Lime);
   }
 }

@@ -8,8 +8,9 @@
 #include <QRect>
 #include <array>
 
-#include "model/scene.h"
+#include "model/drawing_buffers.h"
 #include "model/taon_groups.h"
+#include "model/taon_state.h"
 #include "view/view_state.h"
 
 // What the drawings read besides the scene and the view. The scheme and the split are the
@@ -24,9 +25,9 @@ struct DrawOptions {
 void ClearSceneArea(QPainter& painter, const QRect& sceneArea);
 
 // Projects and draws every present taon as a 2x2 mark in its scheme's colour, then the
-// numbers when asked.
-void DrawScene(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
-               const DrawOptions& options);
+// numbers when asked. Writes the projection into drawing.
+void DrawScene(QPainter& painter, const QRect& sceneArea, const TaonState& taons,
+               DrawingBuffers& drawing, ViewState& view, const DrawOptions& options);
 
 // Where a drawing without numbers left its marks on a picture that is black besides. The
 // run loop draws every pass on the same picture: blackening just those spots leaves it as
@@ -37,28 +38,31 @@ class MarkTrail {
   void Forget() { known_ = false; }
 
  private:
-  friend void DrawScene(QImage&, const QRect&, Scene&, ViewState&, const DrawOptions&, MarkTrail&);
+  friend void DrawScene(QImage&, const QRect&, const TaonState&, DrawingBuffers&, ViewState&,
+                        const DrawOptions&, MarkTrail&);
   bool EraseFrom(QImage& picture, const QRect& sceneArea) const;
-  void Remember(const QImage& picture, const QRect& sceneArea, const Scene& scene);
+  void Remember(const QImage& picture, const QRect& sceneArea, const TaonState& taons,
+                const DrawingBuffers& drawing);
 
   bool known_ = false;
   QSize pictureSize_;
   QRect area_;
   int count_ = 0;
-  std::array<QPoint, Scene::TaonCount> spots_{};
+  std::array<QPoint, TaonState::TaonCount> spots_{};
 };
 
 // DrawScene on picture, which nothing has drawn on since the last drawing with trail
 // unless trail was told to forget since: the same picture, with the clearing cut down to
 // the last drawing's marks where trail knows them, and the marks written without a
 // painter on a picture of Format_RGB32.
-void DrawScene(QImage& picture, const QRect& sceneArea, Scene& scene, ViewState& view,
-               const DrawOptions& options, MarkTrail& trail);
+void DrawScene(QImage& picture, const QRect& sceneArea, const TaonState& taons,
+               DrawingBuffers& drawing, ViewState& view, const DrawOptions& options,
+               MarkTrail& trail);
 
 // The marks and numbers of DrawScene over what the area already shows, from the screen
 // positions of the last projection.
-void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const Scene& scene,
-                         const DrawOptions& options);
+void DrawMarksAndNumbers(QPainter& painter, const QRect& sceneArea, const TaonState& taons,
+                         const DrawingBuffers& drawing, const DrawOptions& options);
 
 // The colour of taon i's mark: Taoscope odd red, even lime; Gravoscope lime for the first
 // TaonCount - Group2Size taons, yellow for the rest.
@@ -66,5 +70,5 @@ QColor MarkColour(int i, const DrawOptions& options);
 
 // BuildTurnMatrix, clear, and for image kind 1: turn the 19 points in place, project
 // them and draw the 51 wireframe edges (three white, the rest red), then the numbers.
-void DrawImage(QPainter& painter, const QRect& sceneArea, Scene& scene, ViewState& view,
+void DrawImage(QPainter& painter, const QRect& sceneArea, DrawingBuffers& drawing, ViewState& view,
                const DrawOptions& options);

@@ -41,51 +41,53 @@ DrawOptions PictureOptions(const PictureSettings& p) {
   return options;
 }
 
-QImage DrawPicture(Scene& scene, const PictureSettings& p) {
+QImage DrawPicture(const TaonState& taons, DrawingBuffers& drawing, const PictureSettings& p) {
   QImage picture = BlackPicture(p);
   if (picture.isNull()) return picture;
   QPainter painter;
   if (!painter.begin(&picture)) return QImage();
   const QRect area(0, 0, p.width, p.height);
-  if (scene.ImageMode) {
+  if (drawing.ImageMode) {
     // The image turns in place by the turn angles, as one drawing after those turns.
     ViewState view = ViewOf(p);
     view.TurnTeta = p.teta;
     view.TurnPsi = p.psi;
     view.TurnPhi = p.phi;
-    DrawImage(painter, area, scene, view, PictureOptions(p));
+    DrawImage(painter, area, drawing, view, PictureOptions(p));
   } else {
     ViewState view = PictureView(p);
-    DrawScene(painter, area, scene, view, PictureOptions(p));
+    DrawScene(painter, area, taons, drawing, view, PictureOptions(p));
   }
   painter.end();
   return picture;
 }
 
-PathLines::PathLines(Scene& start, const ViewState& view, const DrawOptions& options)
+PathLines::PathLines(const TaonState& start, DrawingBuffers& drawing, const ViewState& view,
+                     const DrawOptions& options)
     : view_(view), options_(options) {
-  ProjectScene(start, view_);
-  lastX_ = start.ScrX;
-  lastY_ = start.ScrY;
+  ProjectScene(start, drawing, view_);
+  lastX_ = drawing.ScrX;
+  lastY_ = drawing.ScrY;
 }
 
-void PathLines::AddPoint(QPainter& painter, Scene& scene) {
-  ProjectScene(scene, view_);
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    if (!scene.Present(i)) continue;
+void PathLines::AddPoint(QPainter& painter, const TaonState& taons, DrawingBuffers& drawing) {
+  ProjectScene(taons, drawing, view_);
+  for (int i = 1; i <= TaonState::TaonCount; ++i) {
+    if (!taons.Present(i)) continue;
     painter.setPen(QPen(MarkColour(i, options_), 0));
-    painter.drawLine(lastX_[i], lastY_[i], scene.ScrX[i], scene.ScrY[i]);
+    painter.drawLine(lastX_[i], lastY_[i], drawing.ScrX[i], drawing.ScrY[i]);
   }
-  lastX_ = scene.ScrX;
-  lastY_ = scene.ScrY;
+  lastX_ = drawing.ScrX;
+  lastY_ = drawing.ScrY;
 }
 
-TrailPicture::TrailPicture(Scene& scene, const PictureSettings& p)
+TrailPicture::TrailPicture(const TaonState& taons, DrawingBuffers& drawing,
+                           const PictureSettings& p)
     : options_(PictureOptions(p)),
       view_(PictureView(p)),
       picture_(BlackPicture(p)),
       area_(0, 0, p.width, p.height),
-      paths_(scene, view_, options_) {
+      paths_(taons, drawing, view_, options_) {
   if (picture_.isNull() || !painter_.begin(&picture_)) return;
   ClearSceneArea(painter_, area_);
   painter_.save();
@@ -93,10 +95,10 @@ TrailPicture::TrailPicture(Scene& scene, const PictureSettings& p)
   painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
-QImage TrailPicture::Finish(Scene& scene) {
+QImage TrailPicture::Finish(const TaonState& taons, DrawingBuffers& drawing) {
   painter_.restore();
-  ProjectScene(scene, view_);
-  DrawMarksAndNumbers(painter_, area_, scene, options_);
+  ProjectScene(taons, drawing, view_);
+  DrawMarksAndNumbers(painter_, area_, taons, drawing, options_);
   painter_.end();
   return picture_;
 }

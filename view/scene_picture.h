@@ -1,13 +1,14 @@
 #pragma once
 // The scene area drawn into a picture of its own, as the window draws it: the scene (or
-// the built-in image when scene.ImageMode is set), or the paths of a run under the final
+// the built-in image when drawing.ImageMode is set), or the paths of a run under the final
 // marks. kes2 render and the Python module draw through here.
 
 #include <QImage>
 #include <QPainter>
 
 #include "engine/engine_settings.h"
-#include "model/scene.h"
+#include "model/drawing_buffers.h"
+#include "model/taon_state.h"
 #include "view/design_size.h"
 #include "view/scene_drawing.h"
 #include "view/view_state.h"
@@ -22,21 +23,23 @@ struct PictureSettings {
   DrawOptions options;                     // numbers shown; scheme and split follow settings
 };
 
-// The scene, or the image, alone. Draws on scene's projection arrays. A null picture when
-// one of that size cannot be had.
-QImage DrawPicture(Scene& scene, const PictureSettings& p);
+// The scene, or the image, alone. Writes the projection into drawing (and turns an image's
+// points in place, as the window does). A null picture when one of that size cannot be had.
+QImage DrawPicture(const TaonState& taons, DrawingBuffers& drawing, const PictureSettings& p);
 
 // The view of a scene's picture (angles, scale, offsets, the centre of its area) and the
 // options of its marks (numbers; scheme and split from the settings).
 ViewState PictureView(const PictureSettings& p);
 DrawOptions PictureOptions(const PictureSettings& p);
 
-// Each present taon's path: from the scene it starts with, a line from each taon's last
-// screen position to its new one, in its mark's colour, for every point added.
+// Each present taon's path: from the state it starts with, a line from each taon's last
+// screen position to its new one, in its mark's colour, for every point added. Each point
+// writes its projection into drawing.
 class PathLines {
  public:
-  PathLines(Scene& start, const ViewState& view, const DrawOptions& options);
-  void AddPoint(QPainter& painter, Scene& scene);
+  PathLines(const TaonState& start, DrawingBuffers& drawing, const ViewState& view,
+            const DrawOptions& options);
+  void AddPoint(QPainter& painter, const TaonState& taons, DrawingBuffers& drawing);
 
  private:
   ViewState view_;
@@ -45,16 +48,19 @@ class PathLines {
 };
 
 // The paths of a run: start with the scene before its first pass, add a point after each
-// recorded pass, and finish with the marks and numbers of the final state.
+// recorded pass, and finish with the marks and numbers of the final state. Each step
+// writes its projection into drawing.
 class TrailPicture {
  public:
-  TrailPicture(Scene& scene, const PictureSettings& p);
+  TrailPicture(const TaonState& taons, DrawingBuffers& drawing, const PictureSettings& p);
   TrailPicture(const TrailPicture&) = delete;
   TrailPicture& operator=(const TrailPicture&) = delete;
 
   bool Ready() const { return painter_.isActive(); }  // false when the picture cannot be had
-  void AddPoint(Scene& scene) { paths_.AddPoint(painter_, scene); }
-  QImage Finish(Scene& scene);
+  void AddPoint(const TaonState& taons, DrawingBuffers& drawing) {
+    paths_.AddPoint(painter_, taons, drawing);
+  }
+  QImage Finish(const TaonState& taons, DrawingBuffers& drawing);
 
  private:
   DrawOptions options_;

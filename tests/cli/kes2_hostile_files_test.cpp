@@ -16,7 +16,7 @@ class Kes2HostileFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Scene scene = RandomScene(5, 6);
-    WriteSceneFile(scene, input);
+    WriteSceneFile(scene, scene, input);
   }
   // Run under a time limit: a hang shows as exit status 124.
   static CommandResult Kes2(const std::vector<std::string>& args) {

@@ -13,7 +13,7 @@ TEST(Kes2Info, ShowsParametersAndThePresentTaons) {
   scene.B2 = 2.718L;
   scene.dt = 2.5e-7L;
   PlaceTaon(scene, 7, 1, -0.5L, 0.212L, 0, 0, 1e20L);
-  WriteSceneFile(scene, dir.File("s.kes2"));
+  WriteSceneFile(scene, scene, dir.File("s.kes2"));
   const CommandResult r = RunCommand(KES2_PATH, {"info", dir.File("s.kes2")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("dt=2.5E-7\n"), std::string::npos) << r.out;

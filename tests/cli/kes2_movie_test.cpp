@@ -78,7 +78,7 @@ TEST_F(Kes2MovieTest, SquareSceneAsH264InMp4) {
 
 TEST_F(Kes2MovieTest, TrailsAndViewOptionsInVp9WebmAndAnUnevenLastStep) {
   Scene stored = RandomScene(4, 7);
-  WriteSceneFile(stored, dir.File("seven.kes2"));
+  WriteSceneFile(stored, stored, dir.File("seven.kes2"));
   const std::string scene = dir.File("seven.kes2");
   const std::vector<std::string> view = {"--width", "320", "--height", "240", "--teta",   "0.4",
                                          "--scale", "40",  "--scope",  "tao", "--numbers"};
@@ -106,7 +106,7 @@ TEST_F(Kes2MovieTest, AFaultingRunsMovieEndsAtTheLastCompletePassAndSaysSo) {
   scene.dt = 0.25L;
   PlaceTaon(scene, 1, -4.875L, 0, 0, 1, 0, 0);
   PlaceTaon(scene, 2, 4.875L, 0, 0);
-  WriteSceneFile(scene, dir.File("collide.kes2"));
+  WriteSceneFile(scene, scene, dir.File("collide.kes2"));
   const std::vector<std::string> law = {"--formula", "PES", "--t1-off", "--t2-off", "--t3-off"};
   const std::vector<std::string> view = {"--scale", "30"};
   std::vector<std::string> args = {
@@ -157,7 +157,7 @@ TEST_F(Kes2MovieTest, RequestsThatCannotBeMetWriteNothing) {
 
 TEST_F(Kes2MovieTest, AnInterruptedMovieLeavesTheOlderFileAsItWas) {
   Scene stored = RandomScene(11, 60);
-  WriteSceneFile(stored, dir.File("sixty.kes2"));
+  WriteSceneFile(stored, stored, dir.File("sixty.kes2"));
   const std::string movie = dir.File("m.webm");
   std::ofstream(movie) << "an older movie";
   const CommandResult r =

@@ -42,7 +42,7 @@ TEST_F(Kes2RenderTest, ViewOptionsAndSchemes) {
   SetAllParameters(scene, 1);
   PlaceTaon(scene, 45, 0, 0, 0);
   PlaceTaon(scene, 46, 1, 0, 0);
-  WriteSceneFile(scene, dir.File("pair.kes2"));
+  WriteSceneFile(scene, scene, dir.File("pair.kes2"));
 
   QImage picture = Render({dir.File("pair.kes2"), "--split", "15", "--width", "200", "--height",
                            "100", "--scale", "40", "--pan-x", "-10"});
@@ -85,7 +85,7 @@ Scene FreeFlight(long double otherX, long double otherZ) {
 
 TEST_F(Kes2RenderTest, TrailDrawsThePathUnderTheFinalMark) {
   Scene free = FreeFlight(-1, 1);
-  WriteSceneFile(free, dir.File("free.kes2"));
+  WriteSceneFile(free, free, dir.File("free.kes2"));
   const std::vector<std::string> pes = {"--formula", "PES", "--t1-off", "--t2-off", "--t3-off"};
   std::vector<std::string> args = {dir.File("free.kes2"), "--trail", "4", "--every", "2"};
   args.insert(args.end(), pes.begin(), pes.end());
@@ -101,7 +101,7 @@ TEST_F(Kes2RenderTest, TrailDrawsThePathUnderTheFinalMark) {
 
   // Taon 1 reaches taon 2 at step 3; the fourth pass faults and the picture is still made.
   Scene collide = FreeFlight(0.75L, 0);
-  WriteSceneFile(collide, dir.File("collide.kes2"));
+  WriteSceneFile(collide, collide, dir.File("collide.kes2"));
   args = {"render", dir.File("collide.kes2"), "--trail", "10", "--out", dir.File("c.png")};
   args.insert(args.end(), pes.begin(), pes.end());
   const CommandResult r = RunCommand(KES2_PATH, args);

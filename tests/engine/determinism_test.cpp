@@ -41,8 +41,8 @@ class DeterminismTest : public ::testing::TestWithParam<DeterminismCase> {
 // The same scene and passes give the same file on every build, whatever its type.
 TEST_P(DeterminismTest, FixedRunGivesAFixedFile) {
   Scene scene = Start();
-  for (int pass = 0; pass < Passes; ++pass) StepScene(scene, Settings());
-  WriteSceneFile(scene, dir.File("run.kes2"));
+  for (int pass = 0; pass < Passes; ++pass) StepScene(scene, scene, Settings());
+  WriteSceneFile(scene, scene, dir.File("run.kes2"));
   const std::uint64_t hash = Fnv1a(ReadBytes(dir.File("run.kes2")));
   EXPECT_EQ(hash, GetParam().fileHash) << std::hex << "0x" << hash;
 }
@@ -50,16 +50,16 @@ TEST_P(DeterminismTest, FixedRunGivesAFixedFile) {
 // Saving half-way, loading and finishing equals the uninterrupted run, bit for bit.
 TEST_P(DeterminismTest, RunSavedHalfWayAndFinishedEqualsTheWholeRun) {
   Scene whole = Start();
-  for (int pass = 0; pass < Passes; ++pass) StepScene(whole, Settings());
-  WriteSceneFile(whole, dir.File("whole.kes2"));
+  for (int pass = 0; pass < Passes; ++pass) StepScene(whole, whole, Settings());
+  WriteSceneFile(whole, whole, dir.File("whole.kes2"));
 
   Scene half = Start();
-  for (int pass = 0; pass < Passes / 2; ++pass) StepScene(half, Settings());
-  WriteSceneFile(half, dir.File("half.kes2"));
+  for (int pass = 0; pass < Passes / 2; ++pass) StepScene(half, half, Settings());
+  WriteSceneFile(half, half, dir.File("half.kes2"));
   Scene resumed;
   LoadSceneFile(resumed, dir.File("half.kes2"));
-  for (int pass = 0; pass < Passes / 2; ++pass) StepScene(resumed, Settings());
-  WriteSceneFile(resumed, dir.File("resumed.kes2"));
+  for (int pass = 0; pass < Passes / 2; ++pass) StepScene(resumed, resumed, Settings());
+  WriteSceneFile(resumed, resumed, dir.File("resumed.kes2"));
 
   EXPECT_EQ(ReadBytes(dir.File("resumed.kes2")), ReadBytes(dir.File("whole.kes2")));
 }

@@ -35,7 +35,7 @@ std::ostream& operator<<(std::ostream& out, const PassEnd& end) {
 template <typename Step>
 PassEnd RunPass(Step step, Scene& scene, const EngineSettings& settings) {
   try {
-    step(scene, settings);
+    step(scene, scene, settings);
   } catch (const FloatingPointFault& fault) {
     return {true, fault.Kind(), fault.Taon()};
   }
@@ -44,7 +44,7 @@ PassEnd RunPass(Step step, Scene& scene, const EngineSettings& settings) {
 
 // The 3776 bytes a scene file of the scene holds.
 std::string FileBytes(Scene& scene) {
-  PackSceneRecord(scene);
+  PackSceneRecord(scene, scene);
   return std::string(reinterpret_cast<const char*>(&scene.SceneBuffer), sizeof scene.SceneBuffer);
 }
 
@@ -179,7 +179,7 @@ OracleRun RandomRun(std::uint64_t seed) {
     run.start.X[k] *= width;
     run.start.Y[k] *= width;
     run.start.Z[k] *= width;
-    AlignCopies(run.start, k);
+    AlignCopies(run.start, run.start, k);
   }
   const int passes = 3;
   const EngineSettings first = RandomSettings(random, pesAllowed);

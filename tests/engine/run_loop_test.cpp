@@ -72,7 +72,7 @@ TEST(RunLoop, SettingsChangedBetweenPassesTakeEffect) {
   hooks.ShowPass = [&] { counting.settings.Blockade = scene.StepNumber >= 1; };
   RunLoop(scene, 0, hooks);
   Scene once = TwoTaonScene();
-  StepScene(once, EngineSettings{});
+  StepScene(once, once, EngineSettings{});
   EXPECT_EQ(scene.X[1], once.X[1]);  // moved in pass 1 only
 }
 

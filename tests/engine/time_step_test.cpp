@@ -15,7 +15,7 @@ namespace {
 FaultKind FaultOf(Scene& scene, const EngineSettings& settings, int& taon,
                   std::string* message = nullptr) {
   try {
-    StepScene(scene, settings);
+    StepScene(scene, scene, settings);
   } catch (const FloatingPointFault& fault) {
     taon = fault.Taon();
     if (message != nullptr) *message = fault.what();
@@ -27,7 +27,7 @@ FaultKind FaultOf(Scene& scene, const EngineSettings& settings, int& taon,
 
 TEST(TimeStep, OnePassOfTwoTaonsAtRest) {
   Scene scene = TwoTaonScene();
-  StepScene(scene, EngineSettings{});
+  StepScene(scene, scene, EngineSettings{});
   const long double u = ::expl(-1.0L) * 0.001L;
   EXPECT_EQ(scene.Ux[1], u);
   EXPECT_EQ(scene.X[1], u * 0.001L);
@@ -43,7 +43,7 @@ TEST(TimeStep, NothingPresentChangesNothing) {
   Scene scene = RandomScene(9, 6);
   scene.Exists.Fill(0);
   const Scene before = scene;
-  StepScene(scene, EngineSettings{});
+  StepScene(scene, scene, EngineSettings{});
   EXPECT_TRUE(SameEngineState(scene, before));
 }
 
@@ -51,7 +51,7 @@ TEST(TimeStep, ZeroTimeStepMovesNothingButStillEvaluatesTheLaw) {
   Scene scene = RandomScene(10, 6);
   scene.dt = 0;
   const Scene before = scene;
-  StepScene(scene, EngineSettings{});
+  StepScene(scene, scene, EngineSettings{});
   EXPECT_TRUE(SameEngineState(scene, before));
   scene.C2 = 0;
   int taon = 0;
@@ -63,7 +63,7 @@ TEST(TimeStep, BlockadeHoldsTaonsOneToFourWhileTheyStillAct) {
   EngineSettings settings;
   settings.Blockade = true;
   const Scene before = scene;
-  for (int pass = 0; pass < 5; ++pass) StepScene(scene, settings);
+  for (int pass = 0; pass < 5; ++pass) StepScene(scene, scene, settings);
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(scene.X[i], before.X[i]);
     EXPECT_EQ(scene.Uz[i], before.Uz[i]);
@@ -72,12 +72,12 @@ TEST(TimeStep, BlockadeHoldsTaonsOneToFourWhileTheyStillAct) {
   // Taon 5 moves as it does with 1..4 held in place, not as without them.
   Scene withoutBlockers = before;
   for (int i = 1; i <= 4; ++i) withoutBlockers.Exists[i] = 0;
-  for (int pass = 0; pass < 5; ++pass) StepScene(withoutBlockers, settings);
+  for (int pass = 0; pass < 5; ++pass) StepScene(withoutBlockers, withoutBlockers, settings);
   EXPECT_NE(scene.X[5], withoutBlockers.X[5]);
   EXPECT_NE(scene.X[5], before.X[5]);
 
   settings.Blockade = false;  // cleared between passes: taon 1 moves at the next pass
-  StepScene(scene, settings);
+  StepScene(scene, scene, settings);
   EXPECT_NE(scene.X[1], before.X[1]);
 }
 
@@ -86,7 +86,7 @@ TEST(TimeStep, AbsentTaonKeepsEveryValue) {
   scene.Exists[4] = 0;
   scene.Xn[4] = 99;  // even a next-step value that differs from the current one
   const Scene before = scene;
-  for (int pass = 0; pass < 3; ++pass) StepScene(scene, EngineSettings{});
+  for (int pass = 0; pass < 3; ++pass) StepScene(scene, scene, EngineSettings{});
   EXPECT_EQ(scene.X[4], before.X[4]);
   EXPECT_EQ(scene.Xn[4], 99);
   EXPECT_EQ(scene.Uy[4], before.Uy[4]);
@@ -98,8 +98,8 @@ TEST(TimeStep, ChangedCurrentPositionActsForOnePassThenTheNextStepValueWins) {
   Scene scene = RandomScene(14, 3);
   Scene moved = scene;
   moved.X[2] += 0.5L;  // current only, next-step copy untouched
-  StepScene(scene, EngineSettings{});
-  StepScene(moved, EngineSettings{});
+  StepScene(scene, scene, EngineSettings{});
+  StepScene(moved, moved, EngineSettings{});
   EXPECT_NE(moved.Ux[1], scene.Ux[1]);  // the force on taon 1 saw the edited position
   // Taon 2 itself continues from its untouched next-step position.
   const Scene before = RandomScene(14, 3);
@@ -191,8 +191,8 @@ TEST(TimeStep, LaterPassContinuesFromTheNextStepArraysAfterAFault) {
   FaultOf(scene, EngineSettings{}, taon);
   scene.D2 = d2;
   Scene clean = RandomScene(16, 4);
-  StepScene(scene, EngineSettings{});
-  StepScene(clean, EngineSettings{});
+  StepScene(scene, scene, EngineSettings{});
+  StepScene(clean, clean, EngineSettings{});
   EXPECT_TRUE(SameEngineState(scene, clean));  // the fault came before any taon was integrated
 }
 

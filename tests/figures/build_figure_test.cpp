@@ -46,7 +46,7 @@ long double Distance(const Scene& s, int a, int b) {
 
 TEST(BuildFigure, SpiralMatchesTheTableToTwelveDecimals) {
   Scene scene = SpiralScene();
-  BuildFigure(scene);
+  BuildFigure(scene, scene);
   for (int k = 1; k <= 19; ++k) {
     EXPECT_NEAR(static_cast<double>(scene.DrawX[k]), SpiralTable[k - 1][0], 5e-13) << k;
     EXPECT_NEAR(static_cast<double>(scene.DrawY[k]), SpiralTable[k - 1][1], 5e-13) << k;
@@ -63,9 +63,9 @@ TEST(BuildFigure, ImagesTouchOnlyTheDrawingArraysAndRepeatIdentically) {
   for (int kind : {0, 1, 2}) {
     Scene scene = SpiralScene(kind);
     const Scene before = scene;
-    BuildFigure(scene);
+    BuildFigure(scene, scene);
     Scene twice = scene;
-    BuildFigure(twice);
+    BuildFigure(twice, twice);
     EXPECT_EQ(twice.DrawX, scene.DrawX);
     EXPECT_EQ(twice.DrawZ, scene.DrawZ);
     EXPECT_EQ(scene.X, before.X);
@@ -83,7 +83,7 @@ TEST(BuildFigure, SquareSceneReplacesSlotsOneToFourOnly) {
   scene.ImageMode = false;
   scene.dt = 0.25L;
   const Scene before = scene;
-  BuildFigure(scene);
+  BuildFigure(scene, scene);
   const long double s = 0.212L;
   const long double corners[4][3] = {{s, s, -s}, {s, s, s}, {-s, s, s}, {-s, s, -s}};
   for (int i = 1; i <= 4; ++i) {

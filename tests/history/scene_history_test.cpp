@@ -45,19 +45,19 @@ struct Recorded {
 // (element 0: the start). A fault ends the run.
 std::vector<Recorded> RunRecorded(Scene& scene, EngineSettings& engine, SceneHistory* history,
                                   std::int64_t passes, const std::vector<Change>& changes = {}) {
-  std::vector<Recorded> states{{TakePassState(scene), TakeRunSettings(scene, engine)}};
+  std::vector<Recorded> states{{TakePassState(scene, scene), TakeRunSettings(scene, engine)}};
   for (std::int64_t pass = 1; pass <= passes; ++pass) {
     for (const Change& change : changes)
       if (change.before == pass) change.apply(scene, engine);
-    if (history) history->BeforePass(scene, engine);
+    if (history) history->BeforePass(scene, scene, engine);
     try {
-      StepScene(scene, engine);
+      StepScene(scene, scene, engine);
     } catch (const FloatingPointFault&) {
       return states;
     }
     scene.StepNumber += 1;
-    if (history) history->AfterPass(scene);
-    states.push_back({TakePassState(scene), TakeRunSettings(scene, engine)});
+    if (history) history->AfterPass(scene, scene);
+    states.push_back({TakePassState(scene, scene), TakeRunSettings(scene, engine)});
   }
   return states;
 }
@@ -65,9 +65,9 @@ std::vector<Recorded> RunRecorded(Scene& scene, EngineSettings& engine, SceneHis
 // The first difference between the moment and the recorded state, or "".
 std::string Difference(const SceneHistory::Moment& moment, const Recorded& expected) {
   Scene got, want;
-  PutPassState(moment.state, got);
+  PutPassState(moment.state, got, got);
   PutScalars(moment.settings, got);
-  PutPassState(expected.state, want);
+  PutPassState(expected.state, want, want);
   PutScalars(expected.settings, want);
   if (got.StepNumber != want.StepNumber) return "StepNumber";
   if (!SameRunSettings(moment.settings, expected.settings)) return "settings";
@@ -101,7 +101,7 @@ TEST(SceneHistory, EveryPositionIsTheUninterruptedRunsStateWithItsSettings) {
   Scene original = RandomScene(7, 14);
   EngineSettings engine;
   SceneHistory history(EveryTenPasses(), TestClock());
-  history.Start(original, engine);
+  history.Start(original, original, engine);
   Scene plain = original;
   EngineSettings plainEngine = engine;
   RunRecorded(original, engine, &history, 400, ChangesOfEverySetting());
@@ -119,14 +119,14 @@ TEST(SceneHistory, GoingBackDropsTheLaterHistoryWhenTheNextRunStarts) {
   Scene scene = RandomScene(3, 10);
   EngineSettings engine;
   SceneHistory history(EveryTenPasses(), TestClock());
-  history.Start(scene, engine);
+  history.Start(scene, scene, engine);
   RunRecorded(scene, engine, &history, 200, ChangesOfEverySetting());
 
   history.GoBack(120);
   EXPECT_EQ(history.Last(), 200);  // still there until the next run
   EXPECT_EQ(history.Current(), 120);
   const SceneHistory::Moment back = history.At(120);
-  PutPassState(back.state, scene);
+  PutPassState(back.state, scene, scene);
   PutScalars(back.settings, scene);
   engine = back.settings.engine;
   RunRecorded(scene, engine, &history, 50, {{1, [](Scene& s, EngineSettings&) { s.C2 = 0.9L; }}});
@@ -149,22 +149,22 @@ TEST(SceneHistory, AChangeOfTheSceneBetweenPassesIsAPositionOfItsOwn) {
   Scene scene = RandomScene(11, 8);
   EngineSettings engine;
   SceneHistory history(EveryTenPasses(), TestClock());
-  history.Start(scene, engine);
+  history.Start(scene, scene, engine);
   RunRecorded(scene, engine, &history, 45);
   for (int k = 1; k <= Scene::TaonCount; ++k)  // the velocities zeroed between two runs
     scene.Ux[k] = scene.Uy[k] = scene.Uz[k] = scene.Uxn[k] = scene.Uyn[k] = scene.Uzn[k] = 0;
-  const PassState zeroed = TakePassState(scene);
+  const PassState zeroed = TakePassState(scene, scene);
   RunRecorded(scene, engine, &history, 30);
 
   ASSERT_EQ(history.Last(), 76);  // 45 passes, the change, 30 passes
-  EXPECT_TRUE(SceneHoldsState(scene, history.At(76).state));
+  EXPECT_TRUE(SceneHoldsState(scene, scene, history.At(76).state));
   Scene atChange = scene;
-  PutPassState(history.At(46).state, atChange);
-  EXPECT_TRUE(SceneHoldsState(atChange, zeroed));
+  PutPassState(history.At(46).state, atChange, atChange);
+  EXPECT_TRUE(SceneHoldsState(atChange, atChange, zeroed));
   EXPECT_EQ(history.At(46).state.StepNumber, history.At(45).state.StepNumber);
-  PutPassState(history.At(60).state, atChange);
+  PutPassState(history.At(60).state, atChange, atChange);
   Scene plain = scene;
-  PutPassState(zeroed, plain);
+  PutPassState(zeroed, plain, plain);
   RunRecorded(plain, engine, nullptr, 14);
   EXPECT_EQ(FirstDifference(atChange, plain), "");
 }
@@ -176,7 +176,7 @@ TEST(SceneHistory, AFaultEndsTheHistoryAtTheLastCompletePass) {
   scene.B1 = 1;
   EngineSettings engine;
   SceneHistory history(EveryTenPasses(), TestClock());
-  history.Start(scene, engine);
+  history.Start(scene, scene, engine);
   const std::vector<Change> fault = {{73, [](Scene& s, EngineSettings&) { s.B1 = 0; }}};
   const std::vector<Recorded> before = RunRecorded(scene, engine, &history, 100, fault);
   ASSERT_EQ(before.size(), 73u);  // passes 1..72 complete; pass 73 divides by zero
@@ -198,7 +198,7 @@ TEST(SceneHistory, ThinningKeepsTheBudgetAndRecentHistoryDense) {
   Scene scene = RandomScene(2, 5);
   EngineSettings engine;
   SceneHistory history(EveryTenPasses(budget), TestClock());
-  history.Start(scene, engine);
+  history.Start(scene, scene, engine);
   Scene plain = scene;
   EngineSettings plainEngine;
   RunRecorded(scene, engine, &history, 3000,

@@ -33,7 +33,7 @@ const Writer Writers[] = {
     {"Scene", "scene.kes2",
      [](const std::string& path, int version, const WriteFaults& faults) {
        Scene scene = RandomScene(static_cast<std::uint64_t>(version), 7 + version);
-       WriteSceneFile(scene, path, faults);
+       WriteSceneFile(scene, scene, path, faults);
      }},
     {"StartFile", "Start.zel2",
      [](const std::string& path, int version, const WriteFaults& faults) {

@@ -37,7 +37,7 @@ class HostileSceneFileTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void Reset() {
     Scene other = RandomScene(2, 5);
-    WriteSceneFile(other, path);
+    WriteSceneFile(other, other, path);
     scene = RandomScene(1, 8);
     before = scene;
   }
@@ -125,7 +125,7 @@ TEST(StartFileContent, HostileNamesReadBackAsTheyAreAndFailCleanlyAsScenes) {
 
     Scene scene = RandomScene(4, 6);
     if (row.openError == 0) {
-      WriteSceneFile(scene, name);  // the remembered scene exists
+      WriteSceneFile(scene, scene, name);  // the remembered scene exists
       Scene loaded;
       EXPECT_EQ(ReadSceneFile(loaded, name), 0);
       WriteCommentaryFile(CommentaryFileName(name), {"comment"});
@@ -134,7 +134,7 @@ TEST(StartFileContent, HostileNamesReadBackAsTheyAreAndFailCleanlyAsScenes) {
       EXPECT_EQ(lines, std::vector<std::string>{"comment"});
     } else {
       EXPECT_EQ(ReadSceneFile(scene, name), row.openError);
-      EXPECT_THROW(WriteSceneFile(scene, name), InOutError);
+      EXPECT_THROW(WriteSceneFile(scene, scene, name), InOutError);
     }
     WriteStartFile(start, name);
     std::string again;

@@ -40,7 +40,7 @@ TEST_F(SceneFileTest, StoresValuesAsTheirTenBytesAtTheirOffsets) {
   scene.F2 = 120;
   scene.X[60] = 1;
   scene.Uz[60] = 120;
-  PackSceneRecord(scene);
+  PackSceneRecord(scene, scene);
   const auto* raw = reinterpret_cast<const std::uint8_t*>(&scene.SceneBuffer);
   EXPECT_EQ(Hex(raw + 0, 10), "3B DF 4F 8D 97 6E 12 83 F5 3F");
   EXPECT_EQ(Hex(raw + 10, 10), "00 00 00 00 00 00 00 80 FF 3F");
@@ -57,7 +57,7 @@ TEST_F(SceneFileTest, AnyRecordReadAndWrittenBackIsByteIdentical) {
     Scene scene;
     ASSERT_EQ(ReadSceneFile(scene, dir.File("in.kes2")), 0);
     UnpackSceneRecord(scene);
-    WriteSceneFile(scene, dir.File("out.kes2"));
+    WriteSceneFile(scene, scene, dir.File("out.kes2"));
     EXPECT_EQ(ReadBytes(dir.File("out.kes2")), bytes) << "seed " << seed;
   }
 }
@@ -67,7 +67,7 @@ TEST_F(SceneFileTest, EmptySlotKeepsItsValuesAndPresenceBytesAreKeptAsRead) {
   scene.Exists[7] = 0;
   scene.X[7] = 2.5L;
   scene.Exists[9] = 2;
-  WriteSceneFile(scene, dir.File("s.kes2"));
+  WriteSceneFile(scene, scene, dir.File("s.kes2"));
   const std::string bytes = ReadBytes(dir.File("s.kes2"));
   ASSERT_EQ(bytes.size(), SceneRecordSize);
   EXPECT_EQ(bytes[3718], 0);
@@ -80,7 +80,7 @@ TEST_F(SceneFileTest, EmptySlotKeepsItsValuesAndPresenceBytesAreKeptAsRead) {
   LoadSceneFile(loaded, dir.File("s.kes2"));
   EXPECT_TRUE(loaded.Present(9));
   EXPECT_EQ(loaded.Exists[9], 2);
-  WriteSceneFile(loaded, dir.File("again.kes2"));
+  WriteSceneFile(loaded, loaded, dir.File("again.kes2"));
   EXPECT_EQ(ReadBytes(dir.File("again.kes2")), bytes);
 }
 
@@ -134,7 +134,7 @@ TEST_F(SceneFileTest, UnopenableFilesReturnTheirNumberQuietly) {
 
 TEST_F(SceneFileTest, GapBytesAreZeroUntilAFileIsReadThenCarryOver) {
   Scene scene = RandomScene(6, 5);
-  WriteSceneFile(scene, dir.File("fresh.kes2"));
+  WriteSceneFile(scene, scene, dir.File("fresh.kes2"));
   std::string fresh = ReadBytes(dir.File("fresh.kes2"));
   EXPECT_EQ(fresh.substr(110, 2), std::string(2, '\0'));
   EXPECT_EQ(fresh.substr(3772, 4), std::string(4, '\0'));
@@ -146,7 +146,7 @@ TEST_F(SceneFileTest, GapBytesAreZeroUntilAFileIsReadThenCarryOver) {
   Scene other = RandomScene(8, 9);
   LoadSceneFile(other, dir.File("gaps.kes2"));
   other.X[1] = 7;  // a changed scene still writes the gaps of the file read last
-  WriteSceneFile(other, dir.File("out.kes2"));
+  WriteSceneFile(other, other, dir.File("out.kes2"));
   const std::string out = ReadBytes(dir.File("out.kes2"));
   EXPECT_EQ(out.substr(110, 2), "\x11\x22");
   EXPECT_EQ(out.substr(3772, 4), "\x33\x44\x55\x66");

@@ -28,7 +28,7 @@ TSceneRecord RandomRecord(SplitMix64& random) {
 }
 
 TSceneRecord PackedScene(Scene scene) {
-  PackSceneRecord(scene);
+  PackSceneRecord(scene, scene);
   return scene.SceneBuffer;
 }
 

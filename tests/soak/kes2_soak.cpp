@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
   TempDir dir;
   Scene scene = RandomScene(seed, 60);
-  WriteSceneFile(scene, dir.File("soak.kes2"));
+  WriteSceneFile(scene, scene, dir.File("soak.kes2"));
 
   const auto started = std::chrono::steady_clock::now();
   const pid_t pid = Start({kes2, "run", dir.File("soak.kes2"), "--steps", std::to_string(passes),

@@ -15,7 +15,7 @@ class Kes2Test : public ::testing::Test {
  protected:
   // Writes scene as dir/name and returns the path.
   std::string Save(Scene scene, const std::string& name) {
-    WriteSceneFile(scene, dir.File(name));
+    WriteSceneFile(scene, scene, dir.File(name));
     return dir.File(name);
   }
   static Scene Load(const std::string& path) {

@@ -1,7 +1,10 @@
 #include "tests/support/scene_builders.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
+
+#include "model/scene_file.h"
 
 void PlaceTaon(Scene& scene, int k, long double x, long double y, long double z, long double ux,
                long double uy, long double uz) {
@@ -12,7 +15,7 @@ void PlaceTaon(Scene& scene, int k, long double x, long double y, long double z,
   scene.Uy[k] = uy;
   scene.Uz[k] = uz;
   scene.Exists[k] = 1;
-  AlignCopies(scene, k);
+  AlignCopies(scene, scene, k);
 }
 
 void SetAllParameters(Scene& scene, long double value) {
@@ -27,6 +30,11 @@ Scene TwoTaonScene(int a, int b) {
   PlaceTaon(scene, a, 0, 0, 0);
   PlaceTaon(scene, b, 1, 0, 0);
   return scene;
+}
+
+void WriteSceneCopy(const Scene& scene, const std::string& fileName) {
+  const auto copy = std::make_unique<Scene>(scene);
+  WriteSceneFile(*copy, *copy, fileName);
 }
 
 std::uint64_t SplitMix64::Next() {

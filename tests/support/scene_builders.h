@@ -2,6 +2,7 @@
 // Scenes for tests and benchmarks, built the same way everywhere.
 
 #include <cstdint>
+#include <string>
 
 #include "model/scene.h"
 
@@ -20,6 +21,10 @@ Scene TwoTaonScene(int a = 1, int b = 2);
 // 60 when spread is true), positions in a ball of radius 3 at least 0.3 apart, small
 // velocities, parameters between 0.5 and 3, dt 0.001.
 Scene RandomScene(std::uint64_t seed, int taons, bool spread = false);
+
+// Writes scene to fileName as a scene file, through a copy's record buffer: scene stays
+// as it is, and a temporary scene can be written.
+void WriteSceneCopy(const Scene& scene, const std::string& fileName);
 
 // A small deterministic pseudo-random generator (the same sequence on every build).
 class SplitMix64 {

@@ -115,7 +115,7 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 
 std::string PackedBytes(const Scene& scene) {
   auto copy = std::make_unique<Scene>(scene);
-  PackSceneRecord(*copy);
+  PackSceneRecord(*copy, *copy);
   return std::string(reinterpret_cast<const char*>(&copy->SceneBuffer), SceneRecordSize);
 }
 
@@ -138,10 +138,10 @@ struct Stage {
   explicit Stage(const std::function<std::string(Stage&)>& remembered = {}) {
     Scene stored = TwoTaonScene();
     stored.Ux[1] = 0.5L;
-    WriteSceneFile(stored, old);
+    WriteSceneFile(stored, stored, old);
     WriteCommentaryFile(commentary, {"old comment"});
     Scene other = RandomScene(3, 5);
-    WriteSceneFile(other, target);
+    WriteSceneFile(other, other, target);
     f.Remember(remembered ? remembered(*this) : old);
     f.Start();
   }
@@ -439,7 +439,7 @@ class WindowFaultMatrixTest : public QObject {
     QVERIFY(!f.Find<QPushButton>("Go")->isEnabled());
     // The window works on: an opened scene is remembered.
     const std::string file = f.File("a.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    WriteSceneCopy(TwoTaonScene(), file);
     f.dialogs.openAnswers.push_back(QString::fromStdString(file));
     f.Trigger("Open1");
     QCOMPARE(ReadBytes(f.StartFile()), file);

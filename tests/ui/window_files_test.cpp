@@ -29,7 +29,7 @@ class WindowFilesTest : public QObject {
     Scene stored = TwoTaonScene();
     PlaceTaon(stored, 3, -1, 0, 0.5L);
     stored.dt = 0.005L;
-    WriteSceneFile(stored, file);
+    WriteSceneFile(stored, stored, file);
     WriteCommentaryFile(CommentaryFileName(file), {"three taons"});
     f.scene.StepNumber = 9;
     f.dialogs.openAnswers.push_back(QString::fromStdString(file));
@@ -62,7 +62,7 @@ class WindowFilesTest : public QObject {
     QFETCH(QString, message);
     WindowFixture f;
     const std::string old = f.File("old.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), old);
+    WriteSceneCopy(TwoTaonScene(), old);
     f.Remember(old);
     f.Start();
     const std::string bad = f.File("bad.kes2");
@@ -97,7 +97,7 @@ class WindowFilesTest : public QObject {
     WindowFixture f;
     const std::string own = f.File("a.kes2");
     if (fromScene) {
-      WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), own);
+      WriteSceneCopy(TwoTaonScene(), own);
       f.Remember(own);
     }
     f.Start();
@@ -181,13 +181,13 @@ class WindowFilesTest : public QObject {
   void sceneGivenAtStartIsOpenedAsOpenWould() {
     WindowFixture f;
     const std::string old = f.File("old.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), old);
+    WriteSceneCopy(TwoTaonScene(), old);
     f.Remember(old);
     f.Start();
     const std::string given = f.File("given.kes2");
     Scene stored = TwoTaonScene();
     PlaceTaon(stored, 5, 0, 2, 0);
-    WriteSceneFile(stored, given);
+    WriteSceneFile(stored, stored, given);
     f.window->OpenScene(QString::fromStdString(given));
     QVERIFY(f.dialogs.errors.isEmpty());
     QCOMPARE(f.dialogs.openAsked, 0);
@@ -204,7 +204,7 @@ class WindowFilesTest : public QObject {
   void saveWritesTheCurrentFile() {
     WindowFixture f;
     const std::string file = f.File("a.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    WriteSceneCopy(TwoTaonScene(), file);
     f.Remember(file);
     f.Start();
     f.RunUntil(2);
@@ -256,7 +256,7 @@ class WindowFilesTest : public QObject {
   void repaintInSceneModeTakesTheRememberedName() {
     WindowFixture f;
     const std::string file = f.File("a.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    WriteSceneCopy(TwoTaonScene(), file);
     f.Remember(file);
     f.Start();
     f.scene.CurrentFileName = "elsewhere";
@@ -271,7 +271,7 @@ class WindowFilesTest : public QObject {
   void leavingAnEditedCommentaryAsksOnce() {
     WindowFixture f;
     const std::string file = f.File("orbit.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    WriteSceneCopy(TwoTaonScene(), file);
     f.Remember(file);
     f.Start();
     auto* memo = f.Find<QPlainTextEdit>("Comment");
@@ -321,7 +321,7 @@ class WindowFilesTest : public QObject {
     QFETCH(bool, saved);
     WindowFixture f;
     const std::string file = f.File("orbit.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    WriteSceneCopy(TwoTaonScene(), file);
     f.Remember(file);
     f.Start();
     const std::string commentary = f.File("orbit..txt");
@@ -356,7 +356,7 @@ class WindowFilesTest : public QObject {
   void endingWithAnUnchangedCommentaryAsksNothing() {
     WindowFixture f;
     const std::string file = f.File("orbit.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene()), file);
+    WriteSceneCopy(TwoTaonScene(), file);
     WriteCommentaryFile(CommentaryFileName(file), {"as loaded"});
     f.Remember(file);
     f.Start();

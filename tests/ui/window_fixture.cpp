@@ -10,6 +10,7 @@
 
 #include "model/scene_file.h"
 #include "model/start_file.h"
+#include "tests/support/scene_builders.h"
 
 std::optional<QString> ScriptedDialogs::ChooseSceneToOpen(QWidget*) {
   ++openAsked;
@@ -70,8 +71,7 @@ MainWindow& WindowFixture::Start() {
 
 MainWindow& WindowFixture::StartWithScene(const Scene& stored, const std::string& fileName) {
   const std::string file = File(fileName);
-  auto copy = std::make_unique<Scene>(stored);
-  WriteSceneFile(*copy, file);
+  WriteSceneCopy(stored, file);
   Remember(file);
   return Start();
 }

@@ -21,7 +21,7 @@ namespace {
 
 void StartWithScene(WindowFixture& f, Scene stored) {
   const std::string file = f.File("history.kes2");
-  WriteSceneFile(stored, file);
+  WriteSceneFile(stored, stored, file);
   f.Remember(file);
   f.Start();
 }
@@ -29,14 +29,14 @@ void StartWithScene(WindowFixture& f, Scene stored) {
 // The stored scene as the window loads it, advanced by passes with settings.
 void Advance(Scene& scene, const EngineSettings& settings, int passes) {
   for (int n = 0; n < passes; ++n) {
-    StepScene(scene, settings);
+    StepScene(scene, scene, settings);
     ++scene.StepNumber;
   }
 }
 
 Scene Loaded(const Scene& stored) {
   Scene scene = stored;
-  for (int k = 1; k <= Scene::TaonCount; ++k) AlignCopies(scene, k);
+  for (int k = 1; k <= Scene::TaonCount; ++k) AlignCopies(scene, scene, k);
   scene.StepNumber = 0;
   return scene;
 }
@@ -160,7 +160,7 @@ class WindowHistoryTest : public QObject {
     // Open starts a new history.
     const std::string other = f.File("other.kes2");
     Scene third = RandomScene(9, 3);
-    WriteSceneFile(third, other);
+    WriteSceneFile(third, third, other);
     f.dialogs.openAnswers.push_back(QString::fromStdString(other));
     f.Trigger("Open1");
     QCOMPARE(f.window->History().Last(), 0);

@@ -32,7 +32,7 @@ ino_t Inode(const std::string& path) {
 
 std::string SceneBytes(const Scene& scene) {
   auto copy = std::make_unique<Scene>(scene);
-  PackSceneRecord(*copy);
+  PackSceneRecord(*copy, *copy);
   return std::string(reinterpret_cast<const char*>(&copy->SceneBuffer), SceneRecordSize);
 }
 
@@ -100,7 +100,7 @@ class WindowHostileFilesTest : public QObject {
     const std::string old = f.File("old.kes2");
     f.StartWithScene(TwoTaonScene(), "old.kes2");
     const std::string chosen = f.File("chosen.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(RandomScene(5, 6)), chosen);
+    WriteSceneCopy(RandomScene(5, 6), chosen);
     auto other = std::make_unique<Scene>(RandomScene(6, 9));
     const std::function<void()> changes[] = {
         [&] { ::unlink(chosen.c_str()); },
@@ -109,7 +109,7 @@ class WindowHostileFilesTest : public QObject {
         [&] { ::unlink(chosen.c_str()), ::mkdir(chosen.c_str(), 0755); },
         [&] { ::unlink(chosen.c_str()), (void)::symlink("nowhere/x", chosen.c_str()); },
         [&] { ::unlink(chosen.c_str()), ::mkfifo(chosen.c_str(), 0644); },
-        [&] { WriteSceneFile(*other, chosen); },
+        [&] { WriteSceneFile(*other, *other, chosen); },
         [&] { WriteBytes(chosen, SceneBytes(*other) + std::string(5000, '\xFF')); },
     };
     f.dialogs.onChosen = [&](const QString&) { changes[change](); };
@@ -209,7 +209,7 @@ class WindowHostileFilesTest : public QObject {
         bytes.substr(0, std::min(bytes.find_first_of("\r\n"), std::size_t{65536}));
     Scene stored = RandomScene(8, 7);
     if (loads) {
-      WriteSceneFile(stored, name);
+      WriteSceneFile(stored, stored, name);
       WriteCommentaryFile(CommentaryFileName(name), {"its comment"});
     }
     const ino_t startFile = Inode(f.StartFile());
@@ -341,7 +341,7 @@ class WindowHostileFilesTest : public QObject {
              QString::fromUtf8("Ночь No Comment"));
 
     const std::string second = folder + "/Ωmega ü 2.kes2";
-    WriteSceneFile(*std::make_unique<Scene>(RandomScene(2, 3)), second);
+    WriteSceneCopy(RandomScene(2, 3), second);
     f.dialogs.openAnswers.push_back(QString::fromStdString(second));
     f.Trigger("Open1");
     QVERIFY(f.dialogs.errors.isEmpty());

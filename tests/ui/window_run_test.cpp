@@ -28,7 +28,7 @@ const QColor Red(255, 0, 0), Green(0, 128, 0), Maroon(128, 0, 0), Lime(0, 255, 0
 // A window showing a scene of two taons moving towards each other.
 void StartWithScene(WindowFixture& f, Scene stored) {
   const std::string file = f.File("run.kes2");
-  WriteSceneFile(stored, file);
+  WriteSceneFile(stored, stored, file);
   f.Remember(file);
   f.Start();
 }
@@ -263,7 +263,7 @@ class WindowRunTest : public QObject {
     WindowFixture f;
     StartWithScene(f, TwoTaonScene());
     const std::string other = f.File("other.kes2");
-    WriteSceneFile(*std::make_unique<Scene>(TwoTaonScene(7, 9)), other);
+    WriteSceneCopy(TwoTaonScene(7, 9), other);
     auto* null00 = f.Find<QToolButton>("Null00");
     bool disabledWhileRunning = true;
     QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
@@ -301,7 +301,7 @@ class WindowRunTest : public QObject {
     Scene faulting = TwoTaonScene();
     PlaceTaon(faulting, 2, 0, 0, 0);  // two taons at one point
     const std::string other = f.File("faulting.kes2");
-    WriteSceneFile(faulting, other);
+    WriteSceneFile(faulting, faulting, other);
     QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
       if (f.scene.StepNumber != 2) return;
       if (byNew) {

@@ -53,7 +53,7 @@ void Running(const QString& out) {
   TempDir config;
   const std::string sceneFile = config.File("ball.kes2");
   Scene stored = RandomScene(7, 40, true);
-  WriteSceneFile(stored, sceneFile);
+  WriteSceneFile(stored, stored, sceneFile);
   WriteStartFile(config.File("Start.zel2"), sceneFile);
 
   Scene scene;
@@ -76,7 +76,7 @@ void Running(const QString& out) {
 void Editor(const QString& out) {
   TempDir config;
   const std::string sceneFile = config.File("ball.kes2");
-  WriteSceneFile(*std::make_unique<Scene>(RandomScene(7, 12)), sceneFile);
+  WriteSceneCopy(RandomScene(7, 12), sceneFile);
   WriteStartFile(config.File("Start.zel2"), sceneFile);
 
   Scene scene;

@@ -96,7 +96,7 @@ class WindowStartupTest : public QObject {
     Scene stored = TwoTaonScene();
     stored.dt = 1.0L / 3;  // more digits than a field shows
     stored.A2 = 2.5L;
-    WriteSceneFile(stored, file);
+    WriteSceneFile(stored, stored, file);
     WriteCommentaryFile(CommentaryFileName(file), {"two taons", "at rest"});
     f.Remember(file);
     f.Start();

@@ -34,13 +34,13 @@ WindowStress::WindowStress(std::uint64_t seed, int actions)
   // Relative names (the spiral's "ThetraSpiral", the square's caption) land in the pool.
   if (::chdir(pool_.Path().c_str()) != 0) qFatal("cannot enter %s", pool_.Path().c_str());
   Scene scene = TwoTaonScene();
-  WriteSceneFile(scene, Pool("good1.kes2"));
+  WriteSceneFile(scene, scene, Pool("good1.kes2"));
   WriteCommentaryFile(Pool("good1..txt"), {"two taons", "at rest"});
   scene = RandomScene(seed, 12);
-  WriteSceneFile(scene, Pool("good2.kes2"));
+  WriteSceneFile(scene, scene, Pool("good2.kes2"));
   WriteCommentaryFile(Pool("good2..txt"), {"Caf\xE9 \xE0 Z\xFCrich"});  // Windows-1252
   scene = RandomScene(seed + 1, 60, /*spread=*/true);
-  WriteSceneFile(scene, Pool("good 3 \xC3\xBC.kes2"));
+  WriteSceneFile(scene, scene, Pool("good 3 \xC3\xBC.kes2"));
   WriteBytes(Pool("good 3 \xC3\xBC..txt"), "\xEF\xBB\xBF\xD0\xBD\xD0\xBE\xD1\x87\xD1\x8C\n");
   WriteBytes(Pool("short.kes2"), std::string(1000, '\x01'));
   WriteBytes(Pool("empty.kes2"), "");

@@ -51,7 +51,7 @@ bool IsFault(const QString& message) {
 
 std::string SceneBytes(const Scene& scene) {
   auto copy = std::make_unique<Scene>(scene);
-  PackSceneRecord(*copy);
+  PackSceneRecord(*copy, *copy);
   return std::string(reinterpret_cast<const char*>(&copy->SceneBuffer), SceneRecordSize);
 }
 

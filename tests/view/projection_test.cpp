@@ -47,7 +47,7 @@ TEST(Projection, DesignWindowCentreAndAPointOnIt) {
 
   Scene scene;
   PlaceTaon(scene, 5, 1, 7, 0.5L);  // y is depth: it does not move the point on screen
-  ProjectScene(scene, view);
+  ProjectScene(scene, scene, view);
   EXPECT_EQ(scene.ScrX[5], 362);
   EXPECT_EQ(scene.ScrY[5], 128);
   EXPECT_EQ(scene.RotY[5], 7);
@@ -58,7 +58,7 @@ TEST(Projection, QuarterTurnAboutTheFirstAxis) {
   view.ViewTeta = ::acosl(-1) / 2;
   Scene scene;
   PlaceTaon(scene, 1, 0, 1, 0);
-  ProjectScene(scene, view);
+  ProjectScene(scene, scene, view);
   EXPECT_NEAR(static_cast<double>(scene.RotX[1]), 0, 1e-18);
   EXPECT_NEAR(static_cast<double>(scene.RotY[1]), 0, 1e-18);
   EXPECT_NEAR(static_cast<double>(scene.RotZ[1]), 1, 1e-18);
@@ -74,7 +74,7 @@ TEST(Projection, AbsentSlotsKeepTheirOldResults) {
   scene.Exists[2] = 0;
   scene.ScrX[2] = -7;
   scene.RotZ[2] = 3;
-  ProjectScene(scene, view);
+  ProjectScene(scene, scene, view);
   EXPECT_EQ(scene.ScrX[2], -7);
   EXPECT_EQ(scene.RotZ[2], 3);
 }
@@ -85,12 +85,12 @@ TEST(Projection, ZoomAndOffset) {
   ViewState view = DesignView();
   view.ViewScale = 0;
   view.PanX = 10.5L;  // 312.5 rounds to the even 312
-  ProjectScene(scene, view);
+  ProjectScene(scene, scene, view);
   EXPECT_EQ(scene.ScrX[1], 312);
   EXPECT_EQ(scene.ScrY[1], 98);
   view.ViewScale = -120;  // mirrored through the centre
   view.PanX = 0;
-  ProjectScene(scene, view);
+  ProjectScene(scene, scene, view);
   EXPECT_EQ(scene.ScrX[1], 242);
   EXPECT_EQ(scene.ScrY[1], 38);
 }

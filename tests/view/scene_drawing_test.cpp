@@ -26,7 +26,7 @@ class SceneDrawingTest : public ::testing::Test {
     if (scene.ImageMode)
       DrawImage(painter, area, scene, view, options);
     else
-      DrawScene(painter, area, scene, view, options);
+      DrawScene(painter, area, scene, scene, view, options);
   }
   QRgb At(int x, int y) const { return picture.pixel(x, y); }
   // All four pixels of the 2x2 mark at the taon's screen position.
@@ -138,10 +138,10 @@ TEST_F(SceneDrawingTest, DrawingOverTheLastMarksGivesTheWholeDrawingsPicture) {
     Scene wholeScene = steps[k].scene;
     {
       QPainter painter(&whole);
-      DrawScene(painter, steps[k].area, wholeScene, view, options);
+      DrawScene(painter, steps[k].area, wholeScene, wholeScene, view, options);
     }
     Scene scene = steps[k].scene;
-    DrawScene(picture, steps[k].area, scene, view, options, trail);
+    DrawScene(picture, steps[k].area, scene, scene, view, options, trail);
     bool same = true;
     for (int y = 0; y < picture.height(); ++y)
       same = same && std::memcmp(picture.constScanLine(y), whole.constScanLine(y),
@@ -154,7 +154,7 @@ TEST_F(SceneDrawingTest, SpiralIsAWireframeWithThreeWhiteEdges) {
   Scene scene;
   scene.ImageMode = true;
   scene.ImageKind = 1;
-  BuildFigure(scene);
+  BuildFigure(scene, scene);
   view.ViewScale = 160;
   view.TurnTeta = 0.3L;
   view.TurnPhi = 0.5L;
@@ -180,7 +180,7 @@ TEST_F(SceneDrawingTest, SpiralNumbersAreLimeAtThePoints) {
   Scene scene;
   scene.ImageMode = true;
   scene.ImageKind = 1;
-  BuildFigure(scene);
+  BuildFigure(scene, scene);
   options.ShowNumbers = true;
   Draw(scene);
   for (int k : {1, 8, 19}) EXPECT_TRUE(NumberShows(scene.ScrX[k], scene.ScrY[k], Lime)) << k;
@@ -190,7 +190,7 @@ TEST_F(SceneDrawingTest, OtherImageKindsLeaveTheAreaBlack) {
   Scene scene;
   scene.ImageMode = true;
   scene.ImageKind = 2;
-  BuildFigure(scene);
+  BuildFigure(scene, scene);
   Draw(scene);
   for (int x = 0; x < 604; x += 7) EXPECT_EQ(At(x, 98), Black);
 }
