@@ -13,6 +13,7 @@ bool HelperChoice::UseHelpers(std::int64_t kind) {
 
 void HelperChoice::Record(bool withHelpers, double seconds) {
   if (phase_ == Phase::Steady) {
+    if (helpersFaster_) WatchHelpers(withHelpers, seconds);
     if (++passesInPhase_ >= std::max(SteadyPasses, SteadyPerTrialPass * trialPasses_)) StartTrial();
     return;
   }
@@ -57,8 +58,18 @@ void HelperChoice::Decide() {
   } else if (trial_[0].count == 0) {
     helpersFaster_ = true;
   } else {
-    helpersFaster_ = trial_[1].MeanWithoutSlowest() < trial_[0].MeanWithoutSlowest();
+    aloneMean_ = trial_[0].MeanWithoutSlowest();
+    helpersFaster_ = trial_[1].MeanWithoutSlowest() < aloneMean_;
   }
+  watched_.Clear();
+}
+
+void HelperChoice::WatchHelpers(bool withHelpers, double seconds) {
+  if (!withHelpers) return;
+  watched_.Add(seconds);
+  if (watched_.count < TrialPasses || watched_.sum < TrialSeconds) return;
+  if (trial_[0].count > 0 && watched_.MeanWithoutSlowest() > aloneMean_) helpersFaster_ = false;
+  watched_.Clear();
 }
 
 void HelperChoice::TrialTimes::Add(double seconds) {

@@ -30,7 +30,10 @@ class HelperChoice {
   static constexpr double TrialSeconds = 0.02;
   static constexpr int MaxTrialPasses = 200;  // however short the passes
   // The faster way between two trials: at least SteadyPasses passes, and the trials at
-  // most about a tenth of all passes.
+  // most about a tenth of all passes. The helpers' passes are still watched: a helper
+  // that woke from a rest may be favoured by the system for a while and then preempted
+  // like any other thread, so when the helpers' passes of the last TrialSeconds took
+  // longer on average than the lone trial's, the stretch goes on alone.
   static constexpr int SteadyPasses = 240;
   static constexpr int SteadyPerTrialPass = 10;
 
@@ -48,6 +51,7 @@ class HelperChoice {
   void StartTrial();
   bool TrialOver() const;
   void Decide();
+  void WatchHelpers(bool withHelpers, double seconds);
 
   std::int64_t kind_ = -1;
   Phase phase_ = Phase::HelpersTrial;
@@ -57,4 +61,6 @@ class HelperChoice {
   bool asked_ = false;
   TrialTimes trial_[2];  // [alone, with helpers]
   bool helpersFaster_ = true;
+  double aloneMean_ = 0;  // of the last lone trial
+  TrialTimes watched_;    // the helpers' latest passes in a stretch
 };

@@ -129,6 +129,29 @@ TEST(HelperChoice, ATrialOfShortPassesLastsLongEnoughToMeetThePreemptions) {
   EXPECT_GT(std::count(steady.begin(), steady.end(), 'A'), 900);
 }
 
+// A helper that rested while the passes ran alone is favoured for a while once woken (it
+// has run little), then preempted like any thread: quick through the trial, slow after.
+// The stretch watches the helpers and goes on alone once they lose to the lone trial.
+TEST(HelperChoice, AStretchGoesOnAloneWhenTheHelpersTurnSlowerThanTheLoneTrial) {
+  HelperChoice choice;
+  double credit = 0.03;  // seconds the helper is favoured for, earned while it rests
+  int alone = 0;
+  const int passes = 6000;
+  for (int n = 0; n < passes; ++n) {
+    const bool withHelpers = choice.UseHelpers(1);
+    double seconds = 0.5e-3;
+    if (withHelpers) {
+      seconds = credit > 0 ? 0.2e-3 : 1e-3;
+      credit -= seconds;
+    } else {
+      credit = std::min(0.03, credit + seconds);
+      ++alone;
+    }
+    choice.Record(withHelpers, seconds);
+  }
+  EXPECT_GT(alone, passes * 7 / 10);
+}
+
 TEST(HelperChoice, ANewKindOfPassStartsANewTrial) {
   HelperChoice choice;
   Choices(choice, 20, 3.0, 2.0);
