@@ -18,32 +18,12 @@ import tempfile
 import time
 from pathlib import Path
 
-import numpy as np
-
 import kestower2 as k2
+from bench_scenes import sixty_taon_scene
 
 ROUNDS = 5
 TARGET = 0.95
 PASSES = {"E": 1500, "PE": 1000, "PES": 60}
-
-
-def sixty_taon_scene():
-    """60 taons over all slots in a ball of radius 3, at least 0.3 apart; runs thousands of
-    passes of every formula without a fault."""
-    rng = np.random.default_rng(2026)
-    scene = k2.Scene()
-    scene.dt = "0.001"
-    for name in ("A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"):
-        scene.set_parameter(name, float(rng.uniform(0.5, 3)))
-    placed = []
-    for k in range(1, 61):
-        while True:
-            p = rng.uniform(-3, 3, 3)
-            if np.linalg.norm(p) <= 3 and all(np.linalg.norm(p - q) >= 0.3 for q in placed):
-                break
-        placed.append(p)
-        scene.set_taon(k, position=p, velocity=rng.uniform(-0.05, 0.05, 3), present=True)
-    return scene
 
 
 def kes2_seconds(kes2, source, out, passes, settings):
@@ -62,7 +42,7 @@ def module_seconds(source, passes, settings):
 
 def pass_rates(kes2, folder):
     source = folder / "sixty.kes2"
-    sixty_taon_scene().save(str(source))
+    sixty_taon_scene(speed=0.05).save(str(source))
     rows = []
     for formula, passes in PASSES.items():
         settings = k2.Settings(formula=formula)

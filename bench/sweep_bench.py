@@ -15,32 +15,12 @@ import sys
 import tempfile
 import time
 
-import numpy as np
-
 import kestower2 as k2
+from bench_scenes import sixty_taon_scene
 from kestower2.sweep import parse_sweep, run_sweep
 from kestower2.sweep.runner import default_worker_count
 
 TARGET_RATIO_TWO_CORES = 1.7
-
-
-def sixty_taon_scene(seed=2026):
-    """60 taons at rest-ish in a ball of radius 3, at least 0.3 apart, spread over the
-    slots: runs thousands of E passes without a fault for parameters from 0.5 to 3."""
-    rng = np.random.default_rng(seed)
-    scene = k2.Scene()
-    scene.dt = "0.001"
-    for name in ("A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"):
-        scene.set_parameter(name, float(rng.uniform(0.5, 3)))
-    placed = []
-    for k in range(1, 61):
-        while True:
-            p = rng.uniform(-3, 3, 3)
-            if np.linalg.norm(p) <= 3 and all(np.linalg.norm(p - q) >= 0.3 for q in placed):
-                break
-        placed.append(p)
-        scene.set_taon(k, position=p, velocity=rng.uniform(-0.1, 0.1, 3), present=True)
-    return scene
 
 
 def cpu_seconds():
@@ -83,7 +63,7 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="kes2-sweep-bench-") as folder:
         scene_path = os.path.join(folder, "sixty.kes2")
-        sixty_taon_scene().save(scene_path)
+        sixty_taon_scene(speed=0.1).save(scene_path)
         sweep = {"scene": scene_path, "settings": {"formula": "E"}, "passes": args.passes,
                  "grid": {"A1": {"from": "0.5", "to": 3, "count": args.points_a1},
                           "B1": {"from": "0.5", "to": 3, "count": args.points_b1}}}

@@ -1,5 +1,9 @@
 #include "errors.h"
 
+#include <cerrno>
+
+#include "cli/careful_output.h"
+
 namespace {
 
 py::handle valuesModule;  // held for the life of the process
@@ -40,6 +44,14 @@ py::object FaultOf(const RunOutcome& outcome) {
 void RaiseSceneFileError(const InOutError& error, const std::string& fileName) {
   const py::object type = ValueClass("SceneFileError");
   Raise(type, type(error.Number(), error.what(), fileName));
+}
+
+void RaiseFileWriteError(const InOutError& error, const std::string& fileName) {
+  const int number = error.SystemError() != 0 ? error.SystemError() : EIO;
+  const py::object value =
+      py::module_::import("builtins")
+          .attr("OSError")(number, WriteFailureText(fileName, error), fileName);
+  Raise(py::type::handle_of(value), value);
 }
 
 void RaiseSceneJsonError(const std::string& message) {

@@ -20,6 +20,9 @@ py::object ValueClass(const char* name);
 py::object FaultOf(const RunOutcome& outcome);
 
 [[noreturn]] void RaiseSceneFileError(const InOutError& error, const std::string& fileName);
+// OSError for a file other than a scene that cannot be written: the system's errno (Python
+// makes it FileNotFoundError, PermissionError...) and kes2's words for why.
+[[noreturn]] void RaiseFileWriteError(const InOutError& error, const std::string& fileName);
 [[noreturn]] void RaiseSceneJsonError(const std::string& message);
 // FaultError carrying fault (a Fault) and result (what the run did up to it).
 [[noreturn]] void RaiseFaultError(py::handle fault, py::handle result);

@@ -1,12 +1,11 @@
 // Scene.movie: the frames of a recorded Trajectory as a movie, drawn and encoded as kes2
 // movie draws and encodes a run, without a display.
 
-#include <cerrno>
 #include <string>
 
 #include "bindings.h"
-#include "cli/careful_output.h"
 #include "cli/movie_frames.h"
+#include "errors.h"
 #include "model/atomic_file_write.h"
 #include "model/io_error.h"
 #include "offscreen_drawing.h"
@@ -18,16 +17,6 @@ namespace {
 
 constexpr int MaxSide = 8192;
 constexpr int MaxFramesPerSecond = 240;
-
-// OSError with the system's errno (Python makes it FileNotFoundError, PermissionError...)
-// and kes2's words for why.
-[[noreturn]] void RaiseWriteError(const InOutError& e, const std::string& path) {
-  const int number = e.SystemError() != 0 ? e.SystemError() : EIO;
-  const py::object error =
-      py::module_::import("builtins").attr("OSError")(number, WriteFailureText(path, e), path);
-  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
-  throw py::error_already_set();
-}
 
 // The movie is encoded in memory and written whole: a movie that cannot be made leaves no
 // file, and an existing one is replaced only by a complete movie.
@@ -66,7 +55,7 @@ int Movie(SceneBox& box, const std::string& path, py::object trajectory, int fra
     file.Write(bytes.data(), bytes.size());
     file.Commit();
   } catch (const InOutError& e) {
-    RaiseWriteError(e, path);
+    RaiseFileWriteError(e, path);
   } catch (const MovieError& e) {
     throw std::runtime_error("cannot make the movie: " + std::string(e.what()));
   }

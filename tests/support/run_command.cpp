@@ -10,6 +10,29 @@
 
 #include "tests/support/temp_dir.h"
 
+namespace {
+
+// In the child: standard output and error to the files, then the program (found on the
+// PATH when searchPath); exit status 127 when it cannot be started.
+[[noreturn]] void ExecWithOutputs(std::vector<std::string>& words, const std::string& outFile,
+                                  const std::string& errFile, bool searchPath) {
+  const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(out, STDOUT_FILENO);
+  ::dup2(err, STDERR_FILENO);
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  if (searchPath) {
+    ::execvp(argv[0], argv.data());
+  } else {
+    ::execv(argv[0], argv.data());
+  }
+  ::_exit(127);
+}
+
+}  // namespace
+
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& prefix) {
   TempDir dir;
@@ -20,17 +43,7 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
+  if (pid == 0) ExecWithOutputs(words, outFile, errFile, /*searchPath=*/true);
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
   CommandResult result;
@@ -50,17 +63,7 @@ BackgroundCommand::BackgroundCommand(const std::string& program,
   words.insert(words.begin(), program);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  if (pid_ == 0) ExecWithOutputs(words, outFile, errFile, /*searchPath=*/false);
 }
 
 BackgroundCommand::~BackgroundCommand() {
