@@ -33,6 +33,7 @@
 
 #include "bench/bench_scenes.h"
 #include "bench/library_calls.h"
+#include "bench/pass_calls.h"
 #include "engine/pair_workers.h"
 #include "engine/time_step.h"
 #include "model/taon_groups.h"
@@ -88,23 +89,6 @@ CallCount Count(const std::vector<LibraryCall>& calls) {
   return count;
 }
 
-// The calls of the first fast pass over the benchmark scene, on the calling thread alone
-// (helpers would form some rows twice when they are late).
-const std::vector<LibraryCall>& CallsOfAPass(Formula formula) {
-  static std::mutex lock;  // the threads of a two-core run ask at once
-  static std::map<Formula, std::vector<LibraryCall>> calls;
-  const std::lock_guard<std::mutex> locked(lock);
-  auto found = calls.find(formula);
-  if (found != calls.end()) return found->second;
-  Scene scene = SixtyTaonScene();
-  PairWorkers::SetUse(PairWorkers::Use::Never);
-  LibraryCallRecording recording;
-  StepScene(scene, scene, SettingsWith(formula));
-  std::vector<LibraryCall> taken = recording.Take();
-  PairWorkers::SetUse(PairWorkers::Use::WhenFaster);
-  return calls.emplace(formula, std::move(taken)).first->second;
-}
-
 void LibraryCalls(benchmark::State& state, Formula formula) {
   const CallCount fast = Count(CallsOfAPass(formula));
   const CallCount floor = FloorCalls(SixtyTaonScene(), SettingsWith(formula));
@@ -148,3 +132,18 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+const std::vector<LibraryCall>& CallsOfAPass(Formula formula) {
+  static std::mutex lock;  // the threads of a two-core run ask at once
+  static std::map<Formula, std::vector<LibraryCall>> calls;
+  const std::lock_guard<std::mutex> locked(lock);
+  auto found = calls.find(formula);
+  if (found != calls.end()) return found->second;
+  Scene scene = SixtyTaonScene();
+  PairWorkers::SetUse(PairWorkers::Use::Never);
+  LibraryCallRecording recording;
+  StepScene(scene, scene, SettingsWith(formula));
+  std::vector<LibraryCall> taken = recording.Take();
+  PairWorkers::SetUse(PairWorkers::Use::WhenFaster);
+  return calls.emplace(formula, std::move(taken)).first->second;
+}

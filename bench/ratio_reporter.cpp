@@ -77,6 +77,27 @@ void RatioReporter::PrintBusyAndFloor() const {
   }
 }
 
+// The ratios taken by turns, which a machine whose speed drifts disturbs least.
+void RatioReporter::PrintTurns() const {
+  std::printf(
+      "\nThe same ratios taken by turns (short turns of each side in alternating order; the\n"
+      "median of the turns' ratios): the literal pass over the fast pass as the program\n"
+      "runs it; the fast pass on one thread over the one-core floor; the fast pass as the\n"
+      "program runs it over the two-core floor; and the times (us) they come from:\n");
+  std::printf("  %-7s %9s %9s %9s %10s %10s %10s %10s %10s\n", "formula", "speed-up", "one/fl1",
+              "fast/fl2", "literal", "fast", "one thread", "floor 1", "floor 2");
+  for (const char* formula : {"E", "PE", "PES"}) {
+    const auto found = runs_.find(std::string("Turns60/") + formula);
+    if (found == runs_.end()) continue;
+    const Run& run = found->second;
+    std::printf("  %-7s %8.2fx %8.2fx %8.2fx %10.1f %10.1f %10.1f %10.1f %10.1f\n", formula,
+                Counter(run, "speedup"), Counter(run, "one_over_floor1"),
+                Counter(run, "fast_over_floor2"), Counter(run, "literal_us"),
+                Counter(run, "fast_us"), Counter(run, "one_thread_us"), Counter(run, "floor1_us"),
+                Counter(run, "floor2_us"));
+  }
+}
+
 void RatioReporter::PrintSummary() const {
   auto cpuRatio = [this](const std::string& slow, const std::string& fast) {
     const auto a = runs_.find(slow), b = runs_.find(fast);
@@ -107,6 +128,7 @@ void RatioReporter::PrintSummary() const {
       "  (cpu ratio: the CPU time of a literal pass over that of a fast pass on one thread,\n"
       "  which the other work of a shared machine disturbs less than the wall clock)\n");
   PrintBusyAndFloor();
+  PrintTurns();
 
   const auto stopped = runs_.find("WindowStoppedCpu");
   if (stopped != runs_.end())

@@ -1,8 +1,8 @@
 #pragma once
 // The console report of Google Benchmark, followed by a summary: passes per second of the
 // literal and the fast evaluation side by side with their ratio, the fast pass on a busy
-// machine, the cost floor, the time of kes2 run, the memory growth of the long runs, and
-// the window's run loop against StepScene alone.
+// machine, the cost floor (also taken by turns), the time of kes2 run, the memory growth of the
+// long runs, and the window's run loop against StepScene alone.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   void PrintBusyAndFloor() const;
+  void PrintTurns() const;
 
   std::map<std::string, Run> runs_;  // by benchmark name
 };

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_scenes.h"
+#include "bench/by_turns.h"
 #include "bench/memory_use.h"
 #include "engine/time_step.h"
 #include "tests/ui/window_fixture.h"
@@ -31,12 +32,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n == 0 ? 0 : n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
