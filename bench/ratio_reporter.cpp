@@ -96,6 +96,17 @@ void RatioReporter::PrintTurns() const {
                 Counter(run, "fast_us"), Counter(run, "one_thread_us"), Counter(run, "floor1_us"),
                 Counter(run, "floor2_us"));
   }
+  std::printf(
+      "  While another process keeps one core busy (turns of 0.5 s), microseconds per pass\n"
+      "  of the fast pass as the program runs it and with the helpers off (at most 1 wanted):\n");
+  std::printf("  %-7s %12s %12s %8s\n", "formula", "fast", "helpers off", "ratio");
+  for (const char* formula : {"E", "PE", "PES"}) {
+    const auto found = runs_.find(std::string("Turns60/") + formula);
+    if (found == runs_.end()) continue;
+    const Run& run = found->second;
+    std::printf("  %-7s %12.1f %12.1f %7.2fx\n", formula, Counter(run, "busy_fast_us"),
+                Counter(run, "busy_alone_us"), Counter(run, "busy_ratio"));
+  }
 }
 
 void RatioReporter::PrintSummary() const {

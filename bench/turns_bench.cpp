@@ -4,7 +4,10 @@
 //   - the fast pass on one thread over its one-core floor, the pass's library calls made
 //     alone (floor_bench.cpp);
 //   - the fast pass as the program runs it over its two-core floor, those calls split in
-//     halves over two threads.
+//     halves over two threads;
+//   - while another process keeps one core busy, the fast pass as the program runs it over
+//     the fast pass with the helpers off. Its turns are longer, so that each holds trials
+//     and stretches of the choice of helpers (helper_choice.h) as a long run does.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include <thread>
 
 #include "bench/bench_scenes.h"
+#include "bench/busy_core.h"
 #include "bench/by_turns.h"
 #include "bench/pass_calls.h"
 #include "engine/pair_workers.h"
@@ -24,6 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double TurnSeconds = 0.04;  // longer than the slices in which cores are handed round
 constexpr int Rounds = 8;
+constexpr double BusyTurnSeconds = 0.5;
+constexpr int BusyRounds = 6;
 
 double SecondsPerRepeat(int repeats, const std::function<void()>& work) {
   const Clock::time_point start = Clock::now();
@@ -33,7 +39,8 @@ double SecondsPerRepeat(int repeats, const std::function<void()>& work) {
 
 // Passes from the benchmark scene, restarted at every turn so that every turn runs the
 // same passes.
-TimedBlock Passes(Formula formula, bool literal, PairWorkers::Use use) {
+TimedBlock Passes(Formula formula, bool literal, PairWorkers::Use use,
+                  double seconds = TurnSeconds) {
   const EngineSettings settings = SettingsWith(formula);
   auto scene = std::make_shared<Scene>(SixtyTaonScene());
   auto pass = [=] {
@@ -43,7 +50,7 @@ TimedBlock Passes(Formula formula, bool literal, PairWorkers::Use use) {
     else
       StepScene(*scene, *scene, settings);
   };
-  const int repeats = RepeatsFilling(TurnSeconds, pass);
+  const int repeats = RepeatsFilling(seconds, pass);
   return [=] {
     PairWorkers::SetUse(use);
     *scene = SixtyTaonScene();
@@ -84,7 +91,16 @@ void Turns(benchmark::State& state, Formula formula) {
         TakeTurns(Passes(formula, false, Use::Never), Floor(formula, 1), Rounds);
     const TurnsResult twoCores =
         TakeTurns(Passes(formula, false, Use::WhenFaster), Floor(formula, 2), Rounds);
+    TurnsResult busy;
+    {
+      const BusyCore busyCore;
+      busy = TakeTurns(Passes(formula, false, Use::WhenFaster, BusyTurnSeconds),
+                       Passes(formula, false, Use::Never, BusyTurnSeconds), BusyRounds);
+    }
     PairWorkers::SetUse(Use::WhenFaster);
+    state.counters["busy_fast_us"] = busy.first * 1e6;
+    state.counters["busy_alone_us"] = busy.second * 1e6;
+    state.counters["busy_ratio"] = busy.ratio;
     state.counters["literal_us"] = literal.first * 1e6;
     state.counters["fast_us"] = literal.second * 1e6;
     state.counters["speedup"] = literal.ratio;
