@@ -22,15 +22,40 @@ struct RowPairs {
   int groupOnA[MaxPairs];   // the group acting on a: b's
   int groupOnB = 0;         // the group acting on every b: a's
   bool mirrored[MaxPairs];  // one acting group and a moves: b's addends are -a's
-  // s d for d = X[a] - X[b], Y[a] - Y[b], Z[a] - Z[b]: s is +1 or -1, so s d is d or -d
-  // exactly, which has the same square, and (s d) / r is the literal quotient.
-  long double sd[3][MaxPairs];
+  // s of the pair, +1 or -1 exactly: s d is then d or -d exactly, and (s d) / r is the
+  // literal quotient. A double, since a product with a double operand loads it cheaply.
+  double sign[MaxPairs];
   long double rSquared[MaxPairs];  // (dx dx + dy dy) + dz dz
   long double r[MaxPairs];         // its square root
+  // The pairs in runs with one group acting on a (b ascends, and the groups divide the
+  // taon numbers at one place, so there are one or two): within a run the constants of
+  // both acting groups, and whether the pairs are mirrored, stay the same.
+  struct Run {
+    int begin, end;
+    int groupOnA;
+    bool mirrored;
+  };
+  int runs = 0;
+  Run run[MaxPairs];
 
   // Whether the terms of the group acting on b are needed apart from those acting on a.
   bool NeedsOnB(int p) const { return !mirrored[p]; }
 };
+
+// The constants of the group acting on one side, held as values: the loops that use them
+// store into sums and addends, which could be where a reference points for all the
+// compiler knows, so through a reference they would be loaded again for every pair.
+struct Acting {
+  long double A, B;
+};
+inline Acting ActingOf(const GroupConstants& g) {
+  return {g.A, g.B};
+}
+
+// The quotient (s d) / r of pair p for one component, d = at[a] - at[b].
+inline long double Quotient(const RowPairs& row, const Coordinates& at, long double atA, int p) {
+  return ((atA - at[row.b[p]]) * row.sign[p]) / row.r[p];
+}
 
 // Each law forms the terms of a row (Terms::Form) and gives the addend of a pair for one
 // direction and component from t = (s d) / r, written as in interaction_law.cpp: Shared
@@ -62,8 +87,7 @@ struct ExponentialLaw {
   static long double Shared(long double t, const Terms& terms, int p) {
     return t * terms.powerMinus2[p];
   }
-  static long double Addend(long double shared, const Terms& terms, int p, int side,
-                            const GroupConstants& g) {
+  static long double Addend(long double shared, const Terms& terms, int p, int side, Acting g) {
     const long double w = (shared * g.A) * g.B;
     return terms.expB[side][p] * w;
   }
@@ -100,8 +124,7 @@ struct PolyExponentialLaw {
   static long double Shared(long double t, const Terms& terms, int p) {
     return t * terms.powerMinus2[p];
   }
-  static long double Addend(long double shared, const Terms& terms, int p, int side,
-                            const GroupConstants& g) {
+  static long double Addend(long double shared, const Terms& terms, int p, int side, Acting g) {
     const long double w = (shared * g.A) * g.B;
     return terms.oneMinusLn[p] * (terms.powerB[side][p] * w);
   }
@@ -126,8 +149,7 @@ struct PolyExpSumLaw {
     }
   }
   static long double Shared(long double t, const Terms&, int) { return t; }
-  static long double Addend(long double shared, const Terms& terms, int p, int side,
-                            const GroupConstants& g) {
+  static long double Addend(long double shared, const Terms& terms, int p, int side, Acting g) {
     return (shared * g.A) * terms.termSum[side][p];
   }
   static long double Accumulate(long double sum, long double addend) { return addend + sum; }
@@ -144,52 +166,65 @@ struct StoreAddends {
   PairAddends& addends;
 };
 
+// A helper's row: each pair's addends are stored, so a pair takes its terms once for all
+// three components.
 template <typename Law>
-void PlaceAddends(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
-                  const StoreAddends& into) {
+void PlaceAddends(const RowPairs& row, const PairPositions& positions, const PassConstants& c,
+                  const typename Law::Terms& terms, const StoreAddends& into) {
   // a is acted on only when it moves.
   const int a = row.a;
-  const GroupConstants& onB = c.group[row.groupOnB];
-  for (int p = 0; p < row.count; ++p) {
-    const int b = row.b[p];
-    const GroupConstants& onA = c.group[row.groupOnA[p]];
-    into.addends.mirrored[a][b] = row.mirrored[p];
-    for (int axis = 0; axis < 3; ++axis) {
-      const long double t = row.sd[axis][p] / row.r[p];
-      const long double shared = Law::Shared(t, terms, p);
-      if (row.aMoves) into.addends.toFirst[a][b][axis] = Law::Addend(shared, terms, p, 0, onA);
-      if (!row.mirrored[p])
-        into.addends.toSecond[a][b][axis] = -Law::Addend(shared, terms, p, 1, onB);
+  const long double atA[3] = {(*positions.axis[0])[a], (*positions.axis[1])[a],
+                              (*positions.axis[2])[a]};
+  const Acting onB = ActingOf(c.group[row.groupOnB]);
+  for (int n = 0; n < row.runs; ++n) {
+    const RowPairs::Run& run = row.run[n];
+    const Acting onA = ActingOf(c.group[run.groupOnA]);
+    for (int p = run.begin; p < run.end; ++p) {
+      const int b = row.b[p];
+      into.addends.mirrored[a][b] = run.mirrored;
+      for (int axis = 0; axis < 3; ++axis) {
+        const long double t = Quotient(row, *positions.axis[axis], atA[axis], p);
+        const long double shared = Law::Shared(t, terms, p);
+        if (row.aMoves) into.addends.toFirst[a][b][axis] = Law::Addend(shared, terms, p, 0, onA);
+        if (!run.mirrored)
+          into.addends.toSecond[a][b][axis] = -Law::Addend(shared, terms, p, 1, onB);
+      }
     }
   }
 }
 
+// The caller's row, added to the sums at once: a component at a time, so that the sum of
+// a stays in a register through the row while each b's sum takes its one addend of the row.
 template <typename Law>
-void PlaceAddends(const RowPairs& row, const PassConstants& c, const typename Law::Terms& terms,
-                  const AddToSums& into) {
+void PlaceAddends(const RowPairs& row, const PairPositions& positions, const PassConstants& c,
+                  const typename Law::Terms& terms, const AddToSums& into) {
   const int a = row.a;
-  const GroupConstants& onB = c.group[row.groupOnB];
-  long double(&sum)[3][TaonState::TaonCount + 1] = into.sums.value;
-  long double sumOfA[3] = {sum[0][a], sum[1][a], sum[2][a]};  // unused unless a moves
-  for (int p = 0; p < row.count; ++p) {
-    const int b = row.b[p];
-    const GroupConstants& onA = c.group[row.groupOnA[p]];
-    for (int axis = 0; axis < 3; ++axis) {
-      const long double t = row.sd[axis][p] / row.r[p];
-      const long double shared = Law::Shared(t, terms, p);
-      long double toB;
-      if (row.aMoves) {
-        const long double toA = Law::Addend(shared, terms, p, 0, onA);
-        sumOfA[axis] = Law::Accumulate(sumOfA[axis], toA);
-        toB = row.mirrored[p] ? -toA : -Law::Addend(shared, terms, p, 1, onB);
+  const Acting onB = ActingOf(c.group[row.groupOnB]);
+  for (int axis = 0; axis < 3; ++axis) {
+    const Coordinates& at = *positions.axis[axis];
+    const long double atA = at[a];
+    long double* sum = into.sums.value[axis];
+    long double sumOfA = sum[a];  // unused unless a moves
+    for (int n = 0; n < row.runs; ++n) {
+      const RowPairs::Run& run = row.run[n];
+      const Acting onA = ActingOf(c.group[run.groupOnA]);
+      if (run.mirrored) {
+        for (int p = run.begin; p < run.end; ++p) {
+          const long double shared = Law::Shared(Quotient(row, at, atA, p), terms, p);
+          const long double toA = Law::Addend(shared, terms, p, 0, onA);
+          sumOfA = Law::Accumulate(sumOfA, toA);
+          sum[row.b[p]] = Law::Accumulate(sum[row.b[p]], -toA);
+        }
       } else {
-        toB = -Law::Addend(shared, terms, p, 1, onB);
+        for (int p = run.begin; p < run.end; ++p) {
+          const long double shared = Law::Shared(Quotient(row, at, atA, p), terms, p);
+          if (row.aMoves) sumOfA = Law::Accumulate(sumOfA, Law::Addend(shared, terms, p, 0, onA));
+          sum[row.b[p]] = Law::Accumulate(sum[row.b[p]], -Law::Addend(shared, terms, p, 1, onB));
+        }
       }
-      sum[axis][b] = Law::Accumulate(sum[axis][b], toB);
     }
+    if (row.aMoves) sum[a] = sumOfA;
   }
-  if (row.aMoves)
-    for (int axis = 0; axis < 3; ++axis) sum[axis][a] = sumOfA[axis];
 }
 
 // Row i of the present taons: the pairs (a, b), b later and moving; their distances, then
@@ -216,14 +251,21 @@ void FormRow(const PairPositions& positions, const PassConstants& c, const Prese
     row.mirrored[p] = row.aMoves && (row.groupOnA[p] == row.groupOnB || c.groupsAlike);
   }
 
+  for (int p = 0; p < row.count; ++p) {
+    if (p == 0 || row.groupOnA[p] != row.groupOnA[p - 1])
+      row.run[row.runs++] = {p, p, row.groupOnA[p], row.mirrored[p]};
+    row.run[row.runs - 1].end = p + 1;
+  }
+
   const int a = row.a;
+  const long double atA[3] = {(*positions.axis[0])[a], (*positions.axis[1])[a],
+                              (*positions.axis[2])[a]};
   for (int p = 0; p < row.count; ++p) {
     const int b = row.b[p];
-    const long double sign = c.Sign(a, b);
-    for (int axis = 0; axis < 3; ++axis)
-      row.sd[axis][p] = sign * ((*positions.axis[axis])[a] - (*positions.axis[axis])[b]);
-    row.rSquared[p] =
-        (row.sd[0][p] * row.sd[0][p] + row.sd[1][p] * row.sd[1][p]) + row.sd[2][p] * row.sd[2][p];
+    row.sign[p] = static_cast<double>(c.Sign(a, b));
+    long double d[3];
+    for (int axis = 0; axis < 3; ++axis) d[axis] = atA[axis] - (*positions.axis[axis])[b];
+    row.rSquared[p] = (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
   }
   typename Law::Terms terms;
   for (int p = 0; p < row.count; ++p) {
@@ -232,7 +274,7 @@ void FormRow(const PairPositions& positions, const PassConstants& c, const Prese
     Law::FromRoot(row, p, r, c, terms);
   }
   Law::Form(row, c, terms);
-  PlaceAddends<Law>(row, c, terms, into);
+  PlaceAddends<Law>(row, positions, c, terms, into);
 }
 
 // The sum of k continues with what the earlier taons j add, from their rows, then with
