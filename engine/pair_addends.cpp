@@ -166,28 +166,33 @@ struct StoreAddends {
   PairAddends& addends;
 };
 
-// A helper's row: each pair's addends are stored, so a pair takes its terms once for all
-// three components.
+// A helper's row: each pair's addends are stored for the sums to add later, a component
+// at a time like the caller's rows below.
 template <typename Law>
 void PlaceAddends(const RowPairs& row, const PairPositions& positions, const PassConstants& c,
                   const typename Law::Terms& terms, const StoreAddends& into) {
   // a is acted on only when it moves.
   const int a = row.a;
-  const long double atA[3] = {(*positions.axis[0])[a], (*positions.axis[1])[a],
-                              (*positions.axis[2])[a]};
   const Acting onB = ActingOf(c.group[row.groupOnB]);
-  for (int n = 0; n < row.runs; ++n) {
-    const RowPairs::Run& run = row.run[n];
-    const Acting onA = ActingOf(c.group[run.groupOnA]);
-    for (int p = run.begin; p < run.end; ++p) {
-      const int b = row.b[p];
-      into.addends.mirrored[a][b] = run.mirrored;
-      for (int axis = 0; axis < 3; ++axis) {
-        const long double t = Quotient(row, *positions.axis[axis], atA[axis], p);
-        const long double shared = Law::Shared(t, terms, p);
-        if (row.aMoves) into.addends.toFirst[a][b][axis] = Law::Addend(shared, terms, p, 0, onA);
-        if (!run.mirrored)
-          into.addends.toSecond[a][b][axis] = -Law::Addend(shared, terms, p, 1, onB);
+  for (int p = 0; p < row.count; ++p) into.addends.mirrored[a][row.b[p]] = row.mirrored[p];
+  for (int axis = 0; axis < 3; ++axis) {
+    const Coordinates& at = *positions.axis[axis];
+    const long double atA = at[a];
+    for (int n = 0; n < row.runs; ++n) {
+      const RowPairs::Run& run = row.run[n];
+      const Acting onA = ActingOf(c.group[run.groupOnA]);
+      if (run.mirrored) {
+        for (int p = run.begin; p < run.end; ++p) {
+          const long double shared = Law::Shared(Quotient(row, at, atA, p), terms, p);
+          into.addends.toFirst[a][row.b[p]][axis] = Law::Addend(shared, terms, p, 0, onA);
+        }
+      } else {
+        for (int p = run.begin; p < run.end; ++p) {
+          const long double shared = Law::Shared(Quotient(row, at, atA, p), terms, p);
+          if (row.aMoves)
+            into.addends.toFirst[a][row.b[p]][axis] = Law::Addend(shared, terms, p, 0, onA);
+          into.addends.toSecond[a][row.b[p]][axis] = -Law::Addend(shared, terms, p, 1, onB);
+        }
       }
     }
   }
