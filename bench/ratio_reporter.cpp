@@ -146,6 +146,18 @@ void RatioReporter::PrintSummary() const {
     std::printf("\nProcessor time of the window stopped after a run, over 10 s: %.1f ms\n",
                 Counter(stopped->second, "cpu_ms_in_10_s"));
 
+  bool gapHeader = false;
+  for (const auto& [name, gap] : runs_) {
+    if (name.rfind("HelpersBetweenPasses60/", 0) != 0) continue;
+    if (!gapHeader)
+      std::printf(
+          "\nThe pass helpers while the caller is busy between passes (60 taons, E, helpers\n"
+          "always on): their processor time in each gap, and as a share of the gap:\n");
+    gapHeader = true;
+    std::printf("  %-34s %8.1f us %7.1f%%\n", name.c_str(), Counter(gap, "helpers_us_per_gap"),
+                100 * Counter(gap, "helpers_share_of_gap"));
+  }
+
   const auto run = runs_.find("Kes2Run10000");
   if (run != runs_.end())
     std::printf("\nkes2 run, 10,000 passes, 60 taons, E: %.2f s\n",

@@ -13,7 +13,6 @@
 // after a run: the helper threads sleep, nothing polls.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -25,6 +24,7 @@
 
 #include "bench/bench_scenes.h"
 #include "bench/by_turns.h"
+#include "bench/cpu_time.h"
 #include "bench/memory_use.h"
 #include "engine/time_step.h"
 #include "tests/ui/window_fixture.h"
@@ -129,14 +129,6 @@ void WindowSteadyMemory(benchmark::State& state, std::int32_t passes) {
     state.counters["heap_bytes_growth"] = last.heapBytes - first.heapBytes;
     state.counters["heap_bytes_growth_warm"] = last.heapBytes - warm.heapBytes;
   }
-}
-
-// User and system time of every thread of the process so far.
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void WindowStoppedCpu(benchmark::State& state) {
