@@ -147,14 +147,19 @@ void RatioReporter::PrintSummary() const {
                 Counter(stopped->second, "cpu_ms_in_10_s"));
 
   bool gapHeader = false;
-  for (const auto& [name, gap] : runs_) {
-    if (name.rfind("HelpersBetweenPasses60/", 0) != 0) continue;
+  for (const char* gapMicroseconds : {"100", "1000", "10000"}) {
+    const std::string name = std::string("HelpersBetweenPasses60/E/gap_") + gapMicroseconds + "_us";
+    const auto found = runs_.find(name);
+    if (found == runs_.end()) continue;
+    const Run& gap = found->second;
     if (!gapHeader)
       std::printf(
           "\nThe pass helpers while the caller is busy between passes (60 taons, E, helpers\n"
-          "always on): their processor time in each gap, and as a share of the gap:\n");
+          "always on, by turns with and without the gaps): their processor time per pass\n"
+          "without gaps, what a gap adds to it, and that as a share of the gap:\n");
     gapHeader = true;
-    std::printf("  %-34s %8.1f us %7.1f%%\n", name.c_str(), Counter(gap, "helpers_us_per_gap"),
+    std::printf("  %-38s %8.1f us %8.1f us %7.1f%%\n", name.c_str(),
+                Counter(gap, "helpers_us_per_pass"), Counter(gap, "helpers_us_per_gap"),
                 100 * Counter(gap, "helpers_share_of_gap"));
   }
 
