@@ -14,7 +14,9 @@ bool HelperChoice::UseHelpers(std::int64_t kind) {
 void HelperChoice::Record(bool withHelpers, double seconds) {
   if (phase_ == Phase::Steady) {
     if (helpersFaster_) WatchHelpers(withHelpers, seconds);
-    if (++passesInPhase_ >= std::max(SteadyPasses, SteadyPerTrialPass * trialPasses_)) StartTrial();
+    if (++passesInPhase_ < StretchPasses()) return;
+    lostStretches_ = helpersFaster_ ? 0 : std::min(lostStretches_ + 1, MaxLostStretches);
+    StartTrial();
     return;
   }
   const bool leadIn = passesInPhase_ == 0;
@@ -43,6 +45,11 @@ void HelperChoice::StartTrial() {
   trialPasses_ = 0;
   trial_[0].Clear();
   trial_[1].Clear();
+}
+
+int HelperChoice::StretchPasses() const {
+  const int passes = std::max(SteadyPasses, SteadyPerTrialPass * trialPasses_);
+  return helpersFaster_ ? passes : passes << lostStretches_;
 }
 
 bool HelperChoice::TrialOver() const {

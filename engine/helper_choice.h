@@ -36,6 +36,11 @@ class HelperChoice {
   // longer on average than the lone trial's, the stretch goes on alone.
   static constexpr int SteadyPasses = 240;
   static constexpr int SteadyPerTrialPass = 10;
+  // While the machine stays busy the helpers keep losing, and each trial of them costs
+  // more than it can bring: after every stretch that ended alone the next lone stretch is
+  // twice as long, up to 2^MaxLostStretches times, so that a lasting load costs well under
+  // one percent in trials, and the helpers are back within about ten seconds once it ends.
+  static constexpr int MaxLostStretches = 3;
 
   enum class Phase { HelpersTrial, LoneTrial, Steady };
 
@@ -52,6 +57,7 @@ class HelperChoice {
   bool TrialOver() const;
   void Decide();
   void WatchHelpers(bool withHelpers, double seconds);
+  int StretchPasses() const;
 
   std::int64_t kind_ = -1;
   Phase phase_ = Phase::HelpersTrial;
@@ -61,6 +67,7 @@ class HelperChoice {
   bool asked_ = false;
   TrialTimes trial_[2];  // [alone, with helpers]
   bool helpersFaster_ = true;
-  double aloneMean_ = 0;  // of the last lone trial
-  TrialTimes watched_;    // the helpers' latest passes in a stretch
+  double aloneMean_ = 0;   // of the last lone trial
+  TrialTimes watched_;     // the helpers' latest passes in a stretch
+  int lostStretches_ = 0;  // stretches in a row that ended alone, at most MaxLostStretches
 };

@@ -152,6 +152,20 @@ TEST(HelperChoice, AStretchGoesOnAloneWhenTheHelpersTurnSlowerThanTheLoneTrial) 
   EXPECT_GT(alone, passes * 7 / 10);
 }
 
+// A lasting load: each stretch that ended alone makes the next lone one twice as long, up
+// to eight times; a stretch the helpers win starts the count again.
+TEST(HelperChoice, WhileTheHelpersKeepLosingTheTrialsComeLessOften) {
+  HelperChoice choice;
+  for (int stretch : {240, 480, 960, 1920, 1920}) {
+    EXPECT_EQ(Choices(choice, 16, 3.0, 2.0), Trial);
+    EXPECT_EQ(Choices(choice, stretch, 3.0, 2.0), std::string(stretch, 'A')) << stretch;
+  }
+  // The load is gone: the helpers win and keep the usual stretch.
+  EXPECT_EQ(Choices(choice, 16 + 240, 1.0, 2.0), Trial + std::string(240, 'H'));
+  // Busy again: the lone stretch starts from the usual length.
+  EXPECT_EQ(Choices(choice, 16 + 240 + 16, 3.0, 2.0), Trial + std::string(240, 'A') + Trial);
+}
+
 TEST(HelperChoice, ANewKindOfPassStartsANewTrial) {
   HelperChoice choice;
   Choices(choice, 20, 3.0, 2.0);
