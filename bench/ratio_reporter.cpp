@@ -97,7 +97,7 @@ void RatioReporter::PrintTurns() const {
                 Counter(run, "floor2_us"));
   }
   std::printf(
-      "  While another process keeps one core busy (turns of 0.5 s), microseconds per pass\n"
+      "  While another process keeps one core busy (turns of 2 s), microseconds per pass\n"
       "  of the fast pass as the program runs it and with the helpers off (at most 1 wanted):\n");
   std::printf("  %-7s %12s %12s %8s\n", "formula", "fast", "helpers off", "ratio");
   for (const char* formula : {"E", "PE", "PES"}) {

@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double TurnSeconds = 0.04;  // longer than the slices in which cores are handed round
 constexpr int Rounds = 8;
-constexpr double BusyTurnSeconds = 0.5;
+constexpr double BusyTurnSeconds = 2;
 constexpr int BusyRounds = 6;
 
 double SecondsPerRepeat(int repeats, const std::function<void()>& work) {
