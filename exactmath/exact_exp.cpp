@@ -14,6 +14,7 @@
 // argument in 10^4) is taken from MPFR.
 
 #include <cstdint>
+#include <limits>
 
 #include "exactmath/double_word.h"
 #include "exactmath/exact_math.h"
@@ -39,6 +40,7 @@ constexpr long double ZeroBelow = -11400.0L;
 // Below this magnitude exp(x) rounds to 1 + x rounded (1, or just below it for x < 0).
 constexpr long double NearZero = 0x1p-66L;
 
+constexpr long double Infinity = std::numeric_limits<long double>::infinity();
 constexpr int MinNormalExponent = -16382;
 constexpr int SubnormalUnitExponent = -16445;
 
@@ -101,11 +103,8 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
   return true;
 }
 
-long double ExpOfFinite(long double x) {
-  if (x > OverflowBeyond) return Huge() * Huge();
-  if (x < ZeroBelow) return Tiny() * Tiny();
-  if ((x < 0 ? -x : x) < NearZero) return 1 + x;
-
+// For -11400 <= x <= 11357, |x| >= 2^-66.
+long double ExpOfMiddle(long double x) {
   std::int64_t k;
   const DoubleWord y = ScaledExpOfRemainder(x, k);
   const int m = static_cast<int>(k >> ExpTableBits);  // floor division
@@ -122,18 +121,23 @@ long double ExpOfFinite(long double x) {
 
 }  // namespace
 
+// Every path starts with an x87 operation on x (a comparison or arithmetic): odd encodings
+// behave as in any basic operation. Unnormals, pseudo-infinities and pseudo-NaNs compare
+// unordered with invalid raised, and x + x gives the default NaN; a pseudo-denormal is
+// read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1).
 long double Exp(long double x) {
   X87NearestMode mode;
-  x = mode.Fence(AsOperand(x));
-  const Float80Fields f = FieldsOf(x);
+  x = mode.Fence(x);
   long double result;
-  if (f.exponent == Float80MaxExponent) {
-    if (f.significand << 1 != 0)
-      result = x + x;  // NaN: already quiet
-    else
-      result = f.negative ? 0.0L : x;
-  } else {
-    result = ExpOfFinite(x);
-  }
+  if (x != x)
+    result = x + x;  // a quiet NaN; a signalling one raises invalid
+  else if (x > OverflowBeyond)
+    result = x == Infinity ? x : Huge() * Huge();
+  else if (x < ZeroBelow)
+    result = x == -Infinity ? 0.0L : Tiny() * Tiny();
+  else if ((x < 0 ? -x : x) < NearZero)
+    result = 1 + x;
+  else
+    result = ExpOfMiddle(x);
   return mode.Fence(result);
 }

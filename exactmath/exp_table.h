@@ -7,4 +7,13 @@
 inline constexpr int ExpTableBits = 8;
 inline constexpr int ExpTableSize = 1 << ExpTableBits;
 
-const DoubleWord* ExpTable();
+struct ExpTableValues {
+  DoubleWord entries[ExpTableSize];
+  ExpTableValues();  // computed with MPFR
+};
+
+// Inline, so that a call costs only the check that the table is built.
+inline const DoubleWord* ExpTable() {
+  static const ExpTableValues values;
+  return values.entries;
+}

@@ -18,4 +18,13 @@ struct LnSlot {
   int exponentCarry;
 };
 
-const LnSlot* LnTable();
+struct LnTableValues {
+  LnSlot slots[LnTableSize];
+  LnTableValues();  // computed with MPFR
+};
+
+// Inline, so that a call costs only the check that the table is built.
+inline const LnSlot* LnTable() {
+  static const LnTableValues values;
+  return values.slots;
+}
