@@ -19,7 +19,7 @@ packages=(
   desktop-file-utils shared-mime-info
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
-  qemu-user
+  libmpfr-dev qemu-user
 )
 
 if ! command -v dpkg-query >/dev/null; then

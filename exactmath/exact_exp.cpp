@@ -1,0 +1,143 @@
+// exp(x) correctly rounded. x = (256 m + j) ln2/256 + r with |r| <= ln2/512 + tiny, so
+// exp(x) = 2^m * T_j * exp(r), T_j = 2^(j/256) from the table as hi + lo (~128 bits).
+//
+// Error bound of the fast path, relative to T_j.hi (the result is >= 0.997 T_j.hi):
+//   - r = rh + rl: x - k C1 and k C2 are exact (C1, C2 have 41 bits, |k| < 2^23), their
+//     difference is split exactly by TwoSum; what k C3 and ln2/256 - C1 - C2 - C3 leave
+//     out is below 2^-125.
+//   - exp(rh + rl) = 1 + rh + q + rl (1 + rh) up to rl^2 and rl rh^2 (< 2^-140): q, the
+//     series from rh^2/2 to rh^7/5040 (truncation rh^8/8! < 2^-91), is < 2^-20 and carries
+//     about 4 roundings of 2^-64 relative: < 2^-81.
+//   - T.hi * rh is exact (TwoProduct); the other products and sums are of terms below
+//     2^-19 T.hi, each rounding < 2^-83: five of them < 2^-80.6.
+// Together < 2^-80; the rounding test uses 2^-77. A result it cannot decide (about one
+// argument in 10^4) is taken from MPFR.
+
+#include <cstdint>
+#include <limits>
+
+#include "exactmath/double_word.h"
+#include "exactmath/exact_math.h"
+#include "exactmath/exp_table.h"
+#include "exactmath/float80_bits.h"
+#include "exactmath/mpfr_values.h"
+#include "exactmath/x87_nearest_mode.h"
+
+namespace {
+
+constexpr long double InvLn2N = 0xb.8aa3b295c17f0bcp+5L;  // 256 / ln 2
+// ln2/256 = C1 + C2 + C3: C1 and C2 with 41 bits, so that k C1 and k C2 are exact.
+constexpr long double C1 = 0xb.17217f7d2p-12L;
+constexpr long double C2 = -0xc.21950d871p-54L;
+constexpr long double C3 = -0xc.67fc0d0950bf0ccp-96L;
+
+constexpr long double RelativeError = 0x1p-77L;
+
+// exp(x) rounds to +inf above this (ln of the largest finite value is 11356.52...) and to
+// +0 below the other (ln 2^-16446 is -11399.49...); between, the general path decides.
+constexpr long double OverflowBeyond = 11357.0L;
+constexpr long double ZeroBelow = -11400.0L;
+// Below this magnitude exp(x) rounds to 1 + x rounded (1, or just below it for x < 0).
+constexpr long double NearZero = 0x1p-66L;
+
+constexpr long double Infinity = std::numeric_limits<long double>::infinity();
+constexpr int MinNormalExponent = -16382;
+constexpr int SubnormalUnitExponent = -16445;
+
+long double Huge() {
+  return PowerOfTwo(16000);
+}
+long double Tiny() {
+  return PowerOfTwo(-16000);
+}
+
+long double RoundToIntegerX87(long double x) {
+  asm("frndint" : "+t"(x));
+  return x;
+}
+
+// T_j * exp(r) as hi + lo, |lo| <= ulp(hi)/2, relative error < 2^-80 (see above).
+DoubleWord ScaledExpOfRemainder(long double x, std::int64_t& k) {
+  const long double kf = RoundToInteger(x * InvLn2N, k);
+  const long double r1 = x - kf * C1;
+  const DoubleWord r = TwoSum(r1, -(kf * C2));
+  const long double rh = r.hi;
+  const long double rl = r.lo - kf * C3;
+
+  const DoubleWord& t = ExpTable()[k & (ExpTableSize - 1)];
+  const long double q =
+      rh * rh *
+      (0.5L + rh * (1.0L / 6 +
+                    rh * (1.0L / 24 + rh * (1.0L / 120 + rh * (1.0L / 720 + rh * (1.0L / 5040))))));
+  const DoubleWord p = TwoProduct(t.hi, rh);
+  const DoubleWord s = FastTwoSum(t.hi, p.hi);
+  const long double onePlusRh = 1 + rh;
+  const long double small = t.hi * (q + rl * onePlusRh) + t.lo * onePlusRh;
+  return FastTwoSum(s.hi, s.lo + (p.lo + small));
+}
+
+bool Decided(const DoubleWord& y) {
+  const long double err = y.hi * RelativeError;
+  return y.hi + (y.lo + err) == y.hi && y.hi + (y.lo - err) == y.hi;
+}
+
+// 2^m (y.hi + y.lo) for a result of at least 2^-16382: exact, or overflow to +inf.
+long double ScaleNormal(long double hi, int m) {
+  if (m > 16000) return hi * PowerOfTwo(m - 1000) * PowerOfTwo(1000);
+  return hi * PowerOfTwo(m);
+}
+
+// 2^m (y.hi + y.lo) rounded to the subnormal grid (multiples of 2^-16445), which also
+// serves up to 2^-16381. False when too close to the middle of two grid points to decide.
+bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
+  const int shift = m - SubnormalUnitExponent;  // -2 .. 63
+  const long double zh = y.hi * PowerOfTwo(shift);
+  const long double zl = y.lo * PowerOfTwo(shift);
+  const long double n = RoundToIntegerX87(zh);
+  const long double f = (zh - n) + zl;  // zh - n is exact
+  const long double err = zh * RelativeError + 0x1p-64L;
+  const long double distance = (f < 0 ? -f : f) - 0.5L;
+  if ((distance < 0 ? -distance : distance) <= err) return false;
+  const long double units = f > 0.5L ? n + 1 : f < -0.5L ? n - 1 : n;
+  result = units * FromFields(1, 0, false);  // exact: a multiple of 2^-16445
+  return true;
+}
+
+// For -11400 <= x <= 11357, |x| >= 2^-66.
+long double ExpOfMiddle(long double x) {
+  std::int64_t k;
+  const DoubleWord y = ScaledExpOfRemainder(x, k);
+  const int m = static_cast<int>(k >> ExpTableBits);  // floor division
+  long double result;
+  if (m > MinNormalExponent) {
+    if (Decided(y)) return ScaleNormal(y.hi, m);
+  } else if (ScaleSubnormal(y, m, result)) {
+    return result;
+  }
+  result = MpfrExp(x);
+  if (FieldsOf(result).exponent == Float80MaxExponent) return Huge() * Huge();  // its flag
+  return result;
+}
+
+}  // namespace
+
+// Every path starts with an x87 operation on x (a comparison or arithmetic): odd encodings
+// behave as in any basic operation. Unnormals, pseudo-infinities and pseudo-NaNs compare
+// unordered with invalid raised, and x + x gives the default NaN; a pseudo-denormal is
+// read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1).
+long double Exp(long double x) {
+  X87NearestMode mode;
+  x = mode.Fence(x);
+  long double result;
+  if (x != x)
+    result = x + x;  // a quiet NaN; a signalling one raises invalid
+  else if (x > OverflowBeyond)
+    result = x == Infinity ? x : Huge() * Huge();
+  else if (x < ZeroBelow)
+    result = x == -Infinity ? 0.0L : Tiny() * Tiny();
+  else if ((x < 0 ? -x : x) < NearZero)
+    result = 1 + x;
+  else
+    result = ExpOfMiddle(x);
+  return mode.Fence(result);
+}

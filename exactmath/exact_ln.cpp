@@ -1,0 +1,115 @@
+// ln(x) correctly rounded. x = 2^e m, m in [1, 2); the table gives c close to 1/m with
+// 10 bits, so ln x = e ln2 - ln c + ln(1 + r), r = m c - 1, |r| < 2^-8.4.
+//
+// Error bound of the fast path. r = rh + rl exactly: m c is taken as mh c + ml c with mh
+// m rounded to a multiple of 2^-52 (53 bits), both products exact, mh c - 1 exact (Sterbenz), the
+// sum split by TwoSum. ln(1 + r) = rh - rh^2/2 + rh^3 P(rh) + rl (1 - rh), with rh^2 exact
+// (TwoProduct), so the only rounded part of it is the cubic tail (< r^3/3 < 2^-26.8,
+// about 6 roundings of 2^-64: < 2^-88.2) and what the series leaves out (r^11/11 < 2^-95;
+// rl r^2 < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-113); the
+// table's -ln c is within 2^-128; the sums of the small terms round below 2^-120.
+//   - Near 1 (e = 0, c = 1: x in [1 - 2^-9, 1 + 2^-8)) the result is about r and the
+//     relative error is below 2^-64 r^2 6 + r^10/11 < 2^-80.
+//   - Elsewhere |ln x| > 2^-9, so the relative error is below 2^-88.2 / 2^-9 < 2^-79.
+// The rounding test uses 2^-77. A result it cannot decide is taken from MPFR.
+
+#include <cstdint>
+
+#include "exactmath/double_word.h"
+#include "exactmath/exact_math.h"
+#include "exactmath/float80_bits.h"
+#include "exactmath/ln_table.h"
+#include "exactmath/mpfr_values.h"
+#include "exactmath/x87_nearest_mode.h"
+
+namespace {
+
+constexpr long double Ln2Hi = 0xb.17217f7d1cf8p-4L;  // 49 bits: e Ln2Hi is exact
+constexpr long double Ln2Lo = -0xc.a86c3898cff81a1p-57L;
+
+constexpr long double RelativeError = 0x1p-77L;
+
+// ln(1 + r) - r + r^2/2 over r^3: the series' terms from r^3/3 to -r^10/10.
+long double CubicTail(long double r, long double r2) {
+  const long double r4 = r2 * r2;
+  const long double low = (1.0L / 3 - r / 4) + r2 * (1.0L / 5 - r / 6);
+  const long double high = (1.0L / 7 - r / 8) + r2 * (1.0L / 9 - r / 10);
+  return low + r4 * high;
+}
+
+// ln(x 2^-scaled) as hi + lo, |lo| <= ulp(hi)/2, for a normal x > 0 = 2^e m
+// (significand: m's bits).
+DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e, int scaled) {
+  const LnSlot& slot = LnTable()[(significand >> (63 - LnTableBits)) & (LnTableSize - 1)];
+  // 2^-e is normal down to e = 16382; one step more for the top binade.
+  const long double m =
+      e > 16000 ? x * PowerOfTwo(-16000) * PowerOfTwo(16000 - e) : x * PowerOfTwo(-e);
+  e += slot.exponentCarry - scaled;
+  constexpr long double Shifter = 0x1p11L;  // m + 2^11 has units of 2^-52
+  long double shifted = m + Shifter;
+  asm("" : "+t"(shifted));                   // keep the sum: (m + S) - S must not be folded into m
+  const long double mh = shifted - Shifter;  // exact, in [1, 2]
+  const long double c = slot.reciprocal;
+  const DoubleWord r = TwoSum(mh * c - 1, (m - mh) * c);
+  const long double rh = r.hi;
+
+  const DoubleWord square = TwoProduct(rh, rh);
+  const DoubleWord u = FastTwoSum(rh, -0.5L * square.hi);
+  const long double tail = rh * square.hi * CubicTail(rh, square.hi);
+  const long double small = (u.lo - 0.5L * square.lo) + (r.lo * (1 - rh) + tail);
+
+  const long double ef = static_cast<long double>(e);
+  const DoubleWord a = TwoSum(ef * Ln2Hi, slot.minusLn.hi);
+  const DoubleWord b = TwoSum(a.hi, u.hi);
+  const long double lo = b.lo + (a.lo + ((ef * Ln2Lo + slot.minusLn.lo) + small));
+  return FastTwoSum(b.hi, lo);
+}
+
+bool Decided(const DoubleWord& y) {
+  const long double err = (y.hi < 0 ? -y.hi : y.hi) * RelativeError;
+  return y.hi + (y.lo + err) == y.hi && y.hi + (y.lo - err) == y.hi;
+}
+
+// For finite x > 0 of fields f, normal or not.
+long double LnOfPositive(long double x, Float80Fields f) {
+  long double normal = x;
+  int scaled = 0;
+  if (f.exponent == 0) {  // subnormal or pseudo-denormal: scaled up by 2^64, exactly
+    normal = x * PowerOfTwo(64);
+    f = FieldsOf(normal);
+    scaled = 64;
+  }
+  const int e = static_cast<int>(f.exponent) - Float80Bias;
+  const DoubleWord y = LnOfNormal(normal, f.significand, e, scaled);
+  if (Decided(y)) return y.hi;
+  return MpfrLn(x);
+}
+
+constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+
+}  // namespace
+
+// x is classified by its fields. The odd encodings give what an x87 basic operation gives:
+// unnormals, pseudo-infinities and pseudo-NaNs (integer bit clear, exponent not 0) are
+// invalid operands (x + x raises invalid and gives the default NaN); a pseudo-denormal
+// (exponent 0, integer bit set) is read as the value it denotes, 2^-16382 times its
+// significand, as the multiplication by 2^64 reads it.
+long double Ln(long double x) {
+  X87NearestMode mode;
+  x = mode.Fence(x);
+  const Float80Fields f = FieldsOf(x);
+  const bool integerBit = (f.significand & IntegerBit) != 0;
+  long double result;
+  if (f.exponent != 0 &&
+      (!integerBit || (f.exponent == Float80MaxExponent && f.significand != IntegerBit)))
+    result = x + x;  // NaN (quiet; a signalling one raises invalid) or invalid operand
+  else if (f.exponent == 0 && f.significand == 0)
+    result = -1 / (x * x);  // -inf, division by zero
+  else if (f.negative)
+    result = (x - x) / (x - x);  // NaN, invalid (from inf - inf or 0 / 0)
+  else if (f.exponent == Float80MaxExponent)
+    result = x;  // +inf
+  else
+    result = LnOfPositive(x, f);
+  return mode.Fence(result);
+}

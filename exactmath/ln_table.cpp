@@ -1,0 +1,30 @@
+#include "exactmath/ln_table.h"
+
+#include <mpfr.h>
+
+LnTableValues::LnTableValues() {
+  mpfr_t v, rest;
+  mpfr_inits2(256, v, rest, static_cast<mpfr_ptr>(nullptr));
+  for (int i = 0; i < LnTableSize; ++i) {
+    LnSlot& slot = slots[i];
+    if (i == LnTableSize - 1) {
+      slot = {0.5L, {0, 0}, 1};
+      continue;
+    }
+    // The multiple of 2^-LnReciprocalBits nearest 1/(middle of the slot); 1 for the first.
+    const long double middle = 1 + (i + 0.5L) / LnTableSize;
+    const long double scale = 1 << LnReciprocalBits;
+    long double units = scale / middle;
+    units = static_cast<long double>(static_cast<long>(units + 0.5L));
+    slot.reciprocal = i == 0 ? 1.0L : units / scale;
+    mpfr_set_ld(v, slot.reciprocal, MPFR_RNDN);
+    mpfr_log(v, v, MPFR_RNDN);
+    mpfr_neg(v, v, MPFR_RNDN);
+    slot.minusLn.hi = mpfr_get_ld(v, MPFR_RNDN);
+    mpfr_set_ld(rest, slot.minusLn.hi, MPFR_RNDN);
+    mpfr_sub(rest, v, rest, MPFR_RNDN);
+    slot.minusLn.lo = mpfr_get_ld(rest, MPFR_RNDN);
+    slot.exponentCarry = 0;
+  }
+  mpfr_clears(v, rest, static_cast<mpfr_ptr>(nullptr));
+}

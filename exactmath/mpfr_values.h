@@ -1,0 +1,11 @@
+#pragma once
+// Correctly rounded values from MPFR: the slow path of Exp and Ln for the rare arguments
+// whose fast result lies too close to a rounding boundary to be decided, and the source of
+// the tables. MPFR's results are defined bit for bit and computed with integer operations.
+
+// exp(x) rounded to nearest-even in the 80-bit format, subnormal results included
+// (+inf when it is too large; no flag raised).
+long double MpfrExp(long double x);
+
+// ln(x) rounded to nearest-even, for finite x > 0.
+long double MpfrLn(long double x);
