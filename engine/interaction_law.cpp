@@ -1,10 +1,9 @@
 #include "engine/interaction_law.h"
 
-#include <cmath>
-
 #include "engine/law_constants.h"
 #include "engine/pes_terms.h"
 #include "engine/power.h"
+#include "exactmath/exact_math.h"
 
 int ScopeSign(const EngineSettings& settings) {
   return settings.Scope == Scope::Taoscope ? +1 : -1;
@@ -68,7 +67,7 @@ long double Accel(const TaonState& s, const EngineSettings& settings, int k) {
     const long double dx = s.X[k] - s.X[j];
     const long double dy = s.Y[k] - s.Y[j];
     const long double dz = s.Z[k] - s.Z[j];
-    const long double r = ::sqrtl((dx * dx + dy * dy) + dz * dz);
+    const long double r = Sqrt((dx * dx + dy * dy) + dz * dz);
     const long double d = axis == Axis::X ? dx : axis == Axis::Y ? dy : dz;
     const long double sign = PairSign(k, j, settings);
     const GroupTerms& g = InGroup2(j, settings.Group2Size) ? group2 : group1;
@@ -76,12 +75,12 @@ long double Accel(const TaonState& s, const EngineSettings& settings, int k) {
     switch (settings.Formula) {
       case Formula::E: {
         const long double w = ((((sign * d) / r) * Power(-2, r)) * g.A) * g.B;
-        sum = ::expl((-g.B) / r) * w + sum;
+        sum = Exp((-g.B) / r) * w + sum;
         break;
       }
       case Formula::PE: {
         const long double w = ((((sign * d) / r) * Power(-2, r)) * g.A) * g.B;
-        sum = sum - (1 - ::logl(r)) * (Power(g.B / r, r) * w);
+        sum = sum - (1 - Ln(r)) * (Power(g.B / r, r) * w);
         break;
       }
       case Formula::PES:

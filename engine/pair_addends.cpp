@@ -1,10 +1,10 @@
 #include "engine/pair_addends.h"
 
 #include <cassert>
-#include <cmath>
 
 #include "engine/power.h"
 #include "engine/shared_terms.h"
+#include "exactmath/exact_math.h"
 
 namespace {
 
@@ -77,12 +77,12 @@ struct ExponentialLaw {
   }
   static void Form(const RowPairs& row, const PassConstants&, Terms& t) {
     // Power(-2, r) = exp(-2 ln r)
-    for (int p = 0; p < row.count; ++p) t.argument[0][p] = -2 * ::logl(row.r[p]);
-    for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = ::expl(t.argument[0][p]);
+    for (int p = 0; p < row.count; ++p) t.argument[0][p] = -2 * Ln(row.r[p]);
+    for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = Exp(t.argument[0][p]);
     if (row.aMoves)
-      for (int p = 0; p < row.count; ++p) t.expB[0][p] = ::expl(t.argument[1][p]);
+      for (int p = 0; p < row.count; ++p) t.expB[0][p] = Exp(t.argument[1][p]);
     for (int p = 0; p < row.count; ++p)
-      if (row.NeedsOnB(p)) t.expB[1][p] = ::expl(t.argument[2][p]);
+      if (row.NeedsOnB(p)) t.expB[1][p] = Exp(t.argument[2][p]);
   }
   static long double Shared(long double t, const Terms& terms, int p) {
     return t * terms.powerMinus2[p];
@@ -109,17 +109,17 @@ struct PolyExponentialLaw {
   static void Form(const RowPairs& row, const PassConstants&, Terms& t) {
     for (int p = 0; p < row.count; ++p) {
       // Power(x, r) = exp(x ln r)
-      const long double lnr = ::logl(row.r[p]);
+      const long double lnr = Ln(row.r[p]);
       t.argument[0][p] = -2 * lnr;
       if (row.aMoves) t.argument[1][p] = t.quotient[0][p] * lnr;
       if (row.NeedsOnB(p)) t.argument[2][p] = t.quotient[1][p] * lnr;
       t.oneMinusLn[p] = 1 - lnr;
     }
-    for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = ::expl(t.argument[0][p]);
+    for (int p = 0; p < row.count; ++p) t.powerMinus2[p] = Exp(t.argument[0][p]);
     if (row.aMoves)
-      for (int p = 0; p < row.count; ++p) t.powerB[0][p] = ::expl(t.argument[1][p]);
+      for (int p = 0; p < row.count; ++p) t.powerB[0][p] = Exp(t.argument[1][p]);
     for (int p = 0; p < row.count; ++p)
-      if (row.NeedsOnB(p)) t.powerB[1][p] = ::expl(t.argument[2][p]);
+      if (row.NeedsOnB(p)) t.powerB[1][p] = Exp(t.argument[2][p]);
   }
   static long double Shared(long double t, const Terms& terms, int p) {
     return t * terms.powerMinus2[p];
@@ -274,7 +274,7 @@ void FormRow(const PairPositions& positions, const PassConstants& c, const Prese
   }
   typename Law::Terms terms;
   for (int p = 0; p < row.count; ++p) {
-    const long double r = ::sqrtl(row.rSquared[p]);
+    const long double r = Sqrt(row.rSquared[p]);
     row.r[p] = r;
     Law::FromRoot(row, p, r, c, terms);
   }

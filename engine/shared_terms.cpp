@@ -1,15 +1,14 @@
 #include "engine/shared_terms.h"
 
-#include <cmath>
-
 #include "engine/law_constants.h"
 #include "engine/power.h"
+#include "exactmath/exact_math.h"
 
 long double SharedPesTermT1(long double r, const PassConstants& constants) {
   const long double q = T1Base * r;
   const long double t = T1InnerBase * r;
-  const long double lnq = ::logl(q);
-  const long double lnt = ::logl(t);
+  const long double lnq = Ln(q);
+  const long double lnt = Ln(t);
 
   const long double a = PowerOfLog(18, lnq);
   const long double b = constants.t1Coefficient * a;
@@ -25,7 +24,7 @@ long double SharedPesTermT1(long double r, const PassConstants& constants) {
 PesScaleTerm SharedPesScaleTerm(const ScaleConstants& scale, long double r,
                                 long double powerMinus2) {
   const long double v = scale.u * r;
-  const long double lnv = ::logl(v);
+  const long double lnv = Ln(v);
   const long double bracket = 2.5L - PowerOfLog(20, lnv);  // (2.5 - v^20), used twice
 
   const long double h2 = powerMinus2 * scale.h1;

@@ -1,6 +1,6 @@
 #include "figures/build_figure.h"
 
-#include <cmath>
+#include "exactmath/exact_math.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ constexpr Reflection SpiralSteps[] = {
 
 void BuildSpiral(DrawingBuffers& s) {
   const long double PiThird = 1.0471975511965977461L;
-  const long double R = 0.5L / ::sinl(PiThird);        // circumradius of the unit triangle
-  const long double h = ::sqrtl(1 - 0.5L * 0.5L);      // its height
-  const long double H = ::sqrtl(h * h - 0.5L * 0.5L);  // apex distance from the base plane
-  const double u = static_cast<double>((h - R) / R);   // edge midpoint -> face centroid
+  const long double R = 0.5L / Sin(PiThird);          // circumradius of the unit triangle
+  const long double h = Sqrt(1 - 0.5L * 0.5L);        // its height
+  const long double H = Sqrt(h * h - 0.5L * 0.5L);    // apex distance from the base plane
+  const double u = static_cast<double>((h - R) / R);  // edge midpoint -> face centroid
 
   SetDrawPoint(s, 1, {0, 0, 0});
   SetDrawPoint(s, 2, {1, 0, 0});

@@ -1,16 +1,18 @@
 #include "view/view_state.h"
 
-#include <cmath>
+#include <cmath>  // lrintl: exact rounding to an integer
 #include <limits>
+
+#include "exactmath/exact_math.h"
 
 namespace {
 
 // Rx(teta) Ry(psi) Rz(phi): a point is turned about z by phi, then about y by psi, then
 // about x by teta.
 void BuildMatrix(ViewState& v, long double teta, long double psi, long double phi) {
-  const long double sT = ::sinl(teta), cT = ::cosl(teta);
-  const long double sP = ::sinl(psi), cP = ::cosl(psi);
-  const long double sF = ::sinl(phi), cF = ::cosl(phi);
+  const long double sT = Sin(teta), cT = Cos(teta);
+  const long double sP = Sin(psi), cP = Cos(psi);
+  const long double sF = Sin(phi), cF = Cos(phi);
   auto& m = v.ViewMatrix;
   m[1][1] = cP * cF;
   m[1][2] = -cP * sF;

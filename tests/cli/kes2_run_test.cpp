@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "exactmath/exact_math.h"
 #include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
 
@@ -20,7 +19,7 @@ TEST_F(Kes2RunTest, OnePassOfTwoTaonsAtRestMatchesTheWorkedExample) {
   const CommandResult r = Run({in, "--steps", "1", "--out", dir.File("out.kes2")});
   ASSERT_EQ(r.status, 0) << r.err;
   const Scene out = Load(dir.File("out.kes2"));
-  const long double u = ::expl(-1.0L) * 0.001L;
+  const long double u = Exp(-1.0L) * 0.001L;
   EXPECT_EQ(out.Ux[1], u);
   EXPECT_EQ(out.X[1], u * 0.001L);
   EXPECT_EQ(out.Ux[2], -u);
@@ -43,13 +42,13 @@ TEST_F(Kes2RunTest, GivenTimeStepIsUsedAndStored) {
   ASSERT_EQ(Run({in, "--steps", "1", "--dt", "0.5", "--out", dir.File("out.kes2")}).status, 0);
   const Scene out = Load(dir.File("out.kes2"));
   EXPECT_EQ(out.dt, 0.5L);
-  EXPECT_EQ(out.Ux[1], ::expl(-1.0L) * 0.5L);
+  EXPECT_EQ(out.Ux[1], Exp(-1.0L) * 0.5L);
 }
 
 TEST_F(Kes2RunTest, SettingsReachTheLaw) {
   const std::string in = Save(TwoTaonScene(1, 3), "pair.kes2");
   ASSERT_EQ(Run({in, "--steps", "1", "--scope", "tao", "--out", dir.File("tao.kes2")}).status, 0);
-  EXPECT_EQ(Load(dir.File("tao.kes2")).Ux[1], -::expl(-1.0L) * 0.001L);
+  EXPECT_EQ(Load(dir.File("tao.kes2")).Ux[1], -Exp(-1.0L) * 0.001L);
   ASSERT_EQ(Run({in, "--steps", "1", "--formula", "PE", "--out", dir.File("pe.kes2")}).status, 0);
   EXPECT_EQ(Load(dir.File("pe.kes2")).Ux[1], -0.001L);
   ASSERT_EQ(Run({in, "--steps", "3", "--blockade", "--out", dir.File("b.kes2")}).status, 0);

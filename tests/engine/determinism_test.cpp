@@ -21,7 +21,7 @@ struct DeterminismCase {
   Formula formula;
   Scope scope;
   int split;
-  std::uint64_t fileHash;  // of the scene file after the passes, recorded from a reference run
+  std::uint64_t fileHash;  // of the scene file after the passes: the same on every processor
 };
 
 class DeterminismTest : public ::testing::TestWithParam<DeterminismCase> {
@@ -67,9 +67,9 @@ TEST_P(DeterminismTest, RunSavedHalfWayAndFinishedEqualsTheWholeRun) {
 INSTANTIATE_TEST_SUITE_P(
     Formulas, DeterminismTest,
     ::testing::Values(
-        DeterminismCase{"E", Formula::E, Scope::Gravoscope, 30, 0xcd4b4f07880ad207ull},
-        DeterminismCase{"PE_Taoscope", Formula::PE, Scope::Taoscope, 15, 0xdaf10d2fb89e591dull},
-        DeterminismCase{"PES_Split10", Formula::PES, Scope::Gravoscope, 10, 0xe62fcce033a96feaull}),
+        DeterminismCase{"E", Formula::E, Scope::Gravoscope, 30, 0xc78b9103b2eec6faull},
+        DeterminismCase{"PE_Taoscope", Formula::PE, Scope::Taoscope, 15, 0xce6104f432b3383full},
+        DeterminismCase{"PES_Split10", Formula::PES, Scope::Gravoscope, 10, 0xfc48890aa2924db4ull}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "exactmath/exact_math.h"
 #include "tests/support/scene_builders.h"
 
 namespace {
@@ -29,25 +30,25 @@ TEST(InteractionLaw, SignRules) {
 TEST(InteractionLaw, ExponentialPairAttractsUnderGravoscope) {
   const Scene scene = TwoTaonScene();
   const EngineSettings settings = With(Formula::E);
-  EXPECT_EQ(AccelX(scene, settings, 1), ::expl(-1.0L));
+  EXPECT_EQ(AccelX(scene, settings, 1), Exp(-1.0L));
   EXPECT_NEAR(static_cast<double>(AccelX(scene, settings, 1)), 0.36787944117144233, 1e-17);
-  EXPECT_EQ(AccelX(scene, settings, 2), -::expl(-1.0L));
+  EXPECT_EQ(AccelX(scene, settings, 2), -Exp(-1.0L));
   EXPECT_EQ(AccelY(scene, settings, 1), 0);
   EXPECT_EQ(AccelZ(scene, settings, 2), 0);
 }
 
 TEST(InteractionLaw, TaoscopeRepelsEqualParityAndAttractsOtherParity) {
   const EngineSettings tao = With(Formula::E, Scope::Taoscope);
-  EXPECT_EQ(AccelX(TwoTaonScene(1, 3), tao, 1), -::expl(-1.0L));
-  EXPECT_EQ(AccelX(TwoTaonScene(1, 3), tao, 3), ::expl(-1.0L));
-  EXPECT_EQ(AccelX(TwoTaonScene(1, 2), tao, 1), ::expl(-1.0L));
+  EXPECT_EQ(AccelX(TwoTaonScene(1, 3), tao, 1), -Exp(-1.0L));
+  EXPECT_EQ(AccelX(TwoTaonScene(1, 3), tao, 3), Exp(-1.0L));
+  EXPECT_EQ(AccelX(TwoTaonScene(1, 2), tao, 1), Exp(-1.0L));
 }
 
 TEST(InteractionLaw, PolyExponentialChangesSignAtDistanceE) {
   const EngineSettings pe = With(Formula::PE);
   EXPECT_EQ(AccelX(TwoTaonScene(), pe, 1), -1.0L);
   Scene atE = TwoTaonScene();
-  PlaceTaon(atE, 2, ::expl(1.0L), 0, 0);
+  PlaceTaon(atE, 2, Exp(1.0L), 0, 0);
   EXPECT_LT(std::fabs(AccelX(atE, pe, 1)), 1e-18L);
   Scene beyond = TwoTaonScene();
   PlaceTaon(beyond, 2, 3, 0, 0);
@@ -117,8 +118,8 @@ TEST(InteractionLaw, PairsAcrossGroupsAreNotEqualAndOpposite) {
   PlaceTaon(scene, 1, 0, 0, 0);
   PlaceTaon(scene, 31, 1, 0, 0);
   const EngineSettings settings = With(Formula::E);
-  EXPECT_EQ(AccelX(scene, settings, 1), 3 * ::expl(-1.0L));  // driven by 31: group 2
-  EXPECT_EQ(AccelX(scene, settings, 31), -::expl(-1.0L));    // driven by 1: group 1
+  EXPECT_EQ(AccelX(scene, settings, 1), 3 * Exp(-1.0L));  // driven by 31: group 2
+  EXPECT_EQ(AccelX(scene, settings, 31), -Exp(-1.0L));    // driven by 1: group 1
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "engine/fp_fault.h"
+#include "exactmath/exact_math.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/scene_compare.h"
 
@@ -28,7 +28,7 @@ FaultKind FaultOf(Scene& scene, const EngineSettings& settings, int& taon,
 TEST(TimeStep, OnePassOfTwoTaonsAtRest) {
   Scene scene = TwoTaonScene();
   StepScene(scene, scene, EngineSettings{});
-  const long double u = ::expl(-1.0L) * 0.001L;
+  const long double u = Exp(-1.0L) * 0.001L;
   EXPECT_EQ(scene.Ux[1], u);
   EXPECT_EQ(scene.X[1], u * 0.001L);
   EXPECT_EQ(scene.Ux[2], -u);
