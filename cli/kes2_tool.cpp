@@ -131,7 +131,9 @@ int RunKes2(const std::vector<std::string>& words) {
   }
   const std::string& first = words[0];
   if (first == "--version" || first == "-V") {
-    std::printf("kes2 %s\n", KES_VERSION);
+    // The math says which results a run gives: exp and ln rounded once, the same bits on
+    // every processor.
+    std::printf("kes2 %s (exp/ln: correctly rounded)\n", KES_VERSION);
     return Finish(ExitOk);
   }
   if (first == "--help" || first == "-h" || (first == "help" && words.size() == 1)) {

@@ -48,55 +48,57 @@ EOF
 "$kes2" import "$work/sixty.json" --out "$work/sixty.kes2"
 "$kes2" import docs/examples/collide.json --out "$work/collide.kes2"
 
-# name, then the command after the program: run natively and emulated, side by side (the
-# emulated runs are the long ones), each leaving its output file, messages and status.
-runs=()
-start() {
-  local name=$1
-  shift
-  runs+=("$name")
-  for where in native emulated; do
-    local prefix=()
-    [ "$where" = emulated ] && prefix=(qemu-x86_64)
-    (
-      set +e
-      cd "$work/$where"
-      "${prefix[@]}" "$@" --out "$name.kes2" > "$name.stdout" 2> "$name.stderr"
-      echo $? > "$name.status"
-    ) &
-  done
+# Each check runs natively at once and is queued for the emulator (the long side), each
+# side in its own folder, leaving NAME.stdout, NAME.stderr, NAME.status and the NAME.kes2
+# a run writes. The emulated runs go nproc at a time.
+names=()
+parallel=$(nproc)
+run_in() {
+  local where=$1 name=$2
+  shift 2
+  local prefix=()
+  [ "$where" = emulated ] && prefix=(qemu-x86_64)
+  (
+    set +e
+    cd "$work/$where"
+    "${prefix[@]}" "$@" > "$name.stdout" 2> "$name.stderr"
+    echo $? > "$name.status"
+  )
 }
-# The determinism tests write their own files; their report, timings left out, is compared.
-start_tests() {
-  runs+=(determinism)
-  for where in native emulated; do
-    local prefix=()
-    [ "$where" = emulated ] && prefix=(qemu-x86_64)
-    (
-      set +e
-      cd "$work/$where"
-      "${prefix[@]}" "$engine_tests" --gtest_filter='Formulas/DeterminismTest.*' > raw 2>&1
-      echo $? > determinism.status
-      sed -E 's/ \([0-9]+ ms( total)?\)//' raw > determinism.stdout
-      : > determinism.stderr
-    ) &
-  done
+both() {
+  names+=("$1")
+  run_in native "$@"
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_in emulated "$@" &
 }
 
 began=$SECONDS
-start_tests
-for formula in E PE PES; do
-  start "run-$formula" "$kes2" run "$work/sixty.kes2" --steps 1000 --formula "$formula" --quiet
+# 1000 passes of each formula in stretches of 250, each started from the native run's file
+# where the stretch before ended: the stretches are emulated side by side on every core,
+# and if each ends on the same bytes, so does the whole run (a run resumed from its file
+# goes on bit for bit, which the determinism tests check).
+for formula in PES PE E; do
+  input=$work/sixty.kes2
+  for first in 1 251 501 751; do
+    name=$formula-$first-$((first + 249))
+    both "$name" "$kes2" run "$input" --steps 250 --formula "$formula" --quiet --out "$name.kes2"
+    input=$work/native/$name.kes2
+  done
 done
-start fault "$kes2" run "$work/collide.kes2" --steps 10 --formula PES --t1-off --t2-off --t3-off \
-  --quiet
+both determinism "$engine_tests" --gtest_filter='Formulas/DeterminismTest.*'
+both fault "$kes2" run "$work/collide.kes2" --steps 10 --formula PES --t1-off --t2-off --t3-off \
+  --quiet --out fault.kes2
 wait
 
 failed=0
-for name in "${runs[@]}"; do
+for name in "${names[@]}"; do
   native=$work/native/$name
   emulated=$work/emulated/$name
   differs=()
+  # The test report's timings differ, and nothing else may.
+  for report in "$native" "$emulated"; do
+    sed -Ei 's/ \([0-9]+ ms( total)?\)//' "$report.stdout"
+  done
   for part in status stdout stderr kes2; do
     [ -e "$native.$part" ] || [ -e "$emulated.$part" ] || continue
     cmp -s "$native.$part" "$emulated.$part" || differs+=("$part")

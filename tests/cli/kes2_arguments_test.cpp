@@ -138,7 +138,7 @@ TEST_F(Kes2ArgumentsTest, VersionAndHelp) {
   for (const std::string flag : {"--version", "-V"}) {
     const CommandResult r = Kes2({flag});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "kes2 2.0.0\n");
+    EXPECT_EQ(r.out, "kes2 2.0.0 (exp/ln: correctly rounded)\n");
   }
   const CommandResult bare = Kes2({});
   EXPECT_EQ(bare.status, 2);
