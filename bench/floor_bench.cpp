@@ -1,4 +1,4 @@
-// The cost floor of a pass: the calls of expl, logl and sqrtl the law needs, made alone.
+// The cost floor of a pass: the calls of Exp, Ln and Sqrt the law needs, made alone.
 //
 // LibraryCalls60/<formula>: the calls one fast pass makes (counted by the wrapped library
 // functions of this build) beside the fewest the law allows, derived below.
@@ -11,18 +11,18 @@
 // evaluates Power(x, b) = exp(x ln b) as written, so each power needs its exp, and each
 // base its ln (shared by every power of that base); ln(u r) cannot come from ln u + ln r,
 // nor one pair's values from another's. For a pair (a, b) of moving taons, both directions
-// share r (1 sqrtl) and whatever does not depend on the acting group; what does is formed
+// share r (1 Sqrt) and whatever does not depend on the acting group; what does is formed
 // once per acting group: once when a and b are of one group (or the groups' parameters are
 // the same bits), twice otherwise.
-//   E:   ln r, r^-2 = exp(-2 ln r): 1 logl, 1 expl; per acting group exp(-B/r): 1 expl.
-//   PE:  ln r (also in 1 - ln r), r^-2: 1 logl, 1 expl; per acting group
-//        r^(B/r) = exp((B/r) ln r): 1 expl.
-//   PES: r^-2: 1 logl, 1 expl. T1 (no parameters): ln q, ln t, and q^18, q^19,
-//        q^-(q^19), t^-2, t^-1, t^(75/t): 2 logl, 6 expl. Per acting group, each of the
+//   E:   ln r, r^-2 = exp(-2 ln r): 1 Ln, 1 Exp; per acting group exp(-B/r): 1 Exp.
+//   PE:  ln r (also in 1 - ln r), r^-2: 1 Ln, 1 Exp; per acting group
+//        r^(B/r) = exp((B/r) ln r): 1 Exp.
+//   PES: r^-2: 1 Ln, 1 Exp. T1 (no parameters): ln q, ln t, and q^18, q^19,
+//        q^-(q^19), t^-2, t^-1, t^(75/t): 2 Ln, 6 Exp. Per acting group, each of the
 //        four scales u (B for T2; C, D, F for T3): ln v (v = u r), v^20, v^18, H = v^expo,
-//        and ((0.1 u) r)^-1 with its own ln: 2 logl, 4 expl.
-//        Per pass: (0.1 u)^-1 for each scale of each acting group (1 logl, 1 expl) and
-//        10^-14 of T1 (1 logl, 1 expl).
+//        and ((0.1 u) r)^-1 with its own ln: 2 Ln, 4 Exp.
+//        Per pass: (0.1 u)^-1 for each scale of each acting group (1 Ln, 1 Exp) and
+//        10^-14 of T1 (1 Ln, 1 Exp).
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,10 @@
 #pragma once
-// The library calls of the law, seen by the benchmark build: kes_bench links with
-// --wrap=expl,--wrap=logl,--wrap=sqrtl, so every call the engine makes passes through
+// The calls of Exp, Ln and Sqrt the law makes, seen by the benchmark build: kes_bench links
+// with those functions wrapped (--wrap), so every call the engine makes passes through
 // here. While a recording is alive, the calls of every thread are recorded (record one
-// thread only); otherwise a call costs one load and a branch more than the library's.
+// thread only); while a CLibraryMath is alive, Exp and Ln are the C library's expl and
+// logl instead of ours, the engine as it was before it had its own (the comparison the
+// literal pass is timed with). Otherwise a call costs one load and a branch more.
 
 #include <cstddef>
 #include <vector>
@@ -22,6 +24,14 @@ class LibraryCallRecording {
   LibraryCallRecording& operator=(const LibraryCallRecording&) = delete;
 
   std::vector<LibraryCall> Take();
+};
+
+class CLibraryMath {
+ public:
+  CLibraryMath();
+  ~CLibraryMath();
+  CLibraryMath(const CLibraryMath&) = delete;
+  CLibraryMath& operator=(const CLibraryMath&) = delete;
 };
 
 // The arguments of recorded calls, one list per function.

@@ -1,4 +1,6 @@
-// Passes per second with 60 present taons for each formula: the literal evaluation, the
+// Passes per second with 60 present taons for each formula: the literal evaluation (with
+// the C library's exp and log, as before the engine had its own: the speed-up then shows
+// what both gave), the
 // fast one as the program runs it (helper threads when they pay), and the fast one on the
 // calling thread alone and on all cores always; then the fast one as the program runs it
 // and on the calling thread alone while another process keeps one core busy.
@@ -10,6 +12,7 @@
 
 #include "bench/bench_scenes.h"
 #include "bench/busy_core.h"
+#include "bench/library_calls.h"
 #include "engine/fp_fault.h"
 #include "engine/pair_workers.h"
 #include "engine/time_step.h"
@@ -37,6 +40,8 @@ void RunPasses(benchmark::State& state, Formula formula, Evaluation evaluation) 
   std::optional<BusyCore> busy;
   if (evaluation == Evaluation::FastBusy || evaluation == Evaluation::FastOneThreadBusy)
     busy.emplace();
+  std::optional<CLibraryMath> cLibrary;
+  if (evaluation == Evaluation::Literal) cLibrary.emplace();
   try {
     for (auto _ : state) {
       if (evaluation == Evaluation::Literal)

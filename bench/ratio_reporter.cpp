@@ -54,7 +54,7 @@ void RatioReporter::PrintBusyAndFloor() const {
     std::printf("  %-7s %12.1f %12.1f %7.2fx\n", formula, fast, alone, ratio(fast, alone));
   }
   std::printf(
-      "\nThe cost floor: the library calls (expl, logl, sqrtl) of one fast pass and the fewest\n"
+      "\nThe cost floor: the calls of Exp, Ln and Sqrt of one fast pass and the fewest\n"
       "the law allows; the time those calls take alone on one core and on two (us); and the\n"
       "time of a pass over its floor: the fast pass as the program runs it over the two-core\n"
       "floor, the fast pass on one thread over the one-core floor (wall clock, and CPU\n"

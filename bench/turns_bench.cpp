@@ -1,6 +1,7 @@
 // The headline ratios of the fast pass, each taken by turns with what it is compared with
 // (by_turns.h), for 60 present taons and each formula:
-//   - the literal evaluation over the fast pass as the program runs it (its speed-up);
+//   - the literal evaluation (with the C library's exp and log) over the fast pass as the
+//     program runs it (its speed-up);
 //   - the fast pass on one thread over its one-core floor, the pass's library calls made
 //     alone (floor_bench.cpp);
 //   - the fast pass as the program runs it over its two-core floor, those calls split in
@@ -18,6 +19,7 @@
 #include "bench/bench_scenes.h"
 #include "bench/busy_core.h"
 #include "bench/by_turns.h"
+#include "bench/library_calls.h"
 #include "bench/pass_calls.h"
 #include "engine/pair_workers.h"
 #include "engine/time_step.h"
@@ -45,9 +47,10 @@ TimedBlock Passes(Formula formula, bool literal, PairWorkers::Use use,
   auto scene = std::make_shared<Scene>(SixtyTaonScene());
   auto pass = [=] {
     PairWorkers::SetUse(use);
-    if (literal)
+    if (literal) {
+      const CLibraryMath cLibrary;
       StepSceneLiteral(*scene, *scene, settings);
-    else
+    } else
       StepScene(*scene, *scene, settings);
   };
   const int repeats = RepeatsFilling(seconds, pass);
