@@ -29,10 +29,25 @@ inline DoubleWord Split(long double a) {
   return {hi, a - hi};
 }
 
-// a * b = p.hi + p.lo exactly (no overflow or underflow assumed).
-inline DoubleWord TwoProduct(long double a, long double b) {
-  const DoubleWord as = Split(a), bs = Split(b);
-  const long double p = a * b;
+// a * b = p.hi + p.lo exactly, with a given split (no overflow or underflow assumed).
+inline DoubleWord TwoProduct(const DoubleWord& as, long double b) {
+  const DoubleWord bs = Split(b);
+  const long double p = (as.hi + as.lo) * b;
   const long double e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
   return {p, e};
+}
+
+// a * b = p.hi + p.lo exactly (no overflow or underflow assumed).
+inline DoubleWord TwoProduct(long double a, long double b) {
+  return TwoProduct(Split(a), b);
+}
+
+// True when hi + lo, |lo| <= ulp(hi)/2, and every value within 2^-77 |hi| of it round to
+// the same 80-bit number, hi. Only a perturbation that makes |lo| larger can cross a
+// rounding boundary (the one on lo's side, ulp(hi)/2 away, or ulp(hi)/4 below a power of
+// two); near it |lo| > 2^-66 |hi|, so lo (1 + 2^-11) reaches 2^-77 |hi| beyond lo. A
+// Ziv rounding test: one multiplication, one addition, one comparison.
+inline bool RoundsToHi(const DoubleWord& y) {
+  constexpr long double Widened = 1 + 0x1p-11L;
+  return y.hi + y.lo * Widened == y.hi;
 }

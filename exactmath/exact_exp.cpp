@@ -10,8 +10,8 @@
 //     about 4 roundings of 2^-64 relative: < 2^-81.
 //   - T.hi * rh is exact (TwoProduct); the other products and sums are of terms below
 //     2^-19 T.hi, each rounding < 2^-83: five of them < 2^-80.6.
-// Together < 2^-80; the rounding test uses 2^-77. A result it cannot decide (about one
-// argument in 10^4) is taken from MPFR.
+// Together < 2^-80; the rounding test (RoundsToHi) allows 2^-77. A result it cannot decide (about
+// one argument in 10^4) is taken from MPFR.
 
 #include <cstdint>
 #include <limits>
@@ -30,8 +30,6 @@ constexpr long double InvLn2N = 0xb.8aa3b295c17f0bcp+5L;  // 256 / ln 2
 constexpr long double C1 = 0xb.17217f7d2p-12L;
 constexpr long double C2 = -0xc.21950d871p-54L;
 constexpr long double C3 = -0xc.67fc0d0950bf0ccp-96L;
-
-constexpr long double RelativeError = 0x1p-77L;
 
 // exp(x) rounds to +inf above this (ln of the largest finite value is 11356.52...) and to
 // +0 below the other (ln 2^-16446 is -11399.49...); between, the general path decides.
@@ -64,21 +62,16 @@ DoubleWord ScaledExpOfRemainder(long double x, std::int64_t& k) {
   const long double rh = r.hi;
   const long double rl = r.lo - kf * C3;
 
-  const DoubleWord& t = ExpTable()[k & (ExpTableSize - 1)];
+  const ExpEntry& t = ExpTable()[k & (ExpTableSize - 1)];
   const long double q =
       rh * rh *
       (0.5L + rh * (1.0L / 6 +
                     rh * (1.0L / 24 + rh * (1.0L / 120 + rh * (1.0L / 720 + rh * (1.0L / 5040))))));
-  const DoubleWord p = TwoProduct(t.hi, rh);
+  const DoubleWord p = TwoProduct(t.hiSplit, rh);
   const DoubleWord s = FastTwoSum(t.hi, p.hi);
   const long double onePlusRh = 1 + rh;
   const long double small = t.hi * (q + rl * onePlusRh) + t.lo * onePlusRh;
   return FastTwoSum(s.hi, s.lo + (p.lo + small));
-}
-
-bool Decided(const DoubleWord& y) {
-  const long double err = y.hi * RelativeError;
-  return y.hi + (y.lo + err) == y.hi && y.hi + (y.lo - err) == y.hi;
 }
 
 // 2^m (y.hi + y.lo) for a result of at least 2^-16382: exact, or overflow to +inf.
@@ -94,8 +87,8 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
   const long double zh = y.hi * PowerOfTwo(shift);
   const long double zl = y.lo * PowerOfTwo(shift);
   const long double n = RoundToIntegerX87(zh);
-  const long double f = (zh - n) + zl;  // zh - n is exact
-  const long double err = zh * RelativeError + 0x1p-64L;
+  const long double f = (zh - n) + zl;               // zh - n is exact
+  const long double err = zh * 0x1p-77L + 0x1p-64L;  // the bound above and f's rounding
   const long double distance = (f < 0 ? -f : f) - 0.5L;
   if ((distance < 0 ? -distance : distance) <= err) return false;
   const long double units = f > 0.5L ? n + 1 : f < -0.5L ? n - 1 : n;
@@ -110,7 +103,7 @@ long double ExpOfMiddle(long double x) {
   const int m = static_cast<int>(k >> ExpTableBits);  // floor division
   long double result;
   if (m > MinNormalExponent) {
-    if (Decided(y)) return ScaleNormal(y.hi, m);
+    if (RoundsToHi(y)) return ScaleNormal(y.hi, m);
   } else if (ScaleSubnormal(y, m, result)) {
     return result;
   }
@@ -127,7 +120,7 @@ long double ExpOfMiddle(long double x) {
 // read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1).
 long double Exp(long double x) {
   X87NearestMode mode;
-  x = mode.Fence(x);
+  x = mode.FenceInMemory(x);
   long double result;
   if (x != x)
     result = x + x;  // a quiet NaN; a signalling one raises invalid

@@ -6,12 +6,13 @@
 // sum split by TwoSum. ln(1 + r) = rh - rh^2/2 + rh^3 P(rh) + rl (1 - rh), with rh^2 exact
 // (TwoProduct), so the only rounded part of it is the cubic tail (< r^3/3 < 2^-26.8,
 // about 6 roundings of 2^-64: < 2^-88.2) and what the series leaves out (r^11/11 < 2^-95;
-// rl r^2 < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-113); the
-// table's -ln c is within 2^-128; the sums of the small terms round below 2^-120.
+// rl r^2 < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-103); the
+// table's -ln c has a hi on the same grid and a lo within 2^-114; the sums of the small
+// terms round below 2^-100.
 //   - Near 1 (e = 0, c = 1: x in [1 - 2^-9, 1 + 2^-8)) the result is about r and the
 //     relative error is below 2^-64 r^2 6 + r^10/11 < 2^-80.
 //   - Elsewhere |ln x| > 2^-9, so the relative error is below 2^-88.2 / 2^-9 < 2^-79.
-// The rounding test uses 2^-77. A result it cannot decide is taken from MPFR.
+// The rounding test (RoundsToHi) allows 2^-77. A result it cannot decide is taken from MPFR.
 
 #include <cstdint>
 
@@ -26,8 +27,6 @@ namespace {
 
 constexpr long double Ln2Hi = 0xb.17217f7d1cf8p-4L;  // 49 bits: e Ln2Hi is exact
 constexpr long double Ln2Lo = -0xc.a86c3898cff81a1p-57L;
-
-constexpr long double RelativeError = 0x1p-77L;
 
 // ln(1 + r) - r + r^2/2 over r^3: the series' terms from r^3/3 to -r^10/10.
 long double CubicTail(long double r, long double r2) {
@@ -59,15 +58,10 @@ DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e, int scale
   const long double small = (u.lo - 0.5L * square.lo) + (r.lo * (1 - rh) + tail);
 
   const long double ef = static_cast<long double>(e);
-  const DoubleWord a = TwoSum(ef * Ln2Hi, slot.minusLn.hi);
-  const DoubleWord b = TwoSum(a.hi, u.hi);
-  const long double lo = b.lo + (a.lo + ((ef * Ln2Lo + slot.minusLn.lo) + small));
+  const long double a = ef * Ln2Hi + slot.minusLn.hi;  // exact: multiples of 2^-49 < 2^14
+  const DoubleWord b = TwoSum(a, u.hi);
+  const long double lo = b.lo + ((ef * Ln2Lo + slot.minusLn.lo) + small);
   return FastTwoSum(b.hi, lo);
-}
-
-bool Decided(const DoubleWord& y) {
-  const long double err = (y.hi < 0 ? -y.hi : y.hi) * RelativeError;
-  return y.hi + (y.lo + err) == y.hi && y.hi + (y.lo - err) == y.hi;
 }
 
 // For finite x > 0 of fields f, normal or not.
@@ -81,7 +75,7 @@ long double LnOfPositive(long double x, Float80Fields f) {
   }
   const int e = static_cast<int>(f.exponent) - Float80Bias;
   const DoubleWord y = LnOfNormal(normal, f.significand, e, scaled);
-  if (Decided(y)) return y.hi;
+  if (RoundsToHi(y)) return y.hi;
   return MpfrLn(x);
 }
 
@@ -96,7 +90,7 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
 // significand, as the multiplication by 2^64 reads it.
 long double Ln(long double x) {
   X87NearestMode mode;
-  x = mode.Fence(x);
+  x = mode.FenceInMemory(x);
   const Float80Fields f = FieldsOf(x);
   const bool integerBit = (f.significand & IntegerBit) != 0;
   long double result;

@@ -13,6 +13,7 @@ ExpTableValues::ExpTableValues() {
     mpfr_set_ld(rest, entries[j].hi, MPFR_RNDN);
     mpfr_sub(rest, v, rest, MPFR_RNDN);
     entries[j].lo = mpfr_get_ld(rest, MPFR_RNDN);
+    entries[j].hiSplit = Split(entries[j].hi);
   }
   mpfr_clears(v, rest, static_cast<mpfr_ptr>(nullptr));
 }

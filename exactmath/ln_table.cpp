@@ -20,7 +20,10 @@ LnTableValues::LnTableValues() {
     mpfr_set_ld(v, slot.reciprocal, MPFR_RNDN);
     mpfr_log(v, v, MPFR_RNDN);
     mpfr_neg(v, v, MPFR_RNDN);
-    slot.minusLn.hi = mpfr_get_ld(v, MPFR_RNDN);
+    mpfr_mul_2si(rest, v, 49, MPFR_RNDN);
+    mpfr_rint(rest, rest, MPFR_RNDN);
+    mpfr_div_2si(rest, rest, 49, MPFR_RNDN);
+    slot.minusLn.hi = mpfr_get_ld(rest, MPFR_RNDN);  // exact: |v| < 1, 49 bits at most
     mpfr_set_ld(rest, slot.minusLn.hi, MPFR_RNDN);
     mpfr_sub(rest, v, rest, MPFR_RNDN);
     slot.minusLn.lo = mpfr_get_ld(rest, MPFR_RNDN);
