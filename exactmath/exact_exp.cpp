@@ -67,7 +67,7 @@ DoubleWord ScaledExpOfRemainder(long double x, std::int64_t& k) {
       rh * rh *
       (0.5L + rh * (1.0L / 6 +
                     rh * (1.0L / 24 + rh * (1.0L / 120 + rh * (1.0L / 720 + rh * (1.0L / 5040))))));
-  const DoubleWord p = TwoProduct(t.hiSplit, rh);
+  const DoubleWord p = TwoProduct(DoubleWord{t.hiHigh, t.hiLow}, rh);
   const DoubleWord s = FastTwoSum(t.hi, p.hi);
   const long double onePlusRh = 1 + rh;
   const long double small = t.hi * (q + rl * onePlusRh) + t.lo * onePlusRh;
@@ -120,7 +120,7 @@ long double ExpOfMiddle(long double x) {
 // read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1).
 long double Exp(long double x) {
   X87NearestMode mode;
-  x = mode.FenceInMemory(x);
+  x = mode.Fence(x);
   long double result;
   if (x != x)
     result = x + x;  // a quiet NaN; a signalling one raises invalid

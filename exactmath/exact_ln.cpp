@@ -7,7 +7,7 @@
 // (TwoProduct), so the only rounded part of it is the cubic tail (< r^3/3 < 2^-26.8,
 // about 6 roundings of 2^-64: < 2^-88.2) and what the series leaves out (r^11/11 < 2^-95;
 // rl r^2 < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-103); the
-// table's -ln c has a hi on the same grid and a lo within 2^-114; the sums of the small
+// table's -ln c has a hi on the same grid and a lo within 2^-103; the sums of the small
 // terms round below 2^-100.
 //   - Near 1 (e = 0, c = 1: x in [1 - 2^-9, 1 + 2^-8)) the result is about r and the
 //     relative error is below 2^-64 r^2 6 + r^10/11 < 2^-80.
@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr long double Ln2Hi = 0xb.17217f7d1cf8p-4L;  // 49 bits: e Ln2Hi is exact
+constexpr double Ln2Hi = 0xb.17217f7d1cf8p-4;  // 49 bits: e Ln2Hi is exact
 constexpr long double Ln2Lo = -0xc.a86c3898cff81a1p-57L;
 
 // ln(1 + r) - r + r^2/2 over r^3: the series' terms from r^3/3 to -r^10/10.
 long double CubicTail(long double r, long double r2) {
   const long double r4 = r2 * r2;
-  const long double low = (1.0L / 3 - r / 4) + r2 * (1.0L / 5 - r / 6);
-  const long double high = (1.0L / 7 - r / 8) + r2 * (1.0L / 9 - r / 10);
+  const long double low = (1.0L / 3 - r / 4) + r2 * (1.0 / 5 - r * (1.0 / 6));
+  const long double high = (1.0 / 7 - r / 8) + r2 * (1.0 / 9 - r * (1.0 / 10));
   return low + r4 * high;
 }
 
@@ -58,9 +58,9 @@ DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e, int scale
   const long double small = (u.lo - 0.5L * square.lo) + (r.lo * (1 - rh) + tail);
 
   const long double ef = static_cast<long double>(e);
-  const long double a = ef * Ln2Hi + slot.minusLn.hi;  // exact: multiples of 2^-49 < 2^14
+  const long double a = ef * Ln2Hi + slot.minusLnHi;  // exact: multiples of 2^-49 < 2^14
   const DoubleWord b = TwoSum(a, u.hi);
-  const long double lo = b.lo + ((ef * Ln2Lo + slot.minusLn.lo) + small);
+  const long double lo = b.lo + ((ef * Ln2Lo + slot.minusLnLo) + small);
   return FastTwoSum(b.hi, lo);
 }
 
@@ -90,8 +90,8 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
 // significand, as the multiplication by 2^64 reads it.
 long double Ln(long double x) {
   X87NearestMode mode;
-  x = mode.FenceInMemory(x);
-  const Float80Fields f = FieldsOf(x);
+  mode.FenceInMemory(x);
+  const Float80Fields f = FieldsAt(&x);
   const bool integerBit = (f.significand & IntegerBit) != 0;
   long double result;
   if (f.exponent != 0 &&
