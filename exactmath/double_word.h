@@ -42,12 +42,15 @@ inline DoubleWord TwoProduct(long double a, long double b) {
   return TwoProduct(Split(a), b);
 }
 
-// True when hi + lo, |lo| <= ulp(hi)/2, and every value within 2^-77 |hi| of it round to
-// the same 80-bit number, hi. Only a perturbation that makes |lo| larger can cross a
-// rounding boundary (the one on lo's side, ulp(hi)/2 away, or ulp(hi)/4 below a power of
-// two); near it |lo| > 2^-66 |hi|, so lo (1 + 2^-11) reaches 2^-77 |hi| beyond lo. A
-// Ziv rounding test: one multiplication, one addition, one comparison.
-inline bool RoundsToHi(const DoubleWord& y) {
-  constexpr long double Widened = 1 + 0x1p-11L;
-  return y.hi + y.lo * Widened == y.hi;
+// Rounds hi + lo (|lo| < 2^-16 |hi|) when every value within 2^-77 |hi| of it rounds to the
+// same 80-bit number; false when one might not (a Ziv rounding test). hi + (lo +- err)
+// with err = 2^-76 |hi| bracket those values (the inner sums round by less than 2^-80 |hi|),
+// rounding is monotonic, so the two agree only if all in between round alike. Both sums
+// start from hi and lo at once: no normalization of hi + lo stands before the test.
+inline bool RoundedSum(long double hi, long double lo, long double& rounded) {
+  const long double err = __builtin_fabsl(hi) * 0x1p-76L;
+  const long double up = hi + (lo + err);
+  const long double down = hi + (lo - err);
+  rounded = up;
+  return up == down;
 }

@@ -10,7 +10,7 @@
 //     about 4 roundings of 2^-64 relative: < 2^-81.
 //   - T.hi * rh is exact (TwoProduct); the other products and sums are of terms below
 //     2^-19 T.hi, each rounding < 2^-83: five of them < 2^-80.6.
-// Together < 2^-80; the rounding test (RoundsToHi) allows 2^-77. A result it cannot decide (about
+// Together < 2^-80; the rounding test (RoundedSum) allows 2^-77. A result it cannot decide (about
 // one argument in 10^4) is taken from MPFR.
 
 #include <cstdint>
@@ -54,8 +54,8 @@ long double RoundToIntegerX87(long double x) {
   return x;
 }
 
-// T_j * exp(r) as hi + lo, |lo| <= ulp(hi)/2, relative error < 2^-80 (see above).
-DoubleWord ScaledExpOfRemainder(long double x, std::int64_t& k) {
+// T_j * exp(r) as hi + lo, |lo| < 2^-16 hi, relative error < 2^-80 (see above).
+[[gnu::always_inline]] inline DoubleWord ScaledExpOfRemainder(long double x, std::int64_t& k) {
   const long double kf = RoundToInteger(x * InvLn2N, k);
   const long double r1 = x - kf * C1;
   const DoubleWord r = TwoSum(r1, -(kf * C2));
@@ -71,7 +71,7 @@ DoubleWord ScaledExpOfRemainder(long double x, std::int64_t& k) {
   const DoubleWord s = FastTwoSum(t.hi, p.hi);
   const long double onePlusRh = 1 + rh;
   const long double small = t.hi * (q + rl * onePlusRh) + t.lo * onePlusRh;
-  return FastTwoSum(s.hi, s.lo + (p.lo + small));
+  return {s.hi, s.lo + (p.lo + small)};
 }
 
 // 2^m (y.hi + y.lo) for a result of at least 2^-16382: exact, or overflow to +inf.
@@ -80,8 +80,9 @@ long double ScaleNormal(long double hi, int m) {
   return hi * PowerOfTwo(m);
 }
 
-// 2^m (y.hi + y.lo) rounded to the subnormal grid (multiples of 2^-16445), which also
-// serves up to 2^-16381. False when too close to the middle of two grid points to decide.
+// 2^m (y.hi + y.lo), |y.lo| <= ulp(y.hi)/2, rounded to the subnormal grid (multiples of 2^-16445),
+// which also serves up to 2^-16381. False when too close to the middle of two grid points to
+// decide.
 bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
   const int shift = m - SubnormalUnitExponent;  // -2 .. 63
   const long double zh = y.hi * PowerOfTwo(shift);
@@ -97,14 +98,14 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
 }
 
 // For -11400 <= x <= 11357, |x| >= 2^-66.
-long double ExpOfMiddle(long double x) {
+[[gnu::always_inline]] inline long double ExpOfMiddle(long double x) {
   std::int64_t k;
   const DoubleWord y = ScaledExpOfRemainder(x, k);
   const int m = static_cast<int>(k >> ExpTableBits);  // floor division
   long double result;
   if (m > MinNormalExponent) {
-    if (RoundsToHi(y)) return ScaleNormal(y.hi, m);
-  } else if (ScaleSubnormal(y, m, result)) {
+    if (RoundedSum(y.hi, y.lo, result)) return ScaleNormal(result, m);
+  } else if (ScaleSubnormal(FastTwoSum(y.hi, y.lo), m, result)) {
     return result;
   }
   result = MpfrExp(x);
@@ -112,25 +113,26 @@ long double ExpOfMiddle(long double x) {
   return result;
 }
 
+// NaNs, infinities, and arguments beyond the thresholds or near 0.
+[[gnu::noinline]] long double ExpOfUnusual(long double x) {
+  if (x != x) return x + x;  // a quiet NaN; a signalling one raises invalid
+  if (x > OverflowBeyond) return x == Infinity ? x : Huge() * Huge();
+  if (x < ZeroBelow) return x == -Infinity ? 0.0L : Tiny() * Tiny();
+  return 1 + x;  // |x| < NearZero
+}
+
 }  // namespace
 
 // Every path starts with an x87 operation on x (a comparison or arithmetic): odd encodings
 // behave as in any basic operation. Unnormals, pseudo-infinities and pseudo-NaNs compare
 // unordered with invalid raised, and x + x gives the default NaN; a pseudo-denormal is
-// read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1).
+// read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1). The
+// usual argument takes a path of its own, with the result left where the caller takes it.
 long double Exp(long double x) {
   X87NearestMode mode;
   x = mode.Fence(x);
-  long double result;
-  if (x != x)
-    result = x + x;  // a quiet NaN; a signalling one raises invalid
-  else if (x > OverflowBeyond)
-    result = x == Infinity ? x : Huge() * Huge();
-  else if (x < ZeroBelow)
-    result = x == -Infinity ? 0.0L : Tiny() * Tiny();
-  else if ((x < 0 ? -x : x) < NearZero)
-    result = 1 + x;
-  else
-    result = ExpOfMiddle(x);
-  return mode.Fence(result);
+  // x == x first: the ordered comparisons would raise invalid for a quiet NaN.
+  if (x == x && x >= ZeroBelow && x <= OverflowBeyond && (x < 0 ? -x : x) >= NearZero)
+    return mode.Fence(ExpOfMiddle(x));
+  return mode.Fence(ExpOfUnusual(x));
 }

@@ -12,7 +12,7 @@
 //   - Near 1 (e = 0, c = 1: x in [1 - 2^-9, 1 + 2^-8)) the result is about r and the
 //     relative error is below 2^-64 r^2 6 + r^10/11 < 2^-80.
 //   - Elsewhere |ln x| > 2^-9, so the relative error is below 2^-88.2 / 2^-9 < 2^-79.
-// The rounding test (RoundsToHi) allows 2^-77. A result it cannot decide is taken from MPFR.
+// The rounding test (RoundedSum) allows 2^-77. A result it cannot decide is taken from MPFR.
 
 #include <cstdint>
 
@@ -28,17 +28,20 @@ namespace {
 constexpr double Ln2Hi = 0xb.17217f7d1cf8p-4;  // 49 bits: e Ln2Hi is exact
 constexpr long double Ln2Lo = -0xc.a86c3898cff81a1p-57L;
 
+constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+
 // ln(1 + r) - r + r^2/2 over r^3: the series' terms from r^3/3 to -r^10/10.
-long double CubicTail(long double r, long double r2) {
+[[gnu::always_inline]] inline long double CubicTail(long double r, long double r2) {
   const long double r4 = r2 * r2;
   const long double low = (1.0L / 3 - r / 4) + r2 * (1.0 / 5 - r * (1.0 / 6));
   const long double high = (1.0 / 7 - r / 8) + r2 * (1.0 / 9 - r * (1.0 / 10));
   return low + r4 * high;
 }
 
-// ln(x 2^-scaled) as hi + lo, |lo| <= ulp(hi)/2, for a normal x > 0 = 2^e m
+// ln(x 2^-scaled) as hi + lo, |lo| < 2^-16 |hi|, for a normal x > 0 = 2^e m
 // (significand: m's bits).
-DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e, int scaled) {
+[[gnu::always_inline]] inline DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e,
+                                                    int scaled) {
   const LnSlot& slot = LnTable()[(significand >> (63 - LnTableBits)) & (LnTableSize - 1)];
   // 2^-e is normal down to e = 16382; one step more for the top binade.
   const long double m =
@@ -61,11 +64,12 @@ DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e, int scale
   const long double a = ef * Ln2Hi + slot.minusLnHi;  // exact: multiples of 2^-49 < 2^14
   const DoubleWord b = TwoSum(a, u.hi);
   const long double lo = b.lo + ((ef * Ln2Lo + slot.minusLnLo) + small);
-  return FastTwoSum(b.hi, lo);
+  return {b.hi, lo};
 }
 
 // For finite x > 0 of fields f, normal or not.
-long double LnOfPositive(long double x, Float80Fields f) {
+// Inlined: an 80-bit argument passed on the stack would wait for its store.
+[[gnu::always_inline]] inline long double LnOfPositive(long double x, Float80Fields f) {
   long double normal = x;
   int scaled = 0;
   if (f.exponent == 0) {  // subnormal or pseudo-denormal: scaled up by 2^64, exactly
@@ -75,35 +79,38 @@ long double LnOfPositive(long double x, Float80Fields f) {
   }
   const int e = static_cast<int>(f.exponent) - Float80Bias;
   const DoubleWord y = LnOfNormal(normal, f.significand, e, scaled);
-  if (RoundsToHi(y)) return y.hi;
+  long double rounded;
+  if (RoundedSum(y.hi, y.lo, rounded)) return rounded;
   return MpfrLn(x);
 }
 
-constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+// Arguments other than positive normal numbers, classified by their fields. The odd
+// encodings give what an x87 basic operation gives: unnormals, pseudo-infinities and
+// pseudo-NaNs (integer bit clear, exponent not 0) are invalid operands (x + x raises
+// invalid and gives the default NaN); a pseudo-denormal (exponent 0, integer bit set) is
+// read as the value it denotes, 2^-16382 times its significand, as the multiplication by
+// 2^64 of LnOfPositive reads it.
+[[gnu::noinline]] long double LnOfUnusual(long double x, const Float80Fields& f) {
+  const bool integerBit = (f.significand & IntegerBit) != 0;
+  if (f.exponent != 0 &&
+      (!integerBit || (f.exponent == Float80MaxExponent && f.significand != IntegerBit)))
+    return x + x;  // NaN (quiet; a signalling one raises invalid) or invalid operand
+  if (f.exponent == 0 && f.significand == 0) return -1 / (x * x);  // -inf, division by zero
+  if (f.negative) return (x - x) / (x - x);        // NaN, invalid (from inf - inf or 0 / 0)
+  if (f.exponent == Float80MaxExponent) return x;  // +inf
+  return LnOfPositive(x, f);                       // subnormal or pseudo-denormal
+}
 
 }  // namespace
 
-// x is classified by its fields. The odd encodings give what an x87 basic operation gives:
-// unnormals, pseudo-infinities and pseudo-NaNs (integer bit clear, exponent not 0) are
-// invalid operands (x + x raises invalid and gives the default NaN); a pseudo-denormal
-// (exponent 0, integer bit set) is read as the value it denotes, 2^-16382 times its
-// significand, as the multiplication by 2^64 reads it.
+// The usual argument, a positive normal number, takes a path of its own, with the result
+// left where the caller takes it (not stored and reloaded where the paths meet).
 long double Ln(long double x) {
   X87NearestMode mode;
   mode.FenceInMemory(x);
   const Float80Fields f = FieldsAt(&x);
-  const bool integerBit = (f.significand & IntegerBit) != 0;
-  long double result;
-  if (f.exponent != 0 &&
-      (!integerBit || (f.exponent == Float80MaxExponent && f.significand != IntegerBit)))
-    result = x + x;  // NaN (quiet; a signalling one raises invalid) or invalid operand
-  else if (f.exponent == 0 && f.significand == 0)
-    result = -1 / (x * x);  // -inf, division by zero
-  else if (f.negative)
-    result = (x - x) / (x - x);  // NaN, invalid (from inf - inf or 0 / 0)
-  else if (f.exponent == Float80MaxExponent)
-    result = x;  // +inf
-  else
-    result = LnOfPositive(x, f);
-  return mode.Fence(result);
+  const bool positiveNormal = !f.negative && f.exponent != 0 && f.exponent != Float80MaxExponent &&
+                              (f.significand & IntegerBit) != 0;
+  if (positiveNormal) return mode.Fence(LnOfPositive(x, f));
+  return mode.Fence(LnOfUnusual(x, f));
 }
