@@ -42,11 +42,17 @@ constexpr long double Infinity = std::numeric_limits<long double>::infinity();
 constexpr int MinNormalExponent = -16382;
 constexpr int SubnormalUnitExponent = -16445;
 
-long double Huge() {
-  return PowerOfTwo(16000);
+// Results that raise their flag at run time: a compiler would fold Huge * Huge into +inf
+// (clang does) and the overflow flag would be lost.
+long double Overflowed() {
+  long double huge = PowerOfTwo(16000);
+  asm("" : "+t"(huge));
+  return huge * huge;
 }
-long double Tiny() {
-  return PowerOfTwo(-16000);
+long double Underflowed() {
+  long double tiny = PowerOfTwo(-16000);
+  asm("" : "+t"(tiny));
+  return tiny * tiny;
 }
 
 long double RoundToIntegerX87(long double x) {
@@ -109,15 +115,15 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
     return result;
   }
   result = MpfrExp(x);
-  if (FieldsOf(result).exponent == Float80MaxExponent) return Huge() * Huge();  // its flag
+  if (FieldsOf(result).exponent == Float80MaxExponent) return Overflowed();  // its flag
   return result;
 }
 
 // NaNs, infinities, and arguments beyond the thresholds or near 0.
 [[gnu::noinline]] long double ExpOfUnusual(long double x) {
   if (x != x) return x + x;  // a quiet NaN; a signalling one raises invalid
-  if (x > OverflowBeyond) return x == Infinity ? x : Huge() * Huge();
-  if (x < ZeroBelow) return x == -Infinity ? 0.0L : Tiny() * Tiny();
+  if (x > OverflowBeyond) return x == Infinity ? x : Overflowed();
+  if (x < ZeroBelow) return x == -Infinity ? 0.0L : Underflowed();
   return 1 + x;  // |x| < NearZero
 }
 

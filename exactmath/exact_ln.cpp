@@ -92,6 +92,7 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
 // 2^64 of LnOfPositive reads it.
 [[gnu::noinline]] long double LnOfUnusual(long double x, const Float80Fields& f) {
   const bool integerBit = (f.significand & IntegerBit) != 0;
+  asm("" : "+t"(x));  // the operations below must run, for their flags: nothing folded
   if (f.exponent != 0 &&
       (!integerBit || (f.exponent == Float80MaxExponent && f.significand != IntegerBit)))
     return x + x;  // NaN (quiet; a signalling one raises invalid) or invalid operand
