@@ -69,10 +69,11 @@ long double RoundToIntegerX87(long double x) {
   const long double rl = r.lo - kf * C3;
 
   const ExpEntry& t = ExpTable()[k & (ExpTableSize - 1)];
+  // In Estrin's order (pairs, then powers of rh^2): fewer operations wait on each other.
+  const long double r2 = rh * rh;
   const long double q =
-      rh * rh *
-      (0.5L + rh * (1.0L / 6 +
-                    rh * (1.0L / 24 + rh * (1.0L / 120 + rh * (1.0L / 720 + rh * (1.0L / 5040))))));
+      r2 * ((0.5L + rh * (1.0 / 6)) +
+            r2 * ((1.0 / 24 + rh * (1.0 / 120)) + r2 * (1.0 / 720 + rh * (1.0 / 5040))));
   const DoubleWord p = TwoProduct(DoubleWord{t.hiHigh, t.hiLow}, rh);
   const DoubleWord s = FastTwoSum(t.hi, p.hi);
   const long double onePlusRh = 1 + rh;
