@@ -5,6 +5,8 @@
 # make tsan: the engine tests (the pass threads) built with ThreadSanitizer and assertions.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (default 300).
 # make soak: SOAK_PASSES passes of a 60-taon PES scene under kes2 run, memory watched.
+# make exactmath-check: Exp and Ln against MPFR on EXACTMATH_CHECK_COUNT random arguments each
+#   (default 10^9, about an hour and a half on two cores); the unit tests check 10^6.
 # make bench: install what is missing, build, run the benchmarks and print the ratios (also
 #   those of the Python module against kes2 run).
 BUILD ?= build
@@ -22,8 +24,10 @@ TSAN_BUILD ?= build-tsan
 TSAN_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
               -DKES_WERROR=ON -DKES_TSAN=ON -DKES_BUILD_BENCH=OFF -DKES_BUILD_GUI=OFF
 SOAK_PASSES ?= 1000000
+EXACTMATH_CHECK_COUNT ?= 1000000000
 
-.PHONY: all deps build test check bench run clean fuzzers fuzz-short fuzz sanitize tsan soak
+.PHONY: all deps build test check bench run clean fuzzers fuzz-short fuzz sanitize tsan soak \
+        exactmath-check
 
 all: build
 
@@ -39,6 +43,11 @@ test: build fuzz-short
 
 check: build
 	cd $(BUILD) && ctest -L unit --output-on-failure -j$(JOBS)
+
+exactmath-check: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target exactmath_check -j$(JOBS)
+	$(BUILD)/tests/exactmath_check $(EXACTMATH_CHECK_COUNT)
 
 bench: build
 	$(BUILD)/bench/kes_bench

@@ -109,6 +109,26 @@ void RatioReporter::PrintTurns() const {
   }
 }
 
+// Our exp and ln against the C library's, by turns.
+void RatioReporter::PrintExactMath() const {
+  bool header = false;
+  for (const char* name : {"ExactMath/Exp/law_range", "ExactMath/Exp/whole_range",
+                           "ExactMath/Ln/law_range", "ExactMath/Ln/whole_range"}) {
+    const auto found = runs_.find(name);
+    if (found == runs_.end()) continue;
+    if (!header)
+      std::printf(
+          "\nExp and Ln (correctly rounded, our own) against the C library's expl and logl,\n"
+          "by turns: nanoseconds per call and the library's time over ours:\n"
+          "  %-26s %10s %10s %8s\n",
+          "function/arguments", "library", "ours", "ratio");
+    header = true;
+    const Run& run = found->second;
+    std::printf("  %-26s %10.1f %10.1f %7.2fx\n", name + 10, Counter(run, "library_ns"),
+                Counter(run, "ours_ns"), Counter(run, "library_over_ours"));
+  }
+}
+
 void RatioReporter::PrintSummary() const {
   auto cpuRatio = [this](const std::string& slow, const std::string& fast) {
     const auto a = runs_.find(slow), b = runs_.find(fast);
@@ -140,6 +160,7 @@ void RatioReporter::PrintSummary() const {
       "  which the other work of a shared machine disturbs less than the wall clock)\n");
   PrintBusyAndFloor();
   PrintTurns();
+  PrintExactMath();
 
   const auto stopped = runs_.find("WindowStoppedCpu");
   if (stopped != runs_.end())

@@ -29,10 +29,28 @@ inline DoubleWord Split(long double a) {
   return {hi, a - hi};
 }
 
-// a * b = p.hi + p.lo exactly (no overflow or underflow assumed).
-inline DoubleWord TwoProduct(long double a, long double b) {
-  const DoubleWord as = Split(a), bs = Split(b);
-  const long double p = a * b;
+// a * b = p.hi + p.lo exactly, with a given split (no overflow or underflow assumed).
+inline DoubleWord TwoProduct(const DoubleWord& as, long double b) {
+  const DoubleWord bs = Split(b);
+  const long double p = (as.hi + as.lo) * b;
   const long double e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
   return {p, e};
+}
+
+// a * b = p.hi + p.lo exactly (no overflow or underflow assumed).
+inline DoubleWord TwoProduct(long double a, long double b) {
+  return TwoProduct(Split(a), b);
+}
+
+// Rounds hi + lo (|lo| < 2^-16 |hi|) when every value within 2^-77 |hi| of it rounds to the
+// same 80-bit number; false when one might not (a Ziv rounding test). hi + (lo +- err)
+// with err = 2^-76 |hi| bracket those values (the inner sums round by less than 2^-80 |hi|),
+// rounding is monotonic, so the two agree only if all in between round alike. Both sums
+// start from hi and lo at once: no normalization of hi + lo stands before the test.
+inline bool RoundedSum(long double hi, long double lo, long double& rounded) {
+  const long double err = __builtin_fabsl(hi) * 0x1p-76L;
+  const long double up = hi + (lo + err);
+  const long double down = hi + (lo - err);
+  rounded = up;
+  return up == down;
 }

@@ -10,8 +10,8 @@
 //     about 4 roundings of 2^-64 relative: < 2^-81.
 //   - T.hi * rh is exact (TwoProduct); the other products and sums are of terms below
 //     2^-19 T.hi, each rounding < 2^-83: five of them < 2^-80.6.
-// Together < 2^-80; the rounding test uses 2^-77. A result it cannot decide (about one
-// argument in 10^4) is taken from MPFR.
+// Together < 2^-80; the rounding test (RoundedSum) allows 2^-77. A result it cannot decide (about
+// one argument in 10^4) is taken from MPFR.
 
 #include <cstdint>
 #include <limits>
@@ -31,8 +31,6 @@ constexpr long double C1 = 0xb.17217f7d2p-12L;
 constexpr long double C2 = -0xc.21950d871p-54L;
 constexpr long double C3 = -0xc.67fc0d0950bf0ccp-96L;
 
-constexpr long double RelativeError = 0x1p-77L;
-
 // exp(x) rounds to +inf above this (ln of the largest finite value is 11356.52...) and to
 // +0 below the other (ln 2^-16446 is -11399.49...); between, the general path decides.
 constexpr long double OverflowBeyond = 11357.0L;
@@ -44,11 +42,17 @@ constexpr long double Infinity = std::numeric_limits<long double>::infinity();
 constexpr int MinNormalExponent = -16382;
 constexpr int SubnormalUnitExponent = -16445;
 
-long double Huge() {
-  return PowerOfTwo(16000);
+// Results that raise their flag at run time: a compiler would fold Huge * Huge into +inf
+// (clang does) and the overflow flag would be lost.
+long double Overflowed() {
+  long double huge = PowerOfTwo(16000);
+  asm("" : "+t"(huge));
+  return huge * huge;
 }
-long double Tiny() {
-  return PowerOfTwo(-16000);
+long double Underflowed() {
+  long double tiny = PowerOfTwo(-16000);
+  asm("" : "+t"(tiny));
+  return tiny * tiny;
 }
 
 long double RoundToIntegerX87(long double x) {
@@ -56,29 +60,25 @@ long double RoundToIntegerX87(long double x) {
   return x;
 }
 
-// T_j * exp(r) as hi + lo, |lo| <= ulp(hi)/2, relative error < 2^-80 (see above).
-DoubleWord ScaledExpOfRemainder(long double x, std::int64_t& k) {
+// T_j * exp(r) as hi + lo, |lo| < 2^-16 hi, relative error < 2^-80 (see above).
+[[gnu::always_inline]] inline DoubleWord ScaledExpOfRemainder(long double x, std::int64_t& k) {
   const long double kf = RoundToInteger(x * InvLn2N, k);
   const long double r1 = x - kf * C1;
   const DoubleWord r = TwoSum(r1, -(kf * C2));
   const long double rh = r.hi;
   const long double rl = r.lo - kf * C3;
 
-  const DoubleWord& t = ExpTable()[k & (ExpTableSize - 1)];
+  const ExpEntry& t = ExpTable()[k & (ExpTableSize - 1)];
+  // In Estrin's order (pairs, then powers of rh^2): fewer operations wait on each other.
+  const long double r2 = rh * rh;
   const long double q =
-      rh * rh *
-      (0.5L + rh * (1.0L / 6 +
-                    rh * (1.0L / 24 + rh * (1.0L / 120 + rh * (1.0L / 720 + rh * (1.0L / 5040))))));
-  const DoubleWord p = TwoProduct(t.hi, rh);
+      r2 * ((0.5L + rh * (1.0 / 6)) +
+            r2 * ((1.0 / 24 + rh * (1.0 / 120)) + r2 * (1.0 / 720 + rh * (1.0 / 5040))));
+  const DoubleWord p = TwoProduct(DoubleWord{t.hiHigh, t.hiLow}, rh);
   const DoubleWord s = FastTwoSum(t.hi, p.hi);
   const long double onePlusRh = 1 + rh;
   const long double small = t.hi * (q + rl * onePlusRh) + t.lo * onePlusRh;
-  return FastTwoSum(s.hi, s.lo + (p.lo + small));
-}
-
-bool Decided(const DoubleWord& y) {
-  const long double err = y.hi * RelativeError;
-  return y.hi + (y.lo + err) == y.hi && y.hi + (y.lo - err) == y.hi;
+  return {s.hi, s.lo + (p.lo + small)};
 }
 
 // 2^m (y.hi + y.lo) for a result of at least 2^-16382: exact, or overflow to +inf.
@@ -87,15 +87,16 @@ long double ScaleNormal(long double hi, int m) {
   return hi * PowerOfTwo(m);
 }
 
-// 2^m (y.hi + y.lo) rounded to the subnormal grid (multiples of 2^-16445), which also
-// serves up to 2^-16381. False when too close to the middle of two grid points to decide.
+// 2^m (y.hi + y.lo), |y.lo| <= ulp(y.hi)/2, rounded to the subnormal grid (multiples of 2^-16445),
+// which also serves up to 2^-16381. False when too close to the middle of two grid points to
+// decide.
 bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
   const int shift = m - SubnormalUnitExponent;  // -2 .. 63
   const long double zh = y.hi * PowerOfTwo(shift);
   const long double zl = y.lo * PowerOfTwo(shift);
   const long double n = RoundToIntegerX87(zh);
-  const long double f = (zh - n) + zl;  // zh - n is exact
-  const long double err = zh * RelativeError + 0x1p-64L;
+  const long double f = (zh - n) + zl;               // zh - n is exact
+  const long double err = zh * 0x1p-77L + 0x1p-64L;  // the bound above and f's rounding
   const long double distance = (f < 0 ? -f : f) - 0.5L;
   if ((distance < 0 ? -distance : distance) <= err) return false;
   const long double units = f > 0.5L ? n + 1 : f < -0.5L ? n - 1 : n;
@@ -104,19 +105,27 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
 }
 
 // For -11400 <= x <= 11357, |x| >= 2^-66.
-long double ExpOfMiddle(long double x) {
+[[gnu::always_inline]] inline long double ExpOfMiddle(long double x) {
   std::int64_t k;
   const DoubleWord y = ScaledExpOfRemainder(x, k);
   const int m = static_cast<int>(k >> ExpTableBits);  // floor division
   long double result;
   if (m > MinNormalExponent) {
-    if (Decided(y)) return ScaleNormal(y.hi, m);
-  } else if (ScaleSubnormal(y, m, result)) {
+    if (RoundedSum(y.hi, y.lo, result)) return ScaleNormal(result, m);
+  } else if (ScaleSubnormal(FastTwoSum(y.hi, y.lo), m, result)) {
     return result;
   }
   result = MpfrExp(x);
-  if (FieldsOf(result).exponent == Float80MaxExponent) return Huge() * Huge();  // its flag
+  if (FieldsOf(result).exponent == Float80MaxExponent) return Overflowed();  // its flag
   return result;
+}
+
+// NaNs, infinities, and arguments beyond the thresholds or near 0.
+[[gnu::noinline]] long double ExpOfUnusual(long double x) {
+  if (x != x) return x + x;  // a quiet NaN; a signalling one raises invalid
+  if (x > OverflowBeyond) return x == Infinity ? x : Overflowed();
+  if (x < ZeroBelow) return x == -Infinity ? 0.0L : Underflowed();
+  return 1 + x;  // |x| < NearZero
 }
 
 }  // namespace
@@ -124,20 +133,13 @@ long double ExpOfMiddle(long double x) {
 // Every path starts with an x87 operation on x (a comparison or arithmetic): odd encodings
 // behave as in any basic operation. Unnormals, pseudo-infinities and pseudo-NaNs compare
 // unordered with invalid raised, and x + x gives the default NaN; a pseudo-denormal is
-// read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1).
+// read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1). The
+// usual argument takes a path of its own, with the result left where the caller takes it.
 long double Exp(long double x) {
   X87NearestMode mode;
   x = mode.Fence(x);
-  long double result;
-  if (x != x)
-    result = x + x;  // a quiet NaN; a signalling one raises invalid
-  else if (x > OverflowBeyond)
-    result = x == Infinity ? x : Huge() * Huge();
-  else if (x < ZeroBelow)
-    result = x == -Infinity ? 0.0L : Tiny() * Tiny();
-  else if ((x < 0 ? -x : x) < NearZero)
-    result = 1 + x;
-  else
-    result = ExpOfMiddle(x);
-  return mode.Fence(result);
+  // x == x first: the ordered comparisons would raise invalid for a quiet NaN.
+  if (x == x && x >= ZeroBelow && x <= OverflowBeyond && (x < 0 ? -x : x) >= NearZero)
+    return mode.Fence(ExpOfMiddle(x));
+  return mode.Fence(ExpOfUnusual(x));
 }

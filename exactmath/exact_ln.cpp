@@ -6,12 +6,13 @@
 // sum split by TwoSum. ln(1 + r) = rh - rh^2/2 + rh^3 P(rh) + rl (1 - rh), with rh^2 exact
 // (TwoProduct), so the only rounded part of it is the cubic tail (< r^3/3 < 2^-26.8,
 // about 6 roundings of 2^-64: < 2^-88.2) and what the series leaves out (r^11/11 < 2^-95;
-// rl r^2 < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-113); the
-// table's -ln c is within 2^-128; the sums of the small terms round below 2^-120.
+// rl r^2 < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-103); the
+// table's -ln c has a hi on the same grid and a lo within 2^-103; the sums of the small
+// terms round below 2^-100.
 //   - Near 1 (e = 0, c = 1: x in [1 - 2^-9, 1 + 2^-8)) the result is about r and the
 //     relative error is below 2^-64 r^2 6 + r^10/11 < 2^-80.
 //   - Elsewhere |ln x| > 2^-9, so the relative error is below 2^-88.2 / 2^-9 < 2^-79.
-// The rounding test uses 2^-77. A result it cannot decide is taken from MPFR.
+// The rounding test (RoundedSum) allows 2^-77. A result it cannot decide is taken from MPFR.
 
 #include <cstdint>
 
@@ -24,22 +25,23 @@
 
 namespace {
 
-constexpr long double Ln2Hi = 0xb.17217f7d1cf8p-4L;  // 49 bits: e Ln2Hi is exact
+constexpr double Ln2Hi = 0xb.17217f7d1cf8p-4;  // 49 bits: e Ln2Hi is exact
 constexpr long double Ln2Lo = -0xc.a86c3898cff81a1p-57L;
 
-constexpr long double RelativeError = 0x1p-77L;
+constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
 
 // ln(1 + r) - r + r^2/2 over r^3: the series' terms from r^3/3 to -r^10/10.
-long double CubicTail(long double r, long double r2) {
+[[gnu::always_inline]] inline long double CubicTail(long double r, long double r2) {
   const long double r4 = r2 * r2;
-  const long double low = (1.0L / 3 - r / 4) + r2 * (1.0L / 5 - r / 6);
-  const long double high = (1.0L / 7 - r / 8) + r2 * (1.0L / 9 - r / 10);
+  const long double low = (1.0L / 3 - r / 4) + r2 * (1.0 / 5 - r * (1.0 / 6));
+  const long double high = (1.0 / 7 - r / 8) + r2 * (1.0 / 9 - r * (1.0 / 10));
   return low + r4 * high;
 }
 
-// ln(x 2^-scaled) as hi + lo, |lo| <= ulp(hi)/2, for a normal x > 0 = 2^e m
+// ln(x 2^-scaled) as hi + lo, |lo| < 2^-16 |hi|, for a normal x > 0 = 2^e m
 // (significand: m's bits).
-DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e, int scaled) {
+[[gnu::always_inline]] inline DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e,
+                                                    int scaled) {
   const LnSlot& slot = LnTable()[(significand >> (63 - LnTableBits)) & (LnTableSize - 1)];
   // 2^-e is normal down to e = 16382; one step more for the top binade.
   const long double m =
@@ -59,19 +61,15 @@ DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e, int scale
   const long double small = (u.lo - 0.5L * square.lo) + (r.lo * (1 - rh) + tail);
 
   const long double ef = static_cast<long double>(e);
-  const DoubleWord a = TwoSum(ef * Ln2Hi, slot.minusLn.hi);
-  const DoubleWord b = TwoSum(a.hi, u.hi);
-  const long double lo = b.lo + (a.lo + ((ef * Ln2Lo + slot.minusLn.lo) + small));
-  return FastTwoSum(b.hi, lo);
-}
-
-bool Decided(const DoubleWord& y) {
-  const long double err = (y.hi < 0 ? -y.hi : y.hi) * RelativeError;
-  return y.hi + (y.lo + err) == y.hi && y.hi + (y.lo - err) == y.hi;
+  const long double a = ef * Ln2Hi + slot.minusLnHi;  // exact: multiples of 2^-49 < 2^14
+  const DoubleWord b = TwoSum(a, u.hi);
+  const long double lo = b.lo + ((ef * Ln2Lo + slot.minusLnLo) + small);
+  return {b.hi, lo};
 }
 
 // For finite x > 0 of fields f, normal or not.
-long double LnOfPositive(long double x, Float80Fields f) {
+// Inlined: an 80-bit argument passed on the stack would wait for its store.
+[[gnu::always_inline]] inline long double LnOfPositive(long double x, Float80Fields f) {
   long double normal = x;
   int scaled = 0;
   if (f.exponent == 0) {  // subnormal or pseudo-denormal: scaled up by 2^64, exactly
@@ -81,35 +79,39 @@ long double LnOfPositive(long double x, Float80Fields f) {
   }
   const int e = static_cast<int>(f.exponent) - Float80Bias;
   const DoubleWord y = LnOfNormal(normal, f.significand, e, scaled);
-  if (Decided(y)) return y.hi;
+  long double rounded;
+  if (RoundedSum(y.hi, y.lo, rounded)) return rounded;
   return MpfrLn(x);
 }
 
-constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+// Arguments other than positive normal numbers, classified by their fields. The odd
+// encodings give what an x87 basic operation gives: unnormals, pseudo-infinities and
+// pseudo-NaNs (integer bit clear, exponent not 0) are invalid operands (x + x raises
+// invalid and gives the default NaN); a pseudo-denormal (exponent 0, integer bit set) is
+// read as the value it denotes, 2^-16382 times its significand, as the multiplication by
+// 2^64 of LnOfPositive reads it.
+[[gnu::noinline]] long double LnOfUnusual(long double x, const Float80Fields& f) {
+  const bool integerBit = (f.significand & IntegerBit) != 0;
+  asm("" : "+t"(x));  // the operations below must run, for their flags: nothing folded
+  if (f.exponent != 0 &&
+      (!integerBit || (f.exponent == Float80MaxExponent && f.significand != IntegerBit)))
+    return x + x;  // NaN (quiet; a signalling one raises invalid) or invalid operand
+  if (f.exponent == 0 && f.significand == 0) return -1 / (x * x);  // -inf, division by zero
+  if (f.negative) return (x - x) / (x - x);        // NaN, invalid (from inf - inf or 0 / 0)
+  if (f.exponent == Float80MaxExponent) return x;  // +inf
+  return LnOfPositive(x, f);                       // subnormal or pseudo-denormal
+}
 
 }  // namespace
 
-// x is classified by its fields. The odd encodings give what an x87 basic operation gives:
-// unnormals, pseudo-infinities and pseudo-NaNs (integer bit clear, exponent not 0) are
-// invalid operands (x + x raises invalid and gives the default NaN); a pseudo-denormal
-// (exponent 0, integer bit set) is read as the value it denotes, 2^-16382 times its
-// significand, as the multiplication by 2^64 reads it.
+// The usual argument, a positive normal number, takes a path of its own, with the result
+// left where the caller takes it (not stored and reloaded where the paths meet).
 long double Ln(long double x) {
   X87NearestMode mode;
-  x = mode.Fence(x);
-  const Float80Fields f = FieldsOf(x);
-  const bool integerBit = (f.significand & IntegerBit) != 0;
-  long double result;
-  if (f.exponent != 0 &&
-      (!integerBit || (f.exponent == Float80MaxExponent && f.significand != IntegerBit)))
-    result = x + x;  // NaN (quiet; a signalling one raises invalid) or invalid operand
-  else if (f.exponent == 0 && f.significand == 0)
-    result = -1 / (x * x);  // -inf, division by zero
-  else if (f.negative)
-    result = (x - x) / (x - x);  // NaN, invalid (from inf - inf or 0 / 0)
-  else if (f.exponent == Float80MaxExponent)
-    result = x;  // +inf
-  else
-    result = LnOfPositive(x, f);
-  return mode.Fence(result);
+  mode.FenceInMemory(x);
+  const Float80Fields f = FieldsAt(&x);
+  const bool positiveNormal = !f.negative && f.exponent != 0 && f.exponent != Float80MaxExponent &&
+                              (f.significand & IntegerBit) != 0;
+  if (positiveNormal) return mode.Fence(LnOfPositive(x, f));
+  return mode.Fence(LnOfUnusual(x, f));
 }

@@ -2,6 +2,8 @@
 
 #include <mpfr.h>
 
+#include "exactmath/double_word.h"
+
 ExpTableValues::ExpTableValues() {
   mpfr_t v, rest;
   mpfr_inits2(256, v, rest, static_cast<mpfr_ptr>(nullptr));
@@ -12,7 +14,10 @@ ExpTableValues::ExpTableValues() {
     entries[j].hi = mpfr_get_ld(v, MPFR_RNDN);
     mpfr_set_ld(rest, entries[j].hi, MPFR_RNDN);
     mpfr_sub(rest, v, rest, MPFR_RNDN);
-    entries[j].lo = mpfr_get_ld(rest, MPFR_RNDN);
+    entries[j].lo = mpfr_get_d(rest, MPFR_RNDN);
+    const DoubleWord split = Split(entries[j].hi);
+    entries[j].hiHigh = static_cast<double>(split.hi);  // 32 bits each: exact
+    entries[j].hiLow = static_cast<double>(split.lo);
   }
   mpfr_clears(v, rest, static_cast<mpfr_ptr>(nullptr));
 }

@@ -28,6 +28,15 @@ inline Float80Fields FieldsOf(long double x) {
   return {image.significand, image.top & 0x7fffu, (image.top & 0x8000u) != 0};
 }
 
+// The fields of a long double in memory, read there (an argument as the caller stored it).
+inline Float80Fields FieldsAt(const long double* x) {
+  std::uint64_t significand;
+  std::uint16_t top;
+  __builtin_memcpy(&significand, x, 8);  // explicit builtins: inlined even without builtins
+  __builtin_memcpy(&top, reinterpret_cast<const unsigned char*>(x) + 8, 2);
+  return {significand, top & 0x7fffu, (top & 0x8000u) != 0};
+}
+
 inline long double FromFields(std::uint64_t significand, unsigned exponent, bool negative) {
   const std::uint16_t top = static_cast<std::uint16_t>(exponent | (negative ? 0x8000u : 0u));
   return std::bit_cast<long double>(Float80Image{significand, top, {0, 0, 0}});

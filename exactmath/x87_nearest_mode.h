@@ -26,6 +26,9 @@ class X87NearestMode {
     asm volatile("" : "+t"(x));
     return x;
   }
+  // The same for an argument, left in memory: its fields are then read where it lies,
+  // not from a store of the register the reading would wait for.
+  void FenceInMemory(long double& x) const { asm volatile("" : "+m"(x)); }
 
   X87NearestMode(const X87NearestMode&) = delete;
   X87NearestMode& operator=(const X87NearestMode&) = delete;
