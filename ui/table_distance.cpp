@@ -1,9 +1,9 @@
 #include "ui/table_distance.h"
 
 #include <array>
-#include <cmath>
 
 #include "engine/fp_fault.h"
+#include "exactmath/exact_math.h"
 #include "model/number_text.h"
 #include "model/user_error.h"
 
@@ -34,7 +34,7 @@ long double TableDistance(const std::string& firstRow, const std::string& second
   const long double d2 = b[1] - a[1];
   const long double d3 = b[2] - a[2];
   const long double sum = (d1 * d1 + d2 * d2) + d3 * d3;
-  long double distance = ::sqrtl(sum);
+  long double distance = Sqrt(sum);
   Materialize(distance);
   RaiseOnFaultFlag(0);
   return distance;
