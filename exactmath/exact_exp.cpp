@@ -69,16 +69,17 @@ long double RoundToIntegerX87(long double x) {
   const long double rl = r.lo - kf * C3;
 
   const ExpEntry& t = ExpTable()[k & (ExpTableSize - 1)];
-  // In Estrin's order (pairs, then powers of rh^2): fewer operations wait on each other.
+  // exp(rh) - 1 - rh = rh^2 (c2 + c3 rh + (c4 + c5 rh) rh^2) + rh^6 (c6 + c7 rh) in
+  // Estrin's order, and the terms that do not need it summed before it: fewer operations
+  // wait on each other.
   const long double r2 = rh * rh;
-  const long double q =
-      r2 * ((0.5L + rh * (1.0 / 6)) +
-            r2 * ((1.0 / 24 + rh * (1.0 / 120)) + r2 * (1.0 / 720 + rh * (1.0 / 5040))));
+  const long double q = r2 * ((0.5L + rh * (1.0 / 6)) + r2 * (1.0 / 24 + rh * (1.0 / 120))) +
+                        r2 * (r2 * r2) * (1.0 / 720 + rh * (1.0 / 5040));
   const DoubleWord p = TwoProduct(DoubleWord{t.hiHigh, t.hiLow}, rh);
   const DoubleWord s = FastTwoSum(t.hi, p.hi);
   const long double onePlusRh = 1 + rh;
-  const long double small = t.hi * (q + rl * onePlusRh) + t.lo * onePlusRh;
-  return {s.hi, s.lo + (p.lo + small)};
+  const long double early = (s.lo + p.lo) + (t.hi * (rl * onePlusRh) + t.lo * onePlusRh);
+  return {s.hi, early + t.hi * q};
 }
 
 // 2^m (y.hi + y.lo) for a result of at least 2^-16382: exact, or overflow to +inf.
@@ -137,7 +138,7 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
 // usual argument takes a path of its own, with the result left where the caller takes it.
 long double Exp(long double x) {
   X87NearestMode mode;
-  x = mode.Fence(x);
+  mode.FenceInMemory(x);
   // x == x first: the ordered comparisons would raise invalid for a quiet NaN.
   if (x == x && x >= ZeroBelow && x <= OverflowBeyond && (x < 0 ? -x : x) >= NearZero)
     return mode.Fence(ExpOfMiddle(x));

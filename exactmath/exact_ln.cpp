@@ -58,12 +58,13 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
   const DoubleWord square = TwoProduct(rh, rh);
   const DoubleWord u = FastTwoSum(rh, -0.5L * square.hi);
   const long double tail = rh * square.hi * CubicTail(rh, square.hi);
-  const long double small = (u.lo - 0.5L * square.lo) + (r.lo * (1 - rh) + tail);
-
   const long double ef = static_cast<long double>(e);
   const long double a = ef * Ln2Hi + slot.minusLnHi;  // exact: multiples of 2^-49 < 2^14
   const DoubleWord b = TwoSum(a, u.hi);
-  const long double lo = b.lo + ((ef * Ln2Lo + slot.minusLnLo) + small);
+  // Everything but the tail first: the tail comes last, and only one addition waits for it.
+  const long double early =
+      (b.lo + (ef * Ln2Lo + slot.minusLnLo)) + ((u.lo - 0.5L * square.lo) + r.lo * (1 - rh));
+  const long double lo = early + tail;
   return {b.hi, lo};
 }
 
