@@ -1,5 +1,5 @@
 // exp(x) correctly rounded. x = (256 m + j) ln2/256 + r with |r| <= ln2/512 + tiny, so
-// exp(x) = 2^m * T_j * exp(r), T_j = 2^(j/256) from the table as hi + lo (~128 bits).
+// exp(x) = 2^m * T_j * exp(r), T_j = 2^(j/256) from the table as hi + lo (~117 bits).
 //
 // Error bound of the fast path, relative to T_j.hi (the result is >= 0.997 T_j.hi):
 //   - r = rh + rl: x - k C1 and k C2 are exact (C1, C2 have 41 bits, |k| < 2^23), their
@@ -7,11 +7,12 @@
 //     out is below 2^-125.
 //   - exp(rh + rl) = 1 + rh + q + rl (1 + rh) up to rl^2 and rl rh^2 (< 2^-140): q, the
 //     series from rh^2/2 to rh^7/5040 (truncation rh^8/8! < 2^-91), is < 2^-20 and carries
-//     about 4 roundings of 2^-64 relative: < 2^-81.
+//     about 4 roundings of 2^-64 relative: < 2^-81 (its coefficients from 1/6 on are
+//     doubles: rh^3/6 < 2^-31, so their rounding adds < 2^-85).
 //   - T.hi * rh is exact (TwoProduct); the other products and sums are of terms below
 //     2^-19 T.hi, each rounding < 2^-83: five of them < 2^-80.6.
-// Together < 2^-80; the rounding test (RoundedSum) allows 2^-77. A result it cannot decide (about
-// one argument in 10^4) is taken from MPFR.
+// Together < 2^-80; the rounding test (RoundedSum) allows 2^-77. A result it cannot decide
+// (about one argument in 3000) is taken from MPFR.
 
 #include <cstdint>
 #include <limits>
