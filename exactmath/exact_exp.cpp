@@ -1,5 +1,5 @@
 // exp(x) correctly rounded. x = (256 m + j) ln2/256 + r with |r| <= ln2/512 + tiny, so
-// exp(x) = 2^m * T_j * exp(r), T_j = 2^(j/256) from the table as hi + lo (~128 bits).
+// exp(x) = 2^m * T_j * exp(r), T_j = 2^(j/256) from the table as hi + lo (~117 bits).
 //
 // Error bound of the fast path, relative to T_j.hi (the result is >= 0.997 T_j.hi):
 //   - r = rh + rl: x - k C1 and k C2 are exact (C1, C2 have 41 bits, |k| < 2^23), their
@@ -7,11 +7,12 @@
 //     out is below 2^-125.
 //   - exp(rh + rl) = 1 + rh + q + rl (1 + rh) up to rl^2 and rl rh^2 (< 2^-140): q, the
 //     series from rh^2/2 to rh^7/5040 (truncation rh^8/8! < 2^-91), is < 2^-20 and carries
-//     about 4 roundings of 2^-64 relative: < 2^-81.
+//     about 4 roundings of 2^-64 relative: < 2^-81 (its coefficients from 1/6 on are
+//     doubles: rh^3/6 < 2^-31, so their rounding adds < 2^-85).
 //   - T.hi * rh is exact (TwoProduct); the other products and sums are of terms below
 //     2^-19 T.hi, each rounding < 2^-83: five of them < 2^-80.6.
-// Together < 2^-80; the rounding test (RoundedSum) allows 2^-77. A result it cannot decide (about
-// one argument in 10^4) is taken from MPFR.
+// Together < 2^-80; the rounding test (RoundedSum) allows 2^-77. A result it cannot decide
+// (about one argument in 3000) is taken from MPFR.
 
 #include <cstdint>
 #include <limits>
@@ -69,16 +70,17 @@ long double RoundToIntegerX87(long double x) {
   const long double rl = r.lo - kf * C3;
 
   const ExpEntry& t = ExpTable()[k & (ExpTableSize - 1)];
-  // In Estrin's order (pairs, then powers of rh^2): fewer operations wait on each other.
+  // exp(rh) - 1 - rh = rh^2 (c2 + c3 rh + (c4 + c5 rh) rh^2) + rh^6 (c6 + c7 rh) in
+  // Estrin's order, and the terms that do not need it summed before it: fewer operations
+  // wait on each other.
   const long double r2 = rh * rh;
-  const long double q =
-      r2 * ((0.5L + rh * (1.0 / 6)) +
-            r2 * ((1.0 / 24 + rh * (1.0 / 120)) + r2 * (1.0 / 720 + rh * (1.0 / 5040))));
+  const long double q = r2 * ((0.5L + rh * (1.0 / 6)) + r2 * (1.0 / 24 + rh * (1.0 / 120))) +
+                        r2 * (r2 * r2) * (1.0 / 720 + rh * (1.0 / 5040));
   const DoubleWord p = TwoProduct(DoubleWord{t.hiHigh, t.hiLow}, rh);
   const DoubleWord s = FastTwoSum(t.hi, p.hi);
   const long double onePlusRh = 1 + rh;
-  const long double small = t.hi * (q + rl * onePlusRh) + t.lo * onePlusRh;
-  return {s.hi, s.lo + (p.lo + small)};
+  const long double early = (s.lo + p.lo) + (t.hi * (rl * onePlusRh) + t.lo * onePlusRh);
+  return {s.hi, early + t.hi * q};
 }
 
 // 2^m (y.hi + y.lo) for a result of at least 2^-16382: exact, or overflow to +inf.
@@ -137,7 +139,7 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
 // usual argument takes a path of its own, with the result left where the caller takes it.
 long double Exp(long double x) {
   X87NearestMode mode;
-  x = mode.Fence(x);
+  mode.FenceInMemory(x);
   // x == x first: the ordered comparisons would raise invalid for a quiet NaN.
   if (x == x && x >= ZeroBelow && x <= OverflowBeyond && (x < 0 ? -x : x) >= NearZero)
     return mode.Fence(ExpOfMiddle(x));

@@ -2,17 +2,21 @@
 // 10 bits, so ln x = e ln2 - ln c + ln(1 + r), r = m c - 1, |r| < 2^-8.4.
 //
 // Error bound of the fast path. r = rh + rl exactly: m c is taken as mh c + ml c with mh
-// m rounded to a multiple of 2^-52 (53 bits), both products exact, mh c - 1 exact (Sterbenz), the
-// sum split by TwoSum. ln(1 + r) = rh - rh^2/2 + rh^3 P(rh) + rl (1 - rh), with rh^2 exact
-// (TwoProduct), so the only rounded part of it is the cubic tail (< r^3/3 < 2^-26.8,
-// about 6 roundings of 2^-64: < 2^-88.2) and what the series leaves out (r^11/11 < 2^-95;
-// rl r^2 < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-103); the
-// table's -ln c has a hi on the same grid and a lo within 2^-103; the sums of the small
-// terms round below 2^-100.
+// m rounded to a multiple of 2^-52 (53 bits), both products exact, mh c - 1 exact
+// (Sterbenz), the sum split by TwoSum. ln(1 + r) = rh - rh^2/2 + rh^3 P(rh) + rl (1 - rh),
+// with rh^2 exact (TwoProduct), so the only rounded part of it is the cubic tail (< r^3/3,
+// about 6 roundings of 2^-64: < 2^-63 r^3; its coefficients from 1/5 on are doubles, whose
+// rounding adds < 2^-54 r^4/5) and what the series leaves out (r^11/11 < 2^-95; rl r^2
+// < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-103); the table's
+// -ln c has a hi on the same grid and a lo within 2^-103; the sums before the tail round
+// below 2^-110, the last one, with the tail, below 2^-64 r^3/3.
 //   - Near 1 (e = 0, c = 1: x in [1 - 2^-9, 1 + 2^-8)) the result is about r and the
-//     relative error is below 2^-64 r^2 6 + r^10/11 < 2^-80.
-//   - Elsewhere |ln x| > 2^-9, so the relative error is below 2^-88.2 / 2^-9 < 2^-79.
-// The rounding test (RoundedSum) allows 2^-77. A result it cannot decide is taken from MPFR.
+//     relative error is below 2^-63 r^2 + 2^-54 r^3/5 + 2^-64 r^2/3 + r^10/11 < 2^-78.3.
+//   - Elsewhere |ln x| > 2^-9 and |r| < 2^-8.4: the relative error is below
+//     (2^-88.2 + 2^-89.9 + 2^-90.8) / 2^-9 < 2^-78.6.
+// The rounding test (RoundedSum) allows 2^-77. A result it cannot decide is taken from
+// MPFR: about one argument in 3000, and more of those just above 1 with few bits (1 + d,
+// d with few bits puts ln x within a hair of a midpoint: hard cases indeed).
 
 #include <cstdint>
 
@@ -58,12 +62,13 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
   const DoubleWord square = TwoProduct(rh, rh);
   const DoubleWord u = FastTwoSum(rh, -0.5L * square.hi);
   const long double tail = rh * square.hi * CubicTail(rh, square.hi);
-  const long double small = (u.lo - 0.5L * square.lo) + (r.lo * (1 - rh) + tail);
-
   const long double ef = static_cast<long double>(e);
   const long double a = ef * Ln2Hi + slot.minusLnHi;  // exact: multiples of 2^-49 < 2^14
   const DoubleWord b = TwoSum(a, u.hi);
-  const long double lo = b.lo + ((ef * Ln2Lo + slot.minusLnLo) + small);
+  // Everything but the tail first: the tail comes last, and only one addition waits for it.
+  const long double early =
+      (b.lo + (ef * Ln2Lo + slot.minusLnLo)) + ((u.lo - 0.5L * square.lo) + r.lo * (1 - rh));
+  const long double lo = early + tail;
   return {b.hi, lo};
 }
 
