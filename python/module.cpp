@@ -14,6 +14,7 @@ PYBIND11_MODULE(_core, m) {
   m.attr("__name__") = "kestower2";
   BindSettings(m);
   BindScene(m);
+  BindFiles(m);
   m.def(
       "use_helper_threads",
       [](bool use) {
