@@ -4,6 +4,7 @@ included) goes through the same reducers."""
 
 from __future__ import annotations
 
+import inspect
 from typing import Any, List
 
 from kestower2._core import Scene, Settings
@@ -22,6 +23,8 @@ def _always_initialised(cls: type) -> None:
         base_init(made, *args, **kwargs)
         return made
 
+    # inspect.signature(cls) (help, IDEs) shows the arguments of __init__.
+    __new__.__signature__ = inspect.signature(base_init)  # type: ignore[attr-defined]
     cls.__new__ = staticmethod(__new__)  # type: ignore[assignment]
 
 
