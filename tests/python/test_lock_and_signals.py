@@ -5,6 +5,7 @@ that reaches a running scene is told why it cannot."""
 import os
 import signal
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -42,7 +43,7 @@ def test_a_signal_handler_is_told_the_run_is_in_its_own_thread():
             scene.copy()
         except RuntimeError as e:
             told.append(str(e))
-            raise KeyboardInterrupt
+        raise KeyboardInterrupt
 
     previous = signal.signal(signal.SIGALRM, handler)
     try:
@@ -62,24 +63,26 @@ def long_trajectory():
 
 def test_other_threads_run_while_a_trail_is_drawn():
     scene, trail = long_trajectory()
-    counted = [0]
+    ticks = []
     stop = threading.Event()
 
-    def count():
+    def tick():
         while not stop.is_set():
-            counted[0] += 1
+            ticks.append(time.monotonic())
 
-    counter = threading.Thread(target=count)
-    counter.start()
+    ticker = threading.Thread(target=tick)
+    ticker.start()
     try:
-        before = counted[0]
+        start = time.monotonic()
         scene.render(trail=trail, width=1200, height=800)
-        during = counted[0] - before
+        end = time.monotonic()
     finally:
         stop.set()
-        counter.join()
-    # With the lock held for the whole drawing, the counter would not move at all.
-    assert during > 1000
+        ticker.join()
+    # With the lock held for the whole drawing, the other thread could not tick in the
+    # middle of it: count the ticks of its middle half.
+    quarter = (end - start) / 4
+    assert sum(start + quarter < t < end - quarter for t in ticks) > 100
 
 
 def test_ctrl_c_stops_a_movie_between_frames_and_keeps_the_old_file(tmp_path):

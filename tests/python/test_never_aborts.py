@@ -42,11 +42,12 @@ def test_drawing_works_whatever_platform_the_environment_names(platform, tmp_pat
 
 def test_an_unset_platform_stays_unset():
     done = run_child("""
-        import os, kestower2 as k2
+        import subprocess, kestower2 as k2
         k2.Scene.square().render()
-        print("QT_QPA_PLATFORM" in os.environ)
+        print(subprocess.run(["sh", "-c", "echo ${QT_QPA_PLATFORM-unset}"],
+                             capture_output=True, text=True).stdout.strip())
         """, QT_QPA_PLATFORM=None)
-    assert (done.returncode, done.stdout) == (0, "False\n"), done.stderr
+    assert (done.returncode, done.stdout) == (0, "unset\n"), done.stderr
 
 
 def test_every_pickle_protocol_and_a_bare_new_give_whole_objects():

@@ -21,6 +21,12 @@ def test_mypy_accepts_the_readme_and_the_examples_as_written(tmp_path):
     for n, block in enumerate(readme_python_blocks()):
         (tmp_path / f"readme_block_{n}.py").write_text(block)
         files.append(str(tmp_path / f"readme_block_{n}.py"))
+    # The uses the README's text shows, outside its blocks.
+    (tmp_path / "readme_uses.py").write_text(
+        "import numpy as np\nimport kestower2 as k2\nscene = k2.Scene.square()\n"
+        "scene.dt = \"0.001\"\nscene.dt = 0.001\nscene.A1 = np.longdouble(2)\n"
+        "scene.set_parameter(\"A1\", \"2.5E-7\")\nx: np.longdouble = scene.dt\n")
+    files.append(str(tmp_path / "readme_uses.py"))
     # A wrong use must be caught, or the check proves nothing.
     (tmp_path / "wrong.py").write_text("import kestower2 as k2\nk2.Scene().dt = [1]\n")
     command = [sys.executable, "-m", "mypy", "--cache-dir", str(tmp_path / "cache"),
