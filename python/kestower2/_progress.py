@@ -32,7 +32,7 @@ class _TqdmBar:
     def __init__(self, total: int, unit: str) -> None:
         from tqdm.auto import tqdm
 
-        self.bar = tqdm(total=total, unit=f" {unit}", unit_scale=True)
+        self.bar = tqdm(total=total, unit=f" {unit}")
 
     def __call__(self, done: int, total: int) -> None:
         self.bar.update(done - self.bar.n)
