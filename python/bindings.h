@@ -9,6 +9,7 @@
 namespace py = pybind11;
 
 void BindSettings(py::module_& m);
+void BindFiles(py::module_& m);
 void BindScene(py::module_& m);
 void BindRuns(py::class_<struct SceneBox>& scene);
 void BindPictures(py::class_<struct SceneBox>& scene);

@@ -1,8 +1,11 @@
 #include "errors.h"
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "cli/careful_output.h"
+#include "path_convert.h"
 
 namespace {
 
@@ -41,16 +44,27 @@ py::object FaultOf(const RunOutcome& outcome) {
   return ValueClass("Fault")(KindName(fault.Kind()), fault.what(), outcome.faultStep, fault.Taon());
 }
 
-void RaiseSceneFileError(const InOutError& error, const std::string& fileName) {
-  const py::object type = ValueClass("SceneFileError");
-  Raise(type, type(error.Number(), error.what(), fileName));
+void RaiseSceneFileError(const InOutError& error, const std::string& fileName, bool writing) {
+  const py::object systemNumber =
+      error.SystemError() != 0 ? py::object(py::int_(error.SystemError())) : py::none();
+  std::string why = writing ? WriteFailureText(fileName, error) : error.what();
+  if (writing && why == error.what() && error.SystemError() != 0) {
+    // Say what the system refused, not only the program's number ("File not found" for a
+    // file that cannot be made in /proc).
+    const std::string folder = std::filesystem::path(fileName).parent_path().string();
+    why = "cannot create a file in " + (folder.empty() ? std::string(".") : folder) + ": " +
+          std::strerror(error.SystemError());
+  }
+  const py::object value = ValueClass("scene_file_error")(systemNumber, why, PathText(fileName),
+                                                          error.Number(), error.what());
+  Raise(py::type::handle_of(value), value);
 }
 
 void RaiseFileWriteError(const InOutError& error, const std::string& fileName) {
   const int number = error.SystemError() != 0 ? error.SystemError() : EIO;
   const py::object value =
       py::module_::import("builtins")
-          .attr("OSError")(number, WriteFailureText(fileName, error), fileName);
+          .attr("OSError")(number, WriteFailureText(fileName, error), PathText(fileName));
   Raise(py::type::handle_of(value), value);
 }
 

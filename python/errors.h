@@ -19,7 +19,11 @@ py::object ValueClass(const char* name);
 // The Fault of an outcome, or None.
 py::object FaultOf(const RunOutcome& outcome);
 
-[[noreturn]] void RaiseSceneFileError(const InOutError& error, const std::string& fileName);
+// SceneFileError: errno the system's number (None for a short read), of the OSError
+// subclass that number makes (FileNotFoundError...), strerror why (for a write, what
+// about the path stops it), program_errno and program_message the program's own.
+[[noreturn]] void RaiseSceneFileError(const InOutError& error, const std::string& fileName,
+                                      bool writing = false);
 // OSError for a file other than a scene that cannot be written: the system's errno (Python
 // makes it FileNotFoundError, PermissionError...) and kes2's words for why.
 [[noreturn]] void RaiseFileWriteError(const InOutError& error, const std::string& fileName);

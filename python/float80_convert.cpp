@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "fp_environment.h"
 #include "model/number_text.h"
 #include "model/user_error.h"
 
@@ -21,6 +22,7 @@ std::string TypeName(py::handle value) {
 
 long double FromText(const std::string& text, const char* what) {
   try {
+    EngineFpEnvironment nearest;
     return ParseFloat(text, '.');
   } catch (const ConvertError& e) {
     throw py::value_error(std::string(what) + ": " + e.what());

@@ -4,6 +4,7 @@
 #include "bindings.h"
 #include "engine/pair_workers.h"
 #include "errors.h"
+#include "text_signatures.h"
 
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The C++ core of kestower2; use the package kestower2.";
@@ -14,6 +15,7 @@ PYBIND11_MODULE(_core, m) {
   m.attr("__name__") = "kestower2";
   BindSettings(m);
   BindScene(m);
+  BindFiles(m);
   m.def(
       "use_helper_threads",
       [](bool use) {
@@ -26,4 +28,7 @@ alone (False). Results are the same bit for bit either way. A process that alrea
 every core busy with runs of its own, as a sweep's worker does, turns them off so that its
 runs do not compete with each other for the cores.)");
   m.attr("__name__") = ownName;
+  AddTextSignatures(m);
+  AddTextSignatures(m.attr("Scene"));
+  AddTextSignatures(m.attr("Settings"));
 }

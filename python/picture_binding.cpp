@@ -3,35 +3,43 @@
 
 #include <QBuffer>
 #include <cstring>
+#include <optional>
 
 #include "bindings.h"
 #include "errors.h"
 #include "offscreen_drawing.h"
 #include "scene_access.h"
 #include "scene_box.h"
+#include "signal_check.h"
 
 namespace {
 
 constexpr int MaxSide = 16384;
 
-QImage DrawTrail(Scene& scene, const PictureSettings& p, py::object trail) {
-  const TrajectoryFrameArray frames = TrajectoryFrames(trail, "trail");
+// Without the interpreter lock; Ctrl-C is looked for between the trail's frames.
+QImage DrawTrail(Scene& scene, const PictureSettings& p, const TrajectoryFrames& trail,
+                 SignalCheck& signals) {
   const Scene final = scene;
-  if (frames.shape(0) > 0) SetFramePositions(scene, frames.data(0, 0, 0));
+  if (trail.Count() > 0) SetFramePositions(scene, trail, 0);
   TrailPicture picture(scene, scene, p);
-  for (py::ssize_t f = 1; f < frames.shape(0); ++f) {
-    SetFramePositions(scene, frames.data(f, 0, 0));
+  for (std::size_t f = 1; f < trail.Count(); ++f) {
+    signals.Poll();
+    SetFramePositions(scene, trail, f);
     picture.AddPoint(scene, scene);
   }
   scene = final;
   return picture.Finish(scene, scene);
 }
 
-py::object PictureOf(const QImage& image) {
+QByteArray PngOf(const QImage& image) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) throw std::runtime_error("the picture could not be encoded");
+  return png;
+}
+
+py::object PictureOf(const QImage& image, const QByteArray& png) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   py::array_t<std::uint8_t> pixels({rgb.height(), rgb.width(), 3});
   for (int y = 0; y < rgb.height(); ++y)
@@ -41,7 +49,7 @@ py::object PictureOf(const QImage& image) {
 
 py::object Render(SceneBox& box, int width, int height, py::object teta, py::object psi,
                   py::object phi, py::object scale, py::object panX, py::object panY, bool numbers,
-                  py::object settings, py::object trail) {
+                  py::object settings, py::object trailArg) {
   const PictureSettings p = PictureSettingsFrom(width, height, teta, psi, phi, scale, panX, panY,
                                                 numbers, settings, MaxSide);
   EnsureGuiApplication();
@@ -51,7 +59,19 @@ py::object Render(SceneBox& box, int width, int height, py::object teta, py::obj
     scene = box.scene;  // the drawing writes the projection arrays: the user's scene stays
   }
   AlignAllCopies(scene, scene);
-  return PictureOf(trail.is_none() ? DrawPicture(scene, scene, p) : DrawTrail(scene, p, trail));
+  std::optional<TrajectoryFrames> trail;
+  if (!trailArg.is_none()) trail.emplace(trailArg, "trail", scene);
+  SignalCheck signals;
+  QImage image;
+  QByteArray png;
+  try {
+    py::gil_scoped_release unlocked;  // other threads go on while this one draws
+    image = trail ? DrawTrail(scene, p, *trail, signals) : DrawPicture(scene, scene, p);
+    png = PngOf(image);
+  } catch (const Interrupted&) {
+    throw py::error_already_set();
+  }
+  return PictureOf(image, png);
 }
 
 }  // namespace

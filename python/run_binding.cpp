@@ -1,107 +1,137 @@
 // Scene.step, Scene.run and Scene.record: passes of the engine with the interpreter lock
 // released, Ctrl-C noticed between passes, faults raised as FaultError.
 
-#include <cfenv>
-#include <chrono>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "bindings.h"
 #include "errors.h"
+#include "fp_environment.h"
+#include "run_progress.h"
 #include "scene_access.h"
 #include "scene_box.h"
+#include "signal_check.h"
+#include "whole_number_convert.h"
 
 namespace {
 
-// How often a run in the main thread takes the interpreter lock back to look for Ctrl-C.
-// Taking it after every pass would cost little alone, but another Python thread holding
-// the lock can keep it for its whole switch interval (5 ms).
-constexpr std::chrono::milliseconds SignalCheckInterval{20};
+constexpr std::int64_t LastStep = std::numeric_limits<std::int32_t>::max();
 
-// The floating-point environment kes2 runs in (round to nearest, 64-bit precision, no
-// traps, no flags raised) for the length of a run, whatever the interpreter or another
-// library left in this thread's; the caller's comes back afterwards, its flags too.
-class EngineFpEnvironment {
- public:
-  EngineFpEnvironment() {
-    std::fegetenv(&saved_);
-    std::fesetenv(FE_DFL_ENV);
-  }
-  ~EngineFpEnvironment() { std::fesetenv(&saved_); }
-  EngineFpEnvironment(const EngineFpEnvironment&) = delete;
-  EngineFpEnvironment& operator=(const EngineFpEnvironment&) = delete;
-
- private:
-  std::fenv_t saved_;
-};
-
-struct Interrupted {};  // the Python error is set; raised once the lock is held again
-
-bool InMainThread() {
-  static const unsigned long mainThread =
-      py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
-  return PyThread_get_thread_ident() == mainThread;
+// The step counter is 32-bit, as kes2 run's: a run that would take it past 2147483647 is
+// refused before its first pass rather than wrapping.
+void CheckStepsLeft(const SceneBox& box, std::int64_t passes) {
+  if (passes > LastStep - box.scene.StepNumber)
+    throw py::value_error("the run would end at step " +
+                          std::to_string(box.scene.StepNumber + passes) +
+                          ", past 2147483647, the last step a scene counts (as kes2 run "
+                          "--steps allows at most 2147483647 passes)");
 }
 
 // Runs passes on box's scene without the interpreter lock. afterPass (called without the
 // lock) sees every complete pass. In the main thread, Ctrl-C ends the run between two
 // passes with KeyboardInterrupt (or whatever the signal handler raises).
 RunOutcome RunUnlocked(SceneBox& box, const EngineSettings& settings, std::int64_t passes,
-                       const PassObserver& afterPass = {}) {
+                       RunProgress& progress, const PassObserver& afterPass = {}) {
   SceneInUse use(box);
+  CheckStepsLeft(box, passes);
   // The scene is what its file would be: the next-step and drawing copies follow the
   // current values, which the user may have changed through the arrays, or which a fault
   // left ahead of them.
   AlignAllCopies(box.scene, box.scene);
-  const bool checkSignals = InMainThread();
+  SignalCheck signals;
   RunOutcome outcome;
   try {
     EngineFpEnvironment environment;
     py::gil_scoped_release unlocked;
-    auto lastCheck = std::chrono::steady_clock::now();
+    std::int64_t done = 0;
     outcome = RunPasses(box.scene, settings, passes, [&](const Scene& scene) {
       if (afterPass) afterPass(scene);
-      if (!checkSignals) return;
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastCheck < SignalCheckInterval) return;
-      lastCheck = now;
-      py::gil_scoped_acquire locked;
-      if (PyErr_CheckSignals() != 0) throw Interrupted{};
+      signals.Poll();
+      progress.Passed(++done);
     });
   } catch (const Interrupted&) {
     throw py::error_already_set();
   }
+  progress.Finish();
   return outcome;
 }
 
-std::int64_t CheckedCount(std::int64_t count, const char* what, std::int64_t least) {
-  if (count < least)
-    throw py::value_error(std::string(what) + " takes a whole number from " +
-                          std::to_string(least) + " up, not " + std::to_string(count));
-  return count;
+std::int64_t PassesFrom(py::handle passes) {
+  return WholeNumberFrom(passes, "passes", 0, LastStep);
 }
 
 py::object ResultOf(const SceneBox& box, const RunOutcome& outcome) {
   return ValueClass("RunResult")(outcome.passesDone, box.scene.StepNumber, FaultOf(outcome));
 }
 
-py::object Run(SceneBox& box, std::int64_t passes, py::object settingsArg, bool raiseFault) {
+py::object Run(SceneBox& box, py::object passesArg, py::object settingsArg, bool raiseFault,
+               py::object progressArg) {
   const EngineSettings settings = SettingsOrDefault(settingsArg);
-  const RunOutcome outcome = RunUnlocked(box, settings, CheckedCount(passes, "passes", 0));
+  const std::int64_t passes = PassesFrom(passesArg);
+  RunProgress progress(progressArg, passes, "passes");
+  const RunOutcome outcome = RunUnlocked(box, settings, passes, progress);
   py::object result = ResultOf(box, outcome);
   if (outcome.fault && raiseFault) RaiseFaultError(result.attr("fault"), result);
   return result;
 }
 
 void Step(SceneBox& box, py::object settingsArg) {
-  const RunOutcome outcome = RunUnlocked(box, SettingsOrDefault(settingsArg), 1);
+  RunProgress none(py::none(), 1, "passes");
+  const RunOutcome outcome = RunUnlocked(box, SettingsOrDefault(settingsArg), 1, none);
   if (outcome.fault) RaiseFaultError(FaultOf(outcome), ResultOf(box, outcome));
 }
 
+[[noreturn]] void RaiseMemoryError(const std::string& message) {
+  PyErr_SetString(PyExc_MemoryError, message.c_str());
+  throw py::error_already_set();
+}
+
+// The memory a process may count on: the machine's, or less under a limit of its own.
+std::uint64_t UsableMemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  std::uint64_t bytes = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize)
+                                                  : std::numeric_limits<std::uint64_t>::max();
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      bytes = std::min<std::uint64_t>(bytes, limit.rlim_cur);
+  }
+  return bytes;
+}
+
 // The frames of a run as kes2 run --trajectory writes them: the start when its step is a
-// multiple of every, each pass whose step is, and the end.
+// multiple of every, each pass whose step is, and the end; of every slot, or of the taons
+// present at the start only.
 class FrameRecorder {
  public:
-  explicit FrameRecorder(std::int64_t every) : every_(every) {}
+  FrameRecorder(const Scene& scene, std::int64_t passes, std::int64_t every, bool presentOnly)
+      : every_(every) {
+    for (int k = 1; k <= Scene::TaonCount; ++k)
+      if (!presentOnly || scene.Present(k)) taons_.push_back(k);
+    const std::int64_t first = scene.StepNumber, last = first + passes;
+    const std::int64_t multiples = last / every - (first + every - 1) / every + 1;
+    const std::int64_t frames = multiples + (last % every != 0 ? 1 : 0);
+    const std::uint64_t bytes =
+        std::uint64_t(frames) * (sizeof(std::int64_t) + RowValues() * sizeof(long double));
+    const std::uint64_t usable = UsableMemory();
+    if (bytes > usable)
+      RaiseMemoryError(
+          "record() would keep " + std::to_string(frames) + " frames, " + std::to_string(bytes) +
+          " bytes, more than the " + std::to_string(usable) +
+          " bytes of memory this process can use; nothing was run. Record fewer frames "
+          "(every=" +
+          std::to_string(every) +
+          " is now given), only the present taons "
+          "(present_only=True), take them one at a time with frames(), or write them to disk "
+          "as they come (Trajectory.to_csv of frames() chunks, or kes2 run --trajectory)");
+    steps_.reserve(std::size_t(frames));  // no copying of the frames as they grow
+    values_.reserve(std::size_t(frames) * RowValues());
+  }
 
   void Record(const Scene& scene) {
     if (scene.StepNumber % every_ == 0) Append(scene);
@@ -109,6 +139,18 @@ class FrameRecorder {
   void Finish(const Scene& scene) {
     if (steps_.empty() || steps_.back() != scene.StepNumber) Append(scene);
   }
+
+  py::object Trajectory(py::array present, py::object fault) {
+    py::object taons = py::none();
+    if (int(taons_.size()) != Scene::TaonCount) {
+      const std::vector<std::int64_t> numbers(taons_.begin(), taons_.end());
+      taons = py::array_t<std::int64_t>(static_cast<py::ssize_t>(numbers.size()), numbers.data());
+    }
+    return ValueClass("Trajectory")(Steps(), Frames(), present, fault, taons);
+  }
+
+ private:
+  std::size_t RowValues() const { return 6 * taons_.size(); }
 
   py::array Steps() const {
     return py::array_t<std::int64_t>(static_cast<py::ssize_t>(steps_.size()), steps_.data());
@@ -118,40 +160,58 @@ class FrameRecorder {
     auto* owned = new std::vector<long double>(std::move(values_));
     const py::capsule free(owned,
                            [](void* p) { delete static_cast<std::vector<long double>*>(p); });
-    return py::array_t<long double>({count, py::ssize_t{Scene::TaonCount}, py::ssize_t{6}},
-                                    owned->data(), free);
+    return py::array_t<long double>(
+        {count, static_cast<py::ssize_t>(taons_.size()), py::ssize_t{6}}, owned->data(), free);
   }
 
- private:
   void Append(const Scene& scene) {
     steps_.push_back(scene.StepNumber);
     const std::size_t at = values_.size();
-    values_.resize(at + 6 * Scene::TaonCount);
-    for (int k = 1; k <= Scene::TaonCount; ++k) ReadTaonState(scene, k, &values_[at + 6 * (k - 1)]);
+    values_.resize(at + RowValues());
+    long double* out = &values_[at];
+    for (const int k : taons_) {
+      ReadTaonState(scene, k, out);
+      out += 6;
+    }
   }
 
   std::int64_t every_;
+  std::vector<int> taons_;
   std::vector<std::int64_t> steps_;
   std::vector<long double> values_;
 };
 
-py::object Record(SceneBox& box, std::int64_t passes, std::int64_t every, py::object settingsArg,
-                  bool raiseFault) {
+py::object Record(SceneBox& box, py::object passesArg, py::object everyArg, py::object settingsArg,
+                  bool raiseFault, bool presentOnly, py::object progressArg) {
   const EngineSettings settings = SettingsOrDefault(settingsArg);
-  CheckedCount(passes, "passes", 0);
-  FrameRecorder recorder(CheckedCount(every, "every", 1));
+  const std::int64_t passes = PassesFrom(passesArg);
+  const std::int64_t every = WholeNumberFrom(everyArg, "every", 1, LastStep);
+  std::optional<FrameRecorder> recorder;
   {
     SceneInUse use(box);
+    CheckStepsLeft(box, passes);
+    recorder.emplace(box.scene, passes, every, presentOnly);
     AlignAllCopies(box.scene, box.scene);
-    recorder.Record(box.scene);
+    recorder->Record(box.scene);
   }
-  const RunOutcome outcome =
-      RunUnlocked(box, settings, passes, [&](const Scene& scene) { recorder.Record(scene); });
-  recorder.Finish(box.scene);
-  py::array present = py::array_t<std::uint8_t>(Scene::TaonCount, PresenceBytes(box.scene));
+  const auto present = [&] {
+    return py::array_t<std::uint8_t>(Scene::TaonCount, PresenceBytes(box.scene));
+  };
+  RunProgress progress(progressArg, passes, "passes");
+  RunOutcome outcome;
+  try {
+    outcome = RunUnlocked(box, settings, passes, progress,
+                          [&](const Scene& scene) { recorder->Record(scene); });
+  } catch (py::error_already_set& e) {
+    // Ctrl-C: the frames so far go with the exception, as a fault's do.
+    recorder->Finish(box.scene);
+    py::object partial = recorder->Trajectory(present(), py::none());
+    if (PyObject_SetAttrString(e.value().ptr(), "trajectory", partial.ptr()) != 0) PyErr_Clear();
+    throw;
+  }
+  recorder->Finish(box.scene);
   py::object fault = FaultOf(outcome);
-  py::object trajectory =
-      ValueClass("Trajectory")(recorder.Steps(), recorder.Frames(), present, fault);
+  py::object trajectory = recorder->Trajectory(present(), fault);
   if (outcome.fault && raiseFault) RaiseFaultError(fault, trajectory);
   return trajectory;
 }
@@ -163,18 +223,24 @@ void BindRuns(py::class_<SceneBox>& scene) {
       .def("step", &Step, py::arg("settings") = py::none(),
            "One pass (kes2 run --steps 1). Raises FaultError on a floating-point fault.")
       .def("run", &Run, py::arg("passes"), py::arg("settings") = py::none(), py::kw_only(),
-           py::arg("raise_fault") = true,
+           py::arg("raise_fault") = true, py::arg("progress") = false,
            R"(Runs passes passes, as kes2 run --steps does, and returns a RunResult.
 
 A floating-point fault ends the run: FaultError is raised (or, with raise_fault=False,
 the RunResult carries the fault), and the scene holds the state after the last complete
 pass, as kes2 run writes it. The interpreter lock is released during the passes; in the
 main thread, Ctrl-C ends the run between two passes with KeyboardInterrupt, the scene at
-its last complete pass.)")
+its last complete pass. The step number cannot pass 2147483647: a longer run is refused
+(ValueError) before its first pass. progress=True shows a progress bar (tqdm when
+installed); a callable is called as progress(done, total) now and then and at the end.)")
       .def("record", &Record, py::arg("passes"), py::arg("every") = 1,
            py::arg("settings") = py::none(), py::kw_only(), py::arg("raise_fault") = true,
+           py::arg("present_only") = false, py::arg("progress") = false,
            R"(Runs like run() and returns the Trajectory: the frames kes2 run --trajectory --every
 writes (the start if its step is a multiple of every, each pass whose step number is,
-and the final state), all in memory. For long runs, frames() keeps memory bounded. On a
-fault, FaultError.result is the Trajectory up to the last complete pass.)");
+and the final state), all in memory: of all 60 slots, or with present_only=True of the
+taons present at the start only (Trajectory.taons names them). A run whose frames
+cannot fit in memory is refused with MemoryError before its first pass; frames() keeps
+memory bounded. On a fault, FaultError.result is the Trajectory up to the last complete
+pass; on Ctrl-C, the KeyboardInterrupt carries it as .trajectory. progress as for run().)");
 }

@@ -8,10 +8,13 @@
 #include "errors.h"
 #include "figures/build_figure.h"
 #include "float80_convert.h"
+#include "fp_environment.h"
 #include "model/scene_file.h"
+#include "path_convert.h"
 #include "scene_access.h"
 #include "scene_box.h"
 #include "scene_json/scene_json.h"
+#include "whole_number_convert.h"
 
 namespace {
 
@@ -20,8 +23,19 @@ constexpr const char* TaonMapping = "row i of the arrays is taon i + 1";
 }  // namespace
 
 SceneInUse::SceneInUse(SceneBox& box) : box_(box) {
-  if (box_.running.exchange(true))
+  const unsigned long thread = PyThread_get_thread_ident();
+  if (box_.running.exchange(true)) {
+    if (box_.user.load() == thread)
+      throw std::runtime_error(
+          "the scene is in use by a run in this same thread (a signal handler or callback "
+          "cannot use it until the run returns)");
     throw std::runtime_error("the scene is in use by a run in another thread");
+  }
+  box_.user = thread;
+}
+
+int TaonFrom(py::handle k) {
+  return CheckedTaon(static_cast<int>(WholeNumberFrom(k, "taon", INT32_MIN, INT32_MAX)));
 }
 
 int CheckedTaon(int k) {
@@ -33,7 +47,8 @@ int CheckedTaon(int k) {
 
 namespace {
 
-SceneBox LoadScene(const std::string& path) {
+SceneBox LoadScene(py::object pathArg) {
+  const std::string path = PathFrom(pathArg, "path");
   SceneBox box;
   try {
     LoadSceneFile(box.scene, path);
@@ -41,6 +56,11 @@ SceneBox LoadScene(const std::string& path) {
     RaiseSceneFileError(e, path);
   }
   return box;
+}
+
+SceneBox CopyScene(SceneBox& box) {
+  SceneInUse use(box);
+  return SceneBox(box);
 }
 
 SceneBox SquareScene(const py::object& dt) {
@@ -60,14 +80,20 @@ SceneBox SceneFromRecord(const TSceneRecord& record) {
 
 SceneBox SceneFromJson(const std::string& text) {
   try {
+    EngineFpEnvironment nearest;  // its numbers read as the nearest 80-bit values
     return SceneFromRecord(SceneRecordFromJson(text));
   } catch (const SceneJsonError& e) {
     RaiseSceneJsonError(e.what());
   }
 }
 
-SceneBox SceneFromBytes(const py::bytes& data) {
-  const std::string bytes = data;
+// Any buffer of bytes: bytes, bytearray, memoryview, a uint8 array.
+SceneBox SceneFromBytes(py::object data) {
+  if (py::isinstance<py::str>(data) || !PyObject_CheckBuffer(data.ptr()))
+    throw py::type_error("from_bytes takes bytes (or bytearray, memoryview, a uint8 array), not " +
+                         std::string(py::str(py::type::handle_of(data).attr("__name__"))));
+  const std::string bytes = py::bytes(
+      py::module_::import("builtins").attr("memoryview")(data).attr("cast")("B").attr("tobytes")());
   if (bytes.size() != SceneRecordSize)
     throw py::value_error("a scene record is " + std::to_string(SceneRecordSize) + " bytes, not " +
                           std::to_string(bytes.size()));
@@ -76,12 +102,13 @@ SceneBox SceneFromBytes(const py::bytes& data) {
   return SceneFromRecord(record);
 }
 
-void SaveScene(SceneBox& box, const std::string& path) {
+void SaveScene(SceneBox& box, py::object pathArg) {
+  const std::string path = PathFrom(pathArg, "path");
   SceneInUse use(box);
   try {
     WriteSceneFile(box.scene, box.scene, path);
   } catch (const InOutError& e) {
-    RaiseSceneFileError(e, path);
+    RaiseSceneFileError(e, path, true);
   }
 }
 
@@ -138,7 +165,9 @@ py::array PresenceView(py::object self) {
                                    PresenceBytes(self.cast<SceneBox&>().scene), self);
 }
 
-py::array Frame(const SceneBox& box) {
+// Refused while a run has the scene, as a copy is: a state no pass produced otherwise.
+py::array Frame(SceneBox& box) {
+  SceneInUse use(box);
   py::array_t<long double> frame({Scene::TaonCount, 6});
   long double* out = frame.mutable_data();
   for (int k = 1; k <= Scene::TaonCount; ++k) ReadTaonState(box.scene, k, out + 6 * (k - 1));
@@ -152,17 +181,17 @@ py::array PresentTaons(const SceneBox& box) {
   return py::array_t<std::int64_t>(static_cast<py::ssize_t>(taons.size()), taons.data());
 }
 
-void SetTaon(SceneBox& box, int k, py::object position, py::object velocity, py::object present) {
-  CheckedTaon(k);
+void SetTaon(SceneBox& box, py::object taon, py::object position, py::object velocity,
+             py::object present) {
+  const int k = TaonFrom(taon);
   long double xyz[3], uxyz[3];
   if (!position.is_none()) ThreeLongDoublesFrom(position, "position", xyz);
   if (!velocity.is_none()) ThreeLongDoublesFrom(velocity, "velocity", uxyz);
-  if (!present.is_none() && !PyBool_Check(present.ptr()))
-    throw py::type_error("present takes True, False or None");
+  const bool isPresent = !present.is_none() && SwitchFrom(present, "present");
   SceneInUse use(box);
   if (!position.is_none()) WriteTaonPosition(box.scene, k, xyz);
   if (!velocity.is_none()) WriteTaonVelocity(box.scene, k, uxyz);
-  if (!present.is_none()) box.scene.Exists[k] = present.cast<bool>() ? 1 : 0;
+  if (!present.is_none()) box.scene.Exists[k] = isPresent ? 1 : 0;
   AlignCopies(box.scene, box.scene, k);
 }
 
@@ -193,7 +222,7 @@ void BindScalars(py::class_<SceneBox>& scene) {
 void BindScene(py::module_& m) {
   m.attr("TAON_COUNT") = Scene::TaonCount;
   m.def(
-      "row_of", [](int k) { return CheckedTaon(k) - 1; }, py::arg("taon"),
+      "row_of", [](py::object k) { return TaonFrom(k) - 1; }, py::arg("taon"),
       "The array row of taon k (1..60): k - 1. IndexError for any other number.");
 
   py::class_<SceneBox> scene(
@@ -208,8 +237,11 @@ them changes the scene. A run starts from the positions and velocities as they a
 then, like a run of the scene file saved at that moment.)");
   scene.def(py::init<>(), "The empty scene: no taons, dt and every parameter 0.")
       .def_static("load", &LoadScene, py::arg("path"),
-                  "Reads a scene file (*.kes2). Raises SceneFileError (an OSError) with the "
-                  "program's error number and message, e.g. 100 \"Read beyond end of file\".")
+                  "Reads a scene file (*.kes2); path is a str, bytes or os.PathLike. Raises "
+                  "SceneFileError, an OSError whose errno is the system's (None for a short "
+                  "file) and whose class matches it (FileNotFoundError, PermissionError...); "
+                  "program_errno and program_message are the program's own, e.g. 100 "
+                  "\"Read beyond end of file\".")
       .def_static("square", &SquareScene, py::arg("dt") = py::none(),
                   "The built-in square scene: four taons at rest (what kes2 figure square "
                   "writes). dt defaults to 0.001.")
@@ -217,31 +249,28 @@ then, like a run of the scene file saved at that moment.)");
                   "A scene from the JSON of kes2 export. Raises SceneJsonError (a ValueError) "
                   "naming the place of the first error.")
       .def_static("from_bytes", &SceneFromBytes, py::arg("data"),
-                  "A scene from the 3776 bytes of a scene file.")
+                  "A scene from the 3776 bytes of a scene file (bytes, bytearray, memoryview or a "
+                  "uint8 array).")
       .def("save", &SaveScene, py::arg("path"),
            "Writes the scene file, replacing the file only once it is complete. Raises "
-           "SceneFileError.")
+           "SceneFileError (see load), whose message says why the file cannot be written.")
       .def("to_json", &SceneJson, "The scene as the JSON of kes2 export, exact to the bit.")
       .def("to_bytes", &SceneBytes,
            "The 3776 bytes of the scene file (the gap bytes as the last file read held them).")
-      .def(
-          "copy", [](const SceneBox& box) { return SceneBox(box); }, "An independent copy.")
-      .def("__copy__", [](const SceneBox& box) { return SceneBox(box); })
-      .def("__deepcopy__", [](const SceneBox& box, py::object) { return SceneBox(box); })
-      .def(py::pickle(
-          [](SceneBox& box) { return py::make_tuple(SceneBytes(box), box.scene.StepNumber); },
-          [](const py::tuple& state) {
-            SceneBox box = SceneFromBytes(state[0].cast<py::bytes>());
-            box.scene.StepNumber = state[1].cast<std::int32_t>();
-            return box;
-          }))
+      .def("copy", &CopyScene,
+           "An independent copy. RuntimeError while a run has the scene (a copy then would "
+           "mix two passes).")
+      .def("__copy__", &CopyScene)
+      .def("__deepcopy__", [](SceneBox& box, py::object) { return CopyScene(box); })
       .def_property(
           "step_number", [](const SceneBox& box) { return box.scene.StepNumber; },
-          [](SceneBox& box, std::int32_t step) {
+          [](SceneBox& box, py::object stepArg) {
+            const auto step = WholeNumberFrom(stepArg, "step_number", 0, 2147483647);
             SceneInUse use(box);
-            box.scene.StepNumber = step;
+            box.scene.StepNumber = static_cast<std::int32_t>(step);
           },
-          "Passes done since the scene was made or loaded (as kes2 run counts them).")
+          "Passes done since the scene was made or loaded (as kes2 run counts them), "
+          "0 to 2147483647.")
       .def(
           "parameter",
           [](SceneBox& box, const std::string& name) {

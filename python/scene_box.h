@@ -2,6 +2,8 @@
 // The C++ side of a kestower2.Scene: one Scene, and whether a run uses it right now (the
 // interpreter lock is released during runs, so another thread could reach the same scene).
 
+#include <pybind11/pybind11.h>
+
 #include <atomic>
 
 #include "model/scene.h"
@@ -12,14 +14,19 @@ struct SceneBox {
 
   Scene scene;
   std::atomic<bool> running{false};
+  std::atomic<unsigned long> user{0};  // the thread whose run or change holds the scene
 };
 
-// Held while a run or a change uses box.scene; raises RuntimeError when a run in another
-// thread has it.
+// Held while a run or a change uses box.scene; raises RuntimeError when a run has it:
+// one in another thread, or one this thread is in (a signal handler or a callback that
+// reaches the scene mid-run).
 class SceneInUse {
  public:
   explicit SceneInUse(SceneBox& box);
-  ~SceneInUse() { box_.running = false; }
+  ~SceneInUse() {
+    box_.user = 0;
+    box_.running = false;
+  }
   SceneInUse(const SceneInUse&) = delete;
   SceneInUse& operator=(const SceneInUse&) = delete;
 
@@ -29,3 +36,5 @@ class SceneInUse {
 
 // k when it is a taon number (1..60); IndexError otherwise.
 int CheckedTaon(int k);
+// The same from Python: int or a numpy integer; TypeError for anything else (1.5, True).
+int TaonFrom(pybind11::handle k);

@@ -7,6 +7,7 @@
 
 #include "bindings.h"
 #include "cli/engine_options.h"
+#include "whole_number_convert.h"
 
 namespace {
 
@@ -54,12 +55,17 @@ void SetSplit(EngineSettings& s, py::object value) {
   const char* allowed =
       "split takes one of 30, 15, 10 (taons 31..60, 46..60 or 51..60 act with "
       "group 2)";
-  if (!PyLong_Check(value.ptr()) || PyBool_Check(value.ptr()))
+  std::int64_t size = 0;
+  try {
+    size = WholeNumberFrom(value, "split", INT64_MIN, INT64_MAX);
+  } catch (const py::type_error&) {
     throw py::type_error(std::string(allowed) + ", not " + TypeName(value));
-  const int size = value.cast<int>();
+  } catch (const py::value_error&) {
+    throw py::value_error(std::string(allowed) + ", not " + std::string(py::str(value)));
+  }
   for (int allowedSize : SplitSizes)
     if (size == allowedSize) {
-      s.Group2Size = size;
+      s.Group2Size = allowedSize;
       return;
     }
   throw py::value_error(std::string(allowed) + ", not " + std::to_string(size));
@@ -67,12 +73,6 @@ void SetSplit(EngineSettings& s, py::object value) {
 
 void SetScope(EngineSettings& s, py::object value) {
   s.Scope = ChoiceFrom(value, "scope", ScopeNames) == "tao" ? Scope::Taoscope : Scope::Gravoscope;
-}
-
-bool SwitchFrom(py::object value, const char* what) {
-  if (!PyBool_Check(value.ptr()))
-    throw py::type_error(std::string(what) + " takes True or False, not " + TypeName(value));
-  return value.cast<bool>();
 }
 
 EngineSettings MakeSettings(py::object formula, py::object split, py::object scope, py::object t1,
@@ -101,8 +101,10 @@ std::vector<std::string> ToArgs(const EngineSettings& s) {
 
 EngineSettings FromArgs(const std::vector<std::string>& words) {
   static const std::vector<CliOption> options = LawOptions();  // CliArgs keeps a reference
-  CliArgs args(words, options);
   try {
+    CliArgs args(words, options);  // reads (and may refuse) the words at once
+    if (args.HelpAsked())
+      throw py::value_error("from_args takes the law options of kes2 run, not a request for help");
     EngineSettings s = TakeEngineSettings(args);
     args.ExpectNothingLeft();
     return s;
@@ -190,9 +192,6 @@ blockade: taons 1..4 are not moved (--blockade). Default: False.)")
              return py::isinstance<EngineSettings>(b) && Same(a, b.cast<EngineSettings>());
            })
       .def("__copy__", [](const EngineSettings& s) { return s; })
-      .def("__deepcopy__", [](const EngineSettings& s, py::object) { return s; })
-      .def(py::pickle([](const EngineSettings& s) { return py::make_tuple(ToArgs(s)); },
-                      [](const py::tuple& state) {
-                        return FromArgs(state[0].cast<std::vector<std::string>>());
-                      }));
+      .def("__deepcopy__", [](const EngineSettings& s, py::object) { return s; });
+  // Pickled by kestower2._safe_classes (every protocol, through from_args).
 }

@@ -9,7 +9,7 @@ matplotlib.use("Agg")  # no display needed
 import matplotlib.pyplot as plt
 
 source, picture = sys.argv[1], sys.argv[2]
-paths = {}
+paths: dict[int, tuple[list[float], list[float]]] = {}
 with open(source, newline="") as rows:
     for row in csv.DictReader(rows):
         x, z = paths.setdefault(int(row["taon"]), ([], []))

@@ -27,6 +27,8 @@ number and message.
 
 from __future__ import annotations
 
+import copy
+import operator
 from typing import Iterator, Optional, Tuple
 
 import numpy as np
@@ -42,6 +44,7 @@ from kestower2._values import (
     Trajectory,
 )
 from kestower2._core import TAON_COUNT, Scene, Settings, row_of, use_helper_threads
+from kestower2 import _safe_classes  # noqa: F401  (whole objects, every pickle protocol)
 
 __all__ = [
     "FRAME_COLUMNS",
@@ -62,7 +65,11 @@ __all__ = [
 
 
 def taon_of(row: int) -> int:
-    """The taon number (1..60) of array row row (0..59): row + 1."""
+    """The taon number (1..60) of array row row (0..59): row + 1. IndexError for any other
+    row, TypeError for a number that is not whole (1.5, True)."""
+    if isinstance(row, (bool, np.bool_)) or not hasattr(row, "__index__"):
+        raise TypeError(f"taon_of takes a whole number (an array row), not {type(row).__name__}")
+    row = operator.index(row)
     if not 0 <= row < TAON_COUNT:
         raise IndexError(f"array rows run from 0 to {TAON_COUNT - 1}, not {row}")
     return row + 1
@@ -73,11 +80,28 @@ def _frames(
 ) -> Iterator[Tuple[int, np.ndarray]]:
     """Runs like record() but yields each frame as (step, frame (60, 6)) when it is
     reached, so that a long run keeps memory bounded. The same frames as record(); after a
-    fault, the last complete state is yielded and then FaultError is raised."""
-    if every < 1:
-        raise ValueError(f"every takes a whole number from 1 up, not {every}")
-    if passes < 0:
-        raise ValueError(f"passes takes a whole number from 0 up, not {passes}")
+    fault, the last complete state is yielded and then FaultError is raised, its result
+    counting every pass of the whole run. The arguments are checked at the call, and the
+    settings are copied then, as record() takes them."""
+    for name, value, least in (("passes", passes, 0), ("every", every, 1)):
+        if isinstance(value, (bool, np.bool_)) or not hasattr(value, "__index__"):
+            raise TypeError(f"{name} takes a whole number from {least} up, "
+                            f"not {type(value).__name__}")
+        if operator.index(value) < least:
+            raise ValueError(f"{name} takes a whole number from {least} up, not {value}")
+    if settings is not None and not isinstance(settings, Settings):
+        raise TypeError(f"settings takes a kestower2.Settings or None, "
+                        f"not {type(settings).__name__}")
+    if self.step_number + operator.index(passes) > 2147483647:
+        raise ValueError(f"the run would end at step {self.step_number + passes}, past "
+                         f"2147483647, the last step a scene counts")
+    return _frame_generator(self, operator.index(passes), operator.index(every),
+                            copy.copy(settings))
+
+
+def _frame_generator(
+    self: Scene, passes: int, every: int, settings: Optional[Settings]
+) -> Iterator[Tuple[int, np.ndarray]]:
     last = None
     if self.step_number % every == 0:
         last = self.step_number
@@ -90,7 +114,7 @@ def _frames(
         if result.fault is not None:
             if last != self.step_number:
                 yield self.step_number, self.frame()
-            raise FaultError(result.fault, result)
+            raise FaultError(result.fault, RunResult(done, result.step, result.fault))
         if self.step_number % every == 0 or done == passes:
             last = self.step_number
             yield last, self.frame()

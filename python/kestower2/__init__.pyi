@@ -1,12 +1,13 @@
 """Types of kestower2: KesTower2's engine for Python, exact to the bit."""
 
-from typing import Any, Dict, Iterator, List, Literal, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, Dict, Iterator, List, Literal, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
 
 from kestower2._values import (
     FRAME_COLUMNS as FRAME_COLUMNS,
+    PathArg as PathArg,
     Fault as Fault,
     FaultError as FaultError,
     Picture as Picture,
@@ -19,11 +20,16 @@ from kestower2._values import (
 #: A number the scene takes: np.longdouble keeps every bit; float and int are exact;
 #: text is read as kes2 reads --dt ("0.001" is the 80-bit value nearest to 0.001).
 Number = Union[np.longdouble, np.floating[Any], np.integer[Any], float, int, str]
+#: Whole numbers: int or any numpy integer; switches: bool or numpy's bool_.
+Whole = Union[int, np.integer[Any]]
+Switch = Union[bool, np.bool_]
+#: progress=: False or None for none, True for a text bar, or progress(done, total).
+Progress = Union[bool, None, Callable[[int, int], object]]
 ParameterName = Literal["dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"]
 
 TAON_COUNT: int  # 60
 
-def row_of(taon: int) -> int:
+def row_of(taon: Whole) -> int:
     """The array row of taon k (1..60): k - 1. IndexError for any other number."""
 
 def use_helper_threads(use: bool) -> None:
@@ -31,14 +37,14 @@ def use_helper_threads(use: bool) -> None:
     when it pays (True, the default) or run on the calling thread alone (False); results
     are the same bit for bit. Sweep workers turn them off."""
 
-def taon_of(row: int) -> int:
+def taon_of(row: Whole) -> int:
     """The taon number (1..60) of array row row (0..59): row + 1."""
 
 class Settings:
     """The settings of a run: the options of kes2 run under the same names."""
 
     formula: Literal["E", "PE", "PES"]
-    split: Literal[30, 15, 10]
+    split: int
     scope: Literal["gravo", "tao"]
     t1_off: bool
     t2_off: bool
@@ -48,12 +54,12 @@ class Settings:
         self,
         *,
         formula: Literal["E", "PE", "PES"] = "E",
-        split: Literal[30, 15, 10] = 30,
+        split: Whole = 30,
         scope: Literal["gravo", "tao"] = "gravo",
-        t1_off: bool = False,
-        t2_off: bool = False,
-        t3_off: bool = False,
-        blockade: bool = False,
+        t1_off: Switch = False,
+        t2_off: Switch = False,
+        t3_off: Switch = False,
+        blockade: Switch = False,
     ) -> None: ...
     def to_args(self) -> List[str]:
         """The same settings as kes2 run options."""
@@ -63,27 +69,33 @@ class Settings:
     def as_dict(self) -> Dict[str, Any]:
         """The keyword arguments of Settings()."""
 
+class _LongDoubleValue:
+    """dt and the law parameters: read as np.longdouble, set from any Number."""
+
+    def __get__(self, instance: object, owner: Any = None) -> np.longdouble: ...
+    def __set__(self, instance: object, value: Number) -> None: ...
+
 class Scene:
     """A scene: 60 taon slots, dt and the ten law parameters, as in a scene file.
 
     In every array row i is taon i + 1."""
 
-    dt: np.longdouble
-    A1: np.longdouble
-    B1: np.longdouble
-    C1: np.longdouble
-    D1: np.longdouble
-    F1: np.longdouble
-    A2: np.longdouble
-    B2: np.longdouble
-    C2: np.longdouble
-    D2: np.longdouble
-    F2: np.longdouble
+    dt: _LongDoubleValue
+    A1: _LongDoubleValue
+    B1: _LongDoubleValue
+    C1: _LongDoubleValue
+    D1: _LongDoubleValue
+    F1: _LongDoubleValue
+    A2: _LongDoubleValue
+    B2: _LongDoubleValue
+    C2: _LongDoubleValue
+    D2: _LongDoubleValue
+    F2: _LongDoubleValue
     step_number: int
     def __init__(self) -> None:
         """The empty scene: no taons, dt and every parameter 0."""
     @staticmethod
-    def load(path: str) -> "Scene":
+    def load(path: PathArg) -> "Scene":
         """Reads a scene file; SceneFileError on failure."""
     @staticmethod
     def square(dt: Optional[Number] = None) -> "Scene":
@@ -92,9 +104,9 @@ class Scene:
     def from_json(text: str) -> "Scene":
         """A scene from the JSON of kes2 export; SceneJsonError on failure."""
     @staticmethod
-    def from_bytes(data: bytes) -> "Scene":
+    def from_bytes(data: Union[bytes, bytearray, memoryview, npt.NDArray[np.uint8]]) -> "Scene":
         """A scene from the 3776 bytes of a scene file."""
-    def save(self, path: str) -> None:
+    def save(self, path: PathArg) -> None:
         """Writes the scene file; SceneFileError on failure."""
     def to_json(self) -> str:
         """The JSON of kes2 export."""
@@ -122,30 +134,37 @@ class Scene:
         """A copy (60, 6): x, y, z, ux, uy, uz of each slot."""
     def set_taon(
         self,
-        taon: int,
+        taon: Whole,
         *,
         position: Optional[Sequence[Number]] = None,
         velocity: Optional[Sequence[Number]] = None,
-        present: Optional[bool] = None,
+        present: Optional[Switch] = None,
     ) -> None:
         """Sets taon k's (1..60) position, velocity and presence, whichever are given."""
     def step(self, settings: Optional[Settings] = None) -> None:
         """One pass; FaultError on a floating-point fault."""
     def run(
-        self, passes: int, settings: Optional[Settings] = None, *, raise_fault: bool = True
+        self,
+        passes: Whole,
+        settings: Optional[Settings] = None,
+        *,
+        raise_fault: bool = True,
+        progress: Progress = False,
     ) -> RunResult:
         """passes passes, as kes2 run --steps does."""
     def record(
         self,
-        passes: int,
-        every: int = 1,
+        passes: Whole,
+        every: Whole = 1,
         settings: Optional[Settings] = None,
         *,
         raise_fault: bool = True,
+        present_only: bool = False,
+        progress: Progress = False,
     ) -> Trajectory:
         """A run with the frames kes2 run --trajectory --every writes."""
     def frames(
-        self, passes: int, every: int = 1, settings: Optional[Settings] = None
+        self, passes: Whole, every: Whole = 1, settings: Optional[Settings] = None
     ) -> Iterator[Tuple[int, npt.NDArray[np.longdouble]]]:
         """The frames of record(), one at a time: (step, frame (60, 6))."""
     def render(
@@ -166,7 +185,7 @@ class Scene:
         """The scene area as kes2 render draws it, as PNG bytes and pixels."""
     def movie(
         self,
-        path: str,
+        path: PathArg,
         trajectory: Trajectory,
         *,
         fps: int = 25,
@@ -181,5 +200,6 @@ class Scene:
         pan_y: Number = 0,
         numbers: bool = False,
         settings: Optional[Settings] = None,
+        progress: Progress = False,
     ) -> int:
         """The trajectory's frames as a movie (.mp4 or .webm), as kes2 movie encodes a run."""

@@ -1,7 +1,8 @@
-"""The README's Python example runs and says what kes2 says."""
+"""The README's Python example runs as written and says what kes2 says."""
 
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 
@@ -24,3 +25,21 @@ def test_the_python_example_writes_what_kes2_writes(tmp_path, kes2):
     assert (tmp_path / "four-later.kes2").read_bytes() == (tmp_path / "later.kes2").read_bytes()
     assert (tmp_path / "python-orbit.png").read_bytes() == (tmp_path / "k.png").read_bytes()
     assert matplotlib.image.imread(tmp_path / "python-paths.png").shape[:2] == (420, 640)
+
+
+def readme_python_blocks():
+    readme = (EXAMPLES.parents[1] / "README.md").read_text()
+    blocks = readme.split("```python\n")[1:]
+    return [block[: block.index("```")] for block in blocks]
+
+
+def test_the_readme_python_blocks_run_as_written(tmp_path):
+    blocks = readme_python_blocks()
+    assert blocks, "the README has no Python example"
+    shutil.copytree(EXAMPLES.parent, tmp_path / "docs")
+    env = dict(os.environ, MPLBACKEND="Agg")
+    for block in blocks:
+        done = subprocess.run([sys.executable, "-c", block], cwd=tmp_path, env=env,
+                              capture_output=True, text=True, check=False)
+        assert done.returncode == 0, f"{block}\n{done.stderr}"
+    assert (tmp_path / "python-orbit.png").read_bytes() == (EXAMPLES.parent / "orbit.png").read_bytes()

@@ -77,6 +77,11 @@ def test_run_gives_the_file_and_fault_of_kes2_run(tmp_path, kes2, name, build, p
         assert result.passes_done == result.fault.step - 1 == scene.step_number
 
 
+def bits(values):
+    """The 80 bits of each np.longdouble, without the padding to 16 bytes."""
+    return np.ascontiguousarray(values).view(np.uint8).reshape(-1, 16)[:, :10].tobytes()
+
+
 def read_trajectory_csv(path):
     rows = list(csv.reader(open(path)))
     assert rows[0] == ["step", "taon", "x", "y", "z", "u(x)", "u(y)", "u(z)"]
@@ -105,6 +110,14 @@ def test_record_gives_the_values_of_kes2_trajectory(tmp_path, kes2, build, passe
         assert [v.tobytes()[:10] for v in recorded] == [v.tobytes()[:10] for v in values]
     present = set(trajectory.present_taons())
     assert {taon for _, taon, _ in rows} == present
+
+    # Out as kes2 writes it, byte for byte, and back with every bit.
+    trajectory.to_csv(tmp_path / "python.csv")
+    assert (tmp_path / "python.csv").read_bytes() == table.read_bytes()
+    again = k2.Trajectory.load_csv(table)
+    rows_kept = again.taons - 1
+    assert np.array_equal(again.steps, trajectory.steps)
+    assert bits(again.frames) == bits(trajectory.frames[:, rows_kept])
 
 
 def test_frames_yields_the_frames_of_record():

@@ -1,6 +1,7 @@
 """Scenes through numpy and back, every bit kept; taon numbers; files and their errors."""
 
 import copy
+import errno
 import pickle
 
 import numpy as np
@@ -158,21 +159,28 @@ def test_json_and_bytes_round_trip_with_gaps(tmp_path, kes2):
     assert k2.Scene.load(str(source)).to_bytes() == record
 
 
-def test_file_errors_carry_the_programs_number_and_message(tmp_path):
+def test_file_errors_are_the_systems_oserror_with_the_programs_number_and_message(tmp_path):
     short = tmp_path / "short.kes2"
     short.write_bytes(bytes(3775))
-    cases = [(tmp_path / "missing.kes2", 2, "File not found"),
-             (short, 100, "Read beyond end of file"),
-             (tmp_path, 5, "File access denied")]
-    for path, number, message in cases:
+    cases = [(tmp_path / "missing.kes2", FileNotFoundError, errno.ENOENT, 2, "File not found"),
+             (short, k2.SceneFileError, None, 100, "Read beyond end of file"),
+             (tmp_path, PermissionError, errno.EACCES, 5, "File access denied")]
+    for path, kind, system_number, number, message in cases:
         with pytest.raises(k2.SceneFileError) as error:
             k2.Scene.load(str(path))
-        assert isinstance(error.value, OSError)
+        assert isinstance(error.value, kind)
         assert (error.value.errno, error.value.strerror, error.value.filename) == \
-            (number, message, str(path))
-    with pytest.raises(k2.SceneFileError) as error:
+            (system_number, message, str(path))
+        assert (error.value.program_errno, error.value.program_message) == (number, message)
+        again = pickle.loads(pickle.dumps(error.value))
+        assert (type(again), again.program_errno) == (type(error.value), number)
+    with pytest.raises(FileNotFoundError) as error:
         k2.Scene().save(str(tmp_path / "no such folder" / "x.kes2"))
-    assert (error.value.errno, error.value.strerror) == (3, "Invalid filename")
+    assert (error.value.program_errno, error.value.program_message) == (3, "Invalid filename")
+    assert error.value.strerror == f"{tmp_path / 'no such folder'} is not a folder"
+    # A folder that takes no new files: the message says so, not "File not found".
+    with pytest.raises(k2.SceneFileError, match="cannot create a file in /proc"):
+        k2.Scene().save("/proc/version")
 
     with pytest.raises(k2.SceneJsonError, match="^line 1, column"):
         k2.Scene.from_json("{")

@@ -8,6 +8,7 @@ from typing import Dict
 import numpy as np
 
 import kestower2 as k2
+from kestower2 import diagnostics
 
 MEASURE_NAMES = ("max_distance_from_centre", "min_pair_distance", "mean_speed")
 
@@ -16,22 +17,8 @@ def final_state_measures(scene: k2.Scene) -> Dict[str, np.longdouble]:
     """In 80-bit arithmetic, over the present taons: the largest distance from their
     centre, the smallest distance between two of them (NaN with fewer than two), and
     their mean speed (NaN with none)."""
-    rows = scene.present_taons() - 1
-    positions = scene.positions[rows]
-    speeds = np.sqrt(np.sum(scene.velocities[rows] ** 2, axis=1))
-    nan = np.longdouble("nan")
-    if len(rows) == 0:
-        return dict.fromkeys(MEASURE_NAMES, nan)
-    centre = positions.mean(axis=0)
-    from_centre = np.sqrt(np.sum((positions - centre) ** 2, axis=1))
-    if len(rows) > 1:
-        differences = positions[:, None, :] - positions[None, :, :]
-        distances = np.sqrt(np.sum(differences**2, axis=2))
-        min_pair = distances[np.triu_indices(len(rows), k=1)].min()
-    else:
-        min_pair = nan
     return {
-        "max_distance_from_centre": from_centre.max(),
-        "min_pair_distance": min_pair,
-        "mean_speed": speeds.mean(),
+        "max_distance_from_centre": diagnostics.max_distance_from_centre(scene),
+        "min_pair_distance": diagnostics.min_pair_distance(scene),
+        "mean_speed": diagnostics.mean_speed(scene),
     }

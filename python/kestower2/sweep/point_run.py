@@ -6,14 +6,12 @@ writes no file, so that a point retried on another worker leaves no trace of the
 from __future__ import annotations
 
 import dataclasses
-from typing import Dict, List, Optional, Tuple
+from typing import Dict, Optional, Tuple
 
 import numpy as np
 
 import kestower2 as k2
 from kestower2.sweep.measures import final_state_measures
-
-TRAJECTORY_HEADER = "step,taon,x,y,z,u(x),u(y),u(z)\n"
 
 
 @dataclasses.dataclass(frozen=True)
@@ -79,12 +77,5 @@ def exact_text(value: np.longdouble) -> str:
 
 
 def trajectory_text(trajectory: k2.Trajectory) -> str:
-    """The trajectory in the columns of kes2 run --trajectory: one row per present taon
-    and recorded step; the values in exact_text, so that each reads back to its bits."""
-    rows: List[str] = [TRAJECTORY_HEADER]
-    taons = trajectory.present_taons()
-    for step, frame in zip(trajectory.steps, trajectory.frames):
-        for taon in taons:
-            values = ",".join(exact_text(v) for v in frame[taon - 1])
-            rows.append(f"{step},{taon},{values}\n")
-    return "".join(rows)
+    """The trajectory as kes2 run --trajectory writes it, byte for byte."""
+    return trajectory.csv_text()
