@@ -130,7 +130,10 @@ class DescriptorOutputTest : public Kes2CarefulOutputTest,
 TEST_P(DescriptorOutputTest, AppendsToTheRedirectedFileForEverySpelling) {
   const std::string four = Save(RandomScene(4, 4), "four.kes2");
   Kes2({"export", four, "--out", dir.File("four.json")});
-  for (const std::string out : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+  ASSERT_EQ(::symlink("/dev/stdout", dir.File("so").c_str()), 0);
+  for (const std::string& out :
+       std::vector<std::string>{"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "/dev//stdout",
+                                "/dev/fd/./1", "/proc/thread-self/fd/1", dir.File("so")}) {
     WriteBytes(dir.File("notes.txt"), "my notes\n");
     std::vector<std::string> args = Expand(GetParam().args, dir, four);
     for (auto& word : args)
@@ -216,10 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Kes2CarefulOutputTest, ARunMayAdvanceItsOwnInput) {
   const std::string in = Save(RandomScene(4, 4), "in.kes2");
   ASSERT_EQ(::link(in.c_str(), dir.File("hard.kes2").c_str()), 0);
-  ASSERT_EQ(Kes2({"run", in, "--steps", "3", "--out", dir.File("hard.kes2")}).status, 0);
-  EXPECT_EQ(Load(in).StepNumber, 0);
   ASSERT_EQ(Kes2({"run", in, "--steps", "3", "--out", dir.File("expected.kes2")}).status, 0);
+  ASSERT_EQ(Kes2({"run", in, "--steps", "3", "--out", dir.File("hard.kes2")}).status, 0);
   EXPECT_EQ(ReadBytes(dir.File("hard.kes2")), ReadBytes(dir.File("expected.kes2")));
+  EXPECT_EQ(ReadBytes(in), ReadBytes(dir.File("expected.kes2")));  // one file: its links stay
 }
 
 // 5. Every signal that asks to stop ends every long command the same way.
