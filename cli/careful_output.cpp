@@ -109,7 +109,7 @@ void CarefulOutput::Write(const void* data, std::size_t size) {
   }
 }
 
-bool CarefulOutput::ReaderGone() const {
+bool CarefulOutput::ReaderGoneNow() const {
   return readerGone_ || file_->PipeReaderGone();
 }
 

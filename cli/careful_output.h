@@ -58,9 +58,11 @@ class CarefulOutput {
   void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
   void Commit();
   bool Committed() const { return committed_; }
-  // The reader of this pipe went away (seen by a write or by asking the pipe): what is
-  // still written to it is dropped, quietly.
-  bool ReaderGone() const;
+  // The reader of this pipe went away (a write found it gone): what is still written to
+  // it is dropped, quietly.
+  bool ReaderGone() const { return readerGone_; }
+  // The same, asking the pipe itself, before anything was written to it.
+  bool ReaderGoneNow() const;
 
  private:
   std::string path_, name_;
