@@ -7,7 +7,12 @@
 // - written whole or not at all: a target is replaced only when complete, and a signal,
 //   an error or an exception before that leaves it as it was and removes the temporary file;
 // - "-" is standard output; /dev/stdout, /dev/fd/N and the like are written through the
-//   descriptor, never replaced.
+//   descriptor, never replaced; so are other names of them (links, /dev//stdout);
+// - one file or stream takes one output: two outputs into it are refused, whatever names;
+// - a finished result is never thrown away: a target that cannot be replaced is written
+//   over in place, or the result is kept beside it under a name the message gives;
+// - a reader that closes its pipe early (`| head`) ends that output quietly: not an error;
+// - a signal stops even a write that waits on a full pipe.
 
 #include <memory>
 #include <string>
@@ -26,7 +31,7 @@ class SameFileCheck {
   // An input: "-" is standard input. Inputs that do not exist are left to their reader.
   void AddInput(const std::string& path);
   // Raises UsageError when the output is the same file as an input (unless mayBeInput)
-  // or as an earlier output.
+  // or the same file, pipe, terminal or device as an earlier output (/dev/null aside).
   void AddOutput(const std::string& option, const std::string& path, bool mayBeInput = false);
 
  private:
@@ -53,11 +58,17 @@ class CarefulOutput {
   void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
   void Commit();
   bool Committed() const { return committed_; }
+  // The reader of this pipe went away (a write found it gone): what is still written to
+  // it is dropped, quietly.
+  bool ReaderGone() const { return readerGone_; }
+  // The same, asking the pipe itself, before anything was written to it.
+  bool ReaderGoneNow() const;
 
  private:
   std::string path_, name_;
   std::unique_ptr<ReplacingFile> file_;
   bool committed_ = false;
+  bool readerGone_ = false;
 };
 
 // Completes the outputs in order; one that fails is reported ("kes2: cannot write ...")

@@ -9,6 +9,7 @@
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
 #include "cli/path_facts.h"
+#include "cli/standard_streams.h"
 #include "model/file_reading.h"
 #include "model/io_error.h"
 #include "model/scene_record.h"
@@ -34,6 +35,7 @@ std::string OpenFailureText(const std::string& path, int number) {
 
 // Reads standard input until maxBytes or its end.
 std::string ReadStandardInput(std::size_t maxBytes) {
+  if (StandardStreamWasClosed(STDIN_FILENO)) Refuse("-", "it was closed when kes2 started");
   std::string bytes;
   char chunk[65536];
   while (bytes.size() < maxBytes) {

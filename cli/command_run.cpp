@@ -59,16 +59,26 @@ void RecordPass(TrajectoryFile& trajectory, const Scene& scene, const RunRequest
   }
 }
 
+// Every output is a pipe whose reader has gone: the run has nobody left to run for.
+struct NoReaderLeft {};
+
 // Runs the passes, recording the trajectory as they go.
-RunOutcome RunAndRecord(const RunRequest& r, Scene& scene,
+RunOutcome RunAndRecord(const RunRequest& r, Scene& scene, const CarefulOutput& output,
                         std::optional<TrajectoryFile>& trajectory) {
   if (trajectory) trajectory->Record(scene);
   ProgressBar progress("kes2 run", r.steps, r.quiet);
-  return RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
-    progress.Update(s.StepNumber);
-    if (trajectory) RecordPass(*trajectory, s, r, progress);
-    StopIfInterrupted(" at step " + std::to_string(s.StepNumber) + "; nothing was written");
-  });
+  try {
+    return RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
+      progress.Update(s.StepNumber);
+      if (trajectory) RecordPass(*trajectory, s, r, progress);
+      StopIfInterrupted(" at step " + std::to_string(s.StepNumber) + "; nothing was written");
+      if (trajectory && trajectory->Output().ReaderGone() && output.ReaderGoneNow())
+        throw NoReaderLeft{};
+    });
+  } catch (const NoReaderLeft&) {
+    progress.Finish();
+    return RunOutcome{};
+  }
 }
 
 // Writes the scene and completes the trajectory; a failed write is reported and the other
@@ -118,7 +128,7 @@ int RunCommand(CliArgs& args) {
   Scene scene;
   LoadInputScene(scene, r.input);
   if (r.dt) scene.dt = *r.dt;
-  const RunOutcome outcome = RunAndRecord(r, scene, trajectory);
+  const RunOutcome outcome = RunAndRecord(r, scene, output, trajectory);
 
   const bool written = WriteOutputs(r, scene, output, trajectory);
   if (outcome.fault)

@@ -18,6 +18,7 @@ TrajectoryFile::TrajectoryFile(const std::string& path, std::int64_t every)
 }
 
 void TrajectoryFile::Record(const TaonState& taons) {
+  if (file_.ReaderGone()) return;  // nobody reads the rows any more
   if (taons.StepNumber % every_ == 0) Guarded(taons, [&] { AppendRows(taons); });
 }
 

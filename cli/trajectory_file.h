@@ -4,7 +4,8 @@
 // 21 significant digits so that every 80-bit value reads back exactly. Rows go to disk
 // through a buffer of fixed size as the run goes: memory does not grow with the run.
 // The file replaces its target only when it is complete; a failed write abandons it and
-// leaves the target as it was.
+// leaves the target as it was. A reader that closes its pipe early (`| head`) ends the
+// rows quietly.
 
 #include <cstdint>
 #include <optional>

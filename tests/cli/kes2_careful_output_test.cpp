@@ -130,7 +130,10 @@ class DescriptorOutputTest : public Kes2CarefulOutputTest,
 TEST_P(DescriptorOutputTest, AppendsToTheRedirectedFileForEverySpelling) {
   const std::string four = Save(RandomScene(4, 4), "four.kes2");
   Kes2({"export", four, "--out", dir.File("four.json")});
-  for (const std::string out : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+  ASSERT_EQ(::symlink("/dev/stdout", dir.File("so").c_str()), 0);
+  for (const std::string& out :
+       std::vector<std::string>{"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "/dev//stdout",
+                                "/dev/fd/./1", "/proc/thread-self/fd/1", dir.File("so")}) {
     WriteBytes(dir.File("notes.txt"), "my notes\n");
     std::vector<std::string> args = Expand(GetParam().args, dir, four);
     for (auto& word : args)
@@ -216,10 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Kes2CarefulOutputTest, ARunMayAdvanceItsOwnInput) {
   const std::string in = Save(RandomScene(4, 4), "in.kes2");
   ASSERT_EQ(::link(in.c_str(), dir.File("hard.kes2").c_str()), 0);
-  ASSERT_EQ(Kes2({"run", in, "--steps", "3", "--out", dir.File("hard.kes2")}).status, 0);
-  EXPECT_EQ(Load(in).StepNumber, 0);
   ASSERT_EQ(Kes2({"run", in, "--steps", "3", "--out", dir.File("expected.kes2")}).status, 0);
+  ASSERT_EQ(Kes2({"run", in, "--steps", "3", "--out", dir.File("hard.kes2")}).status, 0);
   EXPECT_EQ(ReadBytes(dir.File("hard.kes2")), ReadBytes(dir.File("expected.kes2")));
+  EXPECT_EQ(ReadBytes(in), ReadBytes(dir.File("expected.kes2")));  // one file: its links stay
 }
 
 // 5. Every signal that asks to stop ends every long command the same way.
@@ -266,18 +269,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                                            SignalCase{"RenderQuit", SIGQUIT, LongRender}),
                          [](const auto& info) { return info.param.name; });
 
-// 6. A trajectory to a pipe that closes early is a failed write: the run goes on.
+// 6. A trajectory to a pipe whose reader has read enough (`| head`) ends quietly: the run
+// goes on for the scene, and exits 0 as `git log | head` does.
 TEST_F(Kes2CarefulOutputTest, ATrajectoryPipeThatClosesEarlyStillLeavesTheScene) {
   const CommandResult r =
-      RunCommand("bash", {"-c", "\"$@\" | head -1 > /dev/null; exit ${PIPESTATUS[0]}", "bash",
+      RunCommand("bash", {"-c", "\"$@\" | head -2 > /dev/null; exit ${PIPESTATUS[0]}", "bash",
                           KES2_PATH, "run", sixty, "--steps", "300", "--trajectory", "-", "--out",
                           dir.File("piped.kes2")});
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("cannot write standard output: Broken pipe (I/O error 32)"),
-            std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
   ASSERT_EQ(Kes2({"run", sixty, "--steps", "300", "--out", dir.File("plain.kes2")}).status, 0);
   EXPECT_EQ(ReadBytes(dir.File("piped.kes2")), ReadBytes(dir.File("plain.kes2")));
+}
+
+// When no output is left that anyone reads, the run stops at once (a hang shows as 124).
+TEST_F(Kes2CarefulOutputTest, ARunWhoseEveryReaderHasGoneStops) {
+  const CommandResult r = RunCommand(
+      "bash", {"-c", "\"$@\" 3> >(exec true) | head -2 > /dev/null; exit ${PIPESTATUS[0]}", "bash",
+               "timeout", "30", KES2_PATH, "run", sixty, "--steps", "2000000000", "--quiet",
+               "--trajectory", "-", "--out", "/dev/fd/3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
 }
 
 // 7. Standard input is read no further than a file would be (the memory limit would stop

@@ -259,3 +259,39 @@ TEST(AtomicFileWrite, AFileWrittenPieceByPieceReplacesTheTargetOnlyWhenCommitted
 }
 
 }  // namespace
+
+// A command's finished result is never thrown away: a target that cannot be renamed over
+// takes it in place, and when even that fails it is kept beside the target.
+TEST(AtomicFileWrite, AResultWhoseTargetCannotBeRenamedOverIsWrittenInPlace) {
+  TempDir dir;
+  const std::string target = dir.File("t.csv");
+  WriteBytes(target, "old and longer");
+  ReplacingFile file(
+      target, [](WriteStep step) { return step == WriteStep::Rename ? EBUSY : 0; },
+      WhenUnreplaceable::KeepResult);
+  file.Write("new", 3);
+  file.Commit();
+  EXPECT_EQ(ReadBytes(target), "new");
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"t.csv"});
+}
+
+TEST(AtomicFileWrite, AResultThatFindsNoPlaceIsKeptBesideTheTarget) {
+  TempDir dir;
+  const std::string target = dir.File("t.csv");
+  WriteBytes(target, "old");
+  WriteBytes(target + ".new", "someone else's");
+  ReplacingFile file(
+      target,
+      [](WriteStep step) {
+        return step == WriteStep::Rename ? EBUSY : step == WriteStep::InPlace ? EACCES : 0;
+      },
+      WhenUnreplaceable::KeepResult);
+  file.Write("the result", 10);
+  EXPECT_THROW(file.Commit(), InOutError);
+  EXPECT_EQ(file.KeptAs(), target + ".new2");
+  EXPECT_EQ(ReadBytes(target + ".new2"), "the result");
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(ReadBytes(target + ".new"), "someone else's");
+  EXPECT_EQ(FolderEntries(dir.Path()),
+            (std::vector<std::string>{"t.csv", "t.csv.new", "t.csv.new2"}));
+}
