@@ -24,8 +24,8 @@ def bits(value):
 
 def test_grid_points_in_file_order_with_80_bit_values():
     sweep = parse_sweep(
-        json.dumps({"scene": "square", "passes": 5,
-                    "grid": {"B2": [0.001, "1e-3", 7], "dt": {"from": 0, "to": "0.3", "count": 4}}}),
+        json.dumps({"scene": "square", "passes": 5, "parameters": {"C2": "1e-3"},
+                    "grid": {"B2": [0.001, "2e-3", 7], "dt": {"from": 0, "to": "0.3", "count": 4}}}),
         ".")
     assert sweep.swept == ("B2", "dt")
     assert len(sweep.points) == 12
@@ -34,7 +34,7 @@ def test_grid_points_in_file_order_with_80_bit_values():
     assert [bits(p[1]) for p in sweep.points[:4]] == [
         bits(0), bits(to * (np.longdouble(1) / 3)), bits(to * (np.longdouble(2) / 3)), bits(to)]
     # 0.001 is the 80-bit value nearest to 0.001, not the double nearest to it.
-    assert bits(sweep.points[0][0]) == bits(sweep.points[4][0]) == bits(np.longdouble("0.001"))
+    assert bits(sweep.points[0][0]) == bits(sweep.fixed["C2"]) == bits(np.longdouble("0.001"))
     assert bits(sweep.points[0][0]) != bits(0.001)
     assert [p[0] for p in sweep.points[8:]] == [7, 7, 7, 7]
 
