@@ -14,8 +14,8 @@ from kestower2.sweep.measures import MEASURE_NAMES
 from kestower2.sweep.results_folder import SUMMARY
 
 PLOTTABLE = MEASURE_NAMES + ("step",)
-# Failed points have no value: a grey outside the colour map, hatched, in the legend.
-FAILED_COLOUR = "#b0b0b0"
+# Failed points have no value: a pink outside the colour map, hatched, in the legend.
+FAILED_COLOUR = "#e377c2"
 
 
 class HeatMapError(ValueError):
