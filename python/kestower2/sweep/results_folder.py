@@ -52,6 +52,9 @@ def _file_mode() -> int:
 class DiskFullError(OSError):
     """The disk filled up while writing a result: the message names the file."""
 
+    def __str__(self) -> str:
+        return self.strerror
+
 
 def write_atomically(path: str, data: bytes) -> None:
     """Writes data to path through a temporary file in the same folder and a rename."""
