@@ -12,6 +12,7 @@ import sys
 from typing import Iterator, Optional, Tuple
 
 import kestower2 as k2
+from kestower2.sweep.quiet_worker import IgnoreInterrupts
 
 LOOPBACK = "127.0.0.1"
 CONNECT_TIMEOUT = "10s"
@@ -130,7 +131,6 @@ def local_cluster(workers: int, dashboard: bool = False) -> Iterator[object]:
             dashboard_address=f"{LOOPBACK}:8787" if dashboard else f"{LOOPBACK}:0",
             worker_dashboard_address=f"{LOOPBACK}:0",
             scheduler_kwargs={} if dashboard else {"dashboard": False},
-            preload=["kestower2.sweep.quiet_worker"],
             # Workers slow to stop on a busy machine are warned about and then stopped:
             # nothing the user need see.
             silence_logs=logging.ERROR,
@@ -138,6 +138,7 @@ def local_cluster(workers: int, dashboard: bool = False) -> Iterator[object]:
         try:
             client = Client(cluster)
             try:
+                client.register_worker_plugin(IgnoreInterrupts())
                 yield client
             finally:
                 client.close()
