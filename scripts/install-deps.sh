@@ -18,6 +18,7 @@ packages=(
   fonts-dejavu-core
   desktop-file-utils shared-mime-info
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
+  python3-pandas python3-tqdm python3-cryptography
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 
