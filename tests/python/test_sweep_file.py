@@ -110,6 +110,12 @@ MALFORMED = [
                                             "B1": {"from": 0, "to": 1, "count": 1000}}),
      '10000000 points, more than 1000000: give --yes to run them all'),
     ("above max_points", dict(BASE, max_points=1), '"max_points": the sweep has 2 points, more than 1'),
+    ("measure not importable", dict(BASE, measures={"e": "no_such_module:energy"}),
+     "cannot import no_such_module"),
+    ("measure not a function", dict(BASE, measures={"e": "json:no_such_function"}), "json has no function no_such_function"),
+    ("measure named as a column", dict(BASE, measures={"step": "json:dumps"}),
+     '"measures.step": a measure needs a name'),
+    ("measure not a reference", dict(BASE, measures={"e": 3}), 'expected a function or "module:function"'),
 ]
 
 

@@ -280,3 +280,29 @@ def test_full_disk_names_the_file_and_the_way_on(tmp_path, monkeypatch, capsys):
     assert error == (f"kes2 sweep: {out}/points/0000.json: no space left on the disk; the "
                      "points done are kept: make room and run the same command again\n")
     assert not [name for name in folder_contents(str(out)) if name.endswith(".tmp")]
+
+
+def test_measures_of_the_users_become_columns(serial_folder, tmp_path, traces):
+    measures = {"speed_one": "sweep_hooks:speed_of_taon_one", "frames": "sweep_hooks:recorded_frames"}
+    with_measures = parse_sweep(json.dumps(dict(SWEEP, measures=measures)), ".")
+    out = str(tmp_path / "measured")
+    run_sweep(with_measures, out, workers=2, quiet=True)
+    rows, plain = summary_rows(out), summary_rows(serial_folder)
+    assert list(rows[0]) == list(plain[0])[:-1] + ["speed_one", "frames", "error"]
+    for row, before in zip(rows, plain):
+        scene = k2.Scene.load(os.path.join(serial_folder, "scenes", f"{row['point']}.kes2"))
+        assert np.longdouble(row["speed_one"]) == sweep_hooks.speed_of_taon_one(scene)
+        # A fault at step 1 leaves step 0 alone in the trajectory.
+        assert row["frames"] == ("1.0" if row["fault_kind"] else str(float(PASSES // EVERY + 1)))
+        assert {k: v for k, v in row.items() if k not in measures} == before
+    # The API takes functions themselves; a function that gives no number fails its point.
+    from kestower2.sweep import load, run
+
+    table = run(with_measures, out=str(tmp_path / "api"), serial=True, progress=False,
+                measures={"twice_a1": lambda scene: 2 * scene.A1})
+    assert [a.tobytes()[:10] for a in table["twice_a1"]] == [a.tobytes()[:10] for a in 2 * load(out)["A1"]]
+    assert table.drop(columns="twice_a1").equals(load(out))
+    table = run(SWEEP, out=str(tmp_path / "word"), serial=True, progress=False,
+                measures={"word": lambda scene: "many"})
+    assert set(table["status"]) == {"failed"}
+    assert set(table["error"]) == {"ExtraMeasureError: measure word gave str, not a number"}

@@ -64,8 +64,9 @@ def _parser() -> argparse.ArgumentParser:
     plot.add_argument("--y", metavar="PARAMETER",
                       help="swept parameter up (without it: a line of the value over --x, "
                       "for a sweep of one parameter)")
-    plot.add_argument("--value", default="min_pair_distance", choices=PLOTTABLE,
-                      help="the colour (default min_pair_distance)")
+    plot.add_argument("--value", default="min_pair_distance", metavar="MEASURE",
+                      help=f"the colour: {', '.join(PLOTTABLE)} or a measure of the sweep "
+                      "file's (default min_pair_distance)")
     plot.add_argument("--log", action="store_true", help="a logarithmic colour scale")
     plot.add_argument("--png", metavar="FILE", help="default: DIR/map-VALUE-X-Y.png")
     return parser

@@ -5,13 +5,14 @@ dots; a sweep of one parameter a line of the value over it."""
 from __future__ import annotations
 
 import csv
+import json
 import os
 from typing import Dict, List, Optional
 
 import numpy as np
 
 from kestower2.sweep.measures import MEASURE_NAMES
-from kestower2.sweep.results_folder import SUMMARY
+from kestower2.sweep.results_folder import FAULT_COLUMNS, IDENTITY, SUMMARY
 
 PLOTTABLE = MEASURE_NAMES + ("step",)
 # Failed points have no value: a pink outside the colour map, hatched, in the legend.
@@ -57,9 +58,7 @@ def draw_heat_map(
     rows = read_summary(folder)
     if not rows:
         raise HeatMapError(f"{os.path.join(folder, SUMMARY)} has no points yet")
-    swept = [c for c in rows[0] if c not in ("point", "status", "step", "fault_kind",
-                                             "fault_step", "fault_taon", "error")
-             and c not in MEASURE_NAMES]
+    swept, plottable = _columns(folder, list(rows[0]))
     if y is None and len(swept) > 1:
         raise HeatMapError(f"--y: the sweep varies {', '.join(swept)}: name the parameter up")
     axes = (("--x", x),) if y is None else (("--x", x), ("--y", y))
@@ -68,8 +67,8 @@ def draw_heat_map(
             raise HeatMapError(f"{axis} {name}: the sweep varies {', '.join(swept)}")
     if x == y:
         raise HeatMapError("--x and --y name the same parameter")
-    if value not in PLOTTABLE:
-        raise HeatMapError(f"--value {value}: expected one of {', '.join(PLOTTABLE)}")
+    if value not in plottable:
+        raise HeatMapError(f"--value {value}: expected one of {', '.join(plottable)}")
     others = [name for name in swept if name not in (x, y)]
     cells = {}
     for row in rows:
@@ -92,6 +91,19 @@ def draw_heat_map(
     else:
         _draw(rows, x, y, value, values, output, log)
     return output
+
+
+def _columns(folder: str, columns: List[str]):
+    """The swept parameters and the columns that can be drawn, measures of the user's
+    included (named in the folder's sweep.json)."""
+    extra: List[str] = []
+    try:
+        with open(os.path.join(folder, IDENTITY), encoding="utf-8") as file:
+            extra = list(json.load(file).get("measures", []))
+    except (OSError, ValueError):
+        pass
+    fixed = ("point", "status", "step", *FAULT_COLUMNS, *MEASURE_NAMES, *extra, "error")
+    return [c for c in columns if c not in fixed], [*MEASURE_NAMES, *extra, "step"]
 
 
 def _pyplot():

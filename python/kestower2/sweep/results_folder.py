@@ -37,8 +37,9 @@ class ResultsFolderError(RuntimeError):
     """The output folder cannot take this sweep."""
 
 
-def summary_columns(swept: Iterable[str]) -> List[str]:
-    return ["point", *swept, "status", "step", *FAULT_COLUMNS, *MEASURE_NAMES, "error"]
+def summary_columns(swept: Iterable[str], extra_measures: Iterable[str] = ()) -> List[str]:
+    return ["point", *swept, "status", "step", *FAULT_COLUMNS, *MEASURE_NAMES,
+            *extra_measures, "error"]
 
 
 def _file_mode() -> int:
@@ -105,9 +106,10 @@ def _read_record(path: str) -> Optional[Dict[str, str]]:
 class ResultsFolder:
     """DIR of one sweep, held by one writer at a time (a lock on DIR/.lock)."""
 
-    def __init__(self, path: str, identity: Dict[str, object], swept: List[str]):
+    def __init__(self, path: str, identity: Dict[str, object], swept: List[str],
+                 extra_measures: Iterable[str] = ()):
         self.path = path
-        self.columns = summary_columns(swept)
+        self.columns = summary_columns(swept, extra_measures)
         self._damaged: List[str] = []
         for folder in ("points", "scenes", "trajectories"):
             os.makedirs(os.path.join(path, folder), exist_ok=True)

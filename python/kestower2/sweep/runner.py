@@ -21,6 +21,7 @@ from kestower2.sweep.cluster_connection import (
     default_worker_count,
     local_cluster,
 )
+from kestower2.sweep.extra_measures import describe as describe_measures
 from kestower2.sweep.point_batches import BatchSizer, PointResult, error_text, run_batch
 from kestower2.sweep.point_run import PointOutcome, PointTask, exact_text, run_point
 from kestower2.sweep.results_folder import FAULT_COLUMNS, ResultsFolder
@@ -66,6 +67,7 @@ def iter_point_tasks(definition: SweepDefinition, skip=frozenset()) -> Iterator[
             passes=definition.passes,
             keep_scene=definition.record.scene,
             trajectory_every=definition.record.trajectory_every,
+            extra_measures=definition.measures,
         )
 
 
@@ -84,6 +86,8 @@ def sweep_identity(definition: SweepDefinition, scene: bytes) -> Dict[str, objec
         "points": definition.points.describe(),
         "record": [definition.record.scene, definition.record.trajectory_every],
     }
+    if definition.measures:
+        described["measures"] = describe_measures(definition.measures)
     digest = hashlib.sha256(json.dumps(described).encode()).hexdigest()
     return {
         "digest": digest,
@@ -92,6 +96,7 @@ def sweep_identity(definition: SweepDefinition, scene: bytes) -> Dict[str, objec
         "passes": definition.passes,
         "parameters": list(definition.swept),
         "points": len(definition.points),
+        "measures": [name for name, _ in definition.measures],
     }
 
 
@@ -116,7 +121,8 @@ def failed_record(task: PointTask, error: Union[BaseException, str]) -> Dict[str
     record = _parameter_columns(task)
     message = error if isinstance(error, str) else error_text(error)
     record.update(status="failed", step="", error=message)
-    record.update(dict.fromkeys(FAULT_COLUMNS + MEASURE_NAMES, ""))
+    extra = tuple(name for name, _ in task.extra_measures)
+    record.update(dict.fromkeys(FAULT_COLUMNS + MEASURE_NAMES + extra, ""))
     return record
 
 
@@ -155,7 +161,8 @@ def run_sweep(
     if not serial and (client is not None or scheduler is not None or scheduler_file is not None):
         brought = connect(scheduler, scheduler_file, security, client)
     try:
-        with ResultsFolder(out, identity, list(definition.swept)) as folder:
+        extra = [name for name, _ in definition.measures]
+        with ResultsFolder(out, identity, list(definition.swept), extra) as folder:
             folder.rebuild_summary()
             done = folder.done_points()
             progress = Progress(len(definition.points), len(done), quiet, bar)

@@ -11,7 +11,8 @@ point, the points (a grid or a seeded random sample) and what each point records
       "sample": {"seed": 7, "size": 100,      # instead of "grid"
                  "ranges": {"A1": {"from": 0.5, "to": 3}}},
       "record": {"scene": true, "trajectory_every": 100},
-      "max_points": 2000000                   # optional: more than 10^6 points are refused
+      "max_points": 2000000,                  # optional: more than 10^6 points are refused
+      "measures": {"energy": "my_module:energy"}  # optional: functions of the final scene
     }
 
 Every problem is reported as SweepFileError naming the key and what was expected, before
@@ -28,6 +29,7 @@ from typing import Any, Dict, List, Optional, Tuple, Union
 
 import numpy as np
 
+from kestower2.sweep.extra_measures import ExtraMeasureError, ExtraMeasures, check_measures
 from kestower2.sweep.sweep_points import GridPoints, SamplePoints, value_bits
 
 PARAMETER_NAMES = ("dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2")
@@ -41,7 +43,10 @@ SETTING_CHOICES = {
 SETTING_FLAGS = ("t1-off", "t2-off", "t3-off", "blockade")
 
 TOP_KEYS = ("scene", "settings", "passes", "parameters", "grid", "sample", "record",
-            "max_points")
+            "max_points", "measures")
+# The summary's own columns, which a measure of the user's cannot be named.
+SUMMARY_COLUMNS = ("point", "status", "step", "fault_kind", "fault_step", "fault_taon",
+                   "max_distance_from_centre", "min_pair_distance", "mean_speed", "error")
 MAX_PASSES = 2**31 - 1
 # More points than this are run only when asked for (--yes, or "max_points"): a typing
 # mistake in a grid's counts would otherwise grind for hours.
@@ -77,6 +82,7 @@ class SweepDefinition:
     swept: Tuple[str, ...]
     points: Union[GridPoints, SamplePoints]
     record: Recordings
+    measures: ExtraMeasures = ()
 
     def settings_args(self) -> List[str]:
         """The settings as kes2 run options."""
@@ -178,7 +184,17 @@ def _definition(data: Any, base_folder: str, allow_many: bool) -> SweepDefinitio
         swept=swept,
         points=points,
         record=_recordings(data.get("record", {})),
+        measures=extra_measures(data.get("measures", {}), "measures"),
     )
+
+
+def extra_measures(value: Any, key: str) -> ExtraMeasures:
+    """The measures of the user's, checked (see extra_measures)."""
+    _expect(isinstance(value, dict), key, 'an object of names and "module:function"', value)
+    try:
+        return check_measures(value, PARAMETER_NAMES + SUMMARY_COLUMNS, key)
+    except ExtraMeasureError as error:
+        raise SweepFileError(str(error)) from None
 
 
 def _expect(condition: bool, key: str, expected: str, value: Any) -> None:

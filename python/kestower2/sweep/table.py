@@ -11,6 +11,7 @@ or read the DataFrame of a folder a sweep wrote. Works in a plain script (no
 from __future__ import annotations
 
 import csv
+import dataclasses
 import json
 import os
 from typing import Any, Dict, Optional, Union
@@ -20,7 +21,12 @@ import numpy as np
 from kestower2.sweep.heat_map import read_summary
 from kestower2.sweep.results_folder import IDENTITY, SUMMARY, ResultsFolderError
 from kestower2.sweep.runner import DEFAULT_RETRIES, run_sweep
-from kestower2.sweep.sweep_file import SweepDefinition, parse_sweep, read_sweep_file
+from kestower2.sweep.sweep_file import (
+    SweepDefinition,
+    extra_measures,
+    parse_sweep,
+    read_sweep_file,
+)
 
 WHOLE_NUMBER_COLUMNS = ("step", "fault_step", "fault_taon")
 TEXT_COLUMNS = ("point", "status", "fault_kind", "error")
@@ -36,18 +42,24 @@ def run(
     serial: bool = False,
     retries: int = DEFAULT_RETRIES,
     allow_many: bool = False,
+    measures: Optional[Dict[str, Any]] = None,
 ):
     """Runs the points of sweep not yet in out and gives the whole folder's table (see
     load). sweep: a sweep file's name, its content as a dict (scene files relative to the
     working folder) or a SweepDefinition; client: a distributed.Client or a Dask cluster
     object to run on (otherwise a local cluster, or this process for a short sweep);
-    progress: a progress bar. Failed points are rows with status "failed"."""
+    progress: a progress bar; measures: more columns, {name: function of the final scene
+    (or of the final scene and the trajectory)}. Failed points are rows with status
+    "failed"."""
     if isinstance(sweep, str):
         definition = read_sweep_file(sweep, allow_many)
     elif isinstance(sweep, dict):
         definition = parse_sweep(json.dumps(sweep), os.getcwd(), "sweep", allow_many)
     else:
         definition = sweep
+    if measures:
+        added = extra_measures(measures, "measures")
+        definition = dataclasses.replace(definition, measures=definition.measures + added)
     run_sweep(definition, out, client=client, workers=workers, serial=serial, retries=retries,
               quiet=not progress, bar=progress)
     return load(out)
