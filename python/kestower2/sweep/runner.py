@@ -175,10 +175,11 @@ def run_sweep(
                         run.serially(pending)
                     elif brought is not None:
                         run.on_dask(brought[0], pending, str(identity["digest"]))
-                    elif workers is not None:
-                        run.on_local_cluster(workers, pending, str(identity["digest"]), dashboard)
+                    elif workers is not None or dashboard:
+                        run.on_local_cluster(workers or default_worker_count(), pending,
+                                             str(identity["digest"]), dashboard)
                     else:
-                        run.where_fastest(pending, str(identity["digest"]), dashboard)
+                        run.where_fastest(pending, str(identity["digest"]))
             finally:
                 progress.finish()
             folder.rebuild_summary()
@@ -224,7 +225,7 @@ class _Run:
         for task in pending:
             self.run_one(task)
 
-    def where_fastest(self, pending: Iterator[PointTask], digest: str, dashboard: bool) -> None:
+    def where_fastest(self, pending: Iterator[PointTask], digest: str) -> None:
         """The first point here, timed: a sweep it shows to be short goes on here, without
         the seconds a cluster takes to start."""
         cores = default_worker_count()
@@ -238,7 +239,7 @@ class _Run:
             self.progress.tell("in this process: a short sweep")
             self.serially(pending)
         else:
-            self.on_local_cluster(cores, pending, digest, dashboard)
+            self.on_local_cluster(cores, pending, digest, dashboard=False)
 
     def on_local_cluster(self, workers: int, pending, digest: str, dashboard: bool) -> None:
         with local_cluster(workers, dashboard) as client:
