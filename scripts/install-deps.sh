@@ -19,6 +19,7 @@ packages=(
   desktop-file-utils shared-mime-info
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
   python3-pandas python3-tqdm python3-mypy python3-venv python3-pip python3-setuptools
+  python3-cryptography
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   libmpfr-dev qemu-user
 )

@@ -8,6 +8,7 @@ import json
 import os
 import time
 
+import numpy as np
 import psutil
 from distributed import get_worker
 
@@ -46,3 +47,13 @@ def run_point_stalling_once(task, base_scene):
             time.sleep(0.05)
         raise RuntimeError("the test did not kill the worker of the stalled point")
     return run_point_noting_worker(task, base_scene)
+
+
+def speed_of_taon_one(scene):
+    """A measure of the user's: the final speed of taon 1, in 80-bit arithmetic."""
+    return np.sqrt(np.sum(scene.velocities[0] ** 2))
+
+
+def recorded_frames(scene, trajectory):
+    """A measure of the user's that reads the trajectory."""
+    return len(trajectory.steps)

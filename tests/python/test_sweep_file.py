@@ -24,8 +24,8 @@ def bits(value):
 
 def test_grid_points_in_file_order_with_80_bit_values():
     sweep = parse_sweep(
-        json.dumps({"scene": "square", "passes": 5,
-                    "grid": {"B2": [0.001, "1e-3", 7], "dt": {"from": 0, "to": "0.3", "count": 4}}}),
+        json.dumps({"scene": "square", "passes": 5, "parameters": {"C2": "1e-3"},
+                    "grid": {"B2": [0.001, "2e-3", 7], "dt": {"from": 0, "to": "0.3", "count": 4}}}),
         ".")
     assert sweep.swept == ("B2", "dt")
     assert len(sweep.points) == 12
@@ -34,7 +34,7 @@ def test_grid_points_in_file_order_with_80_bit_values():
     assert [bits(p[1]) for p in sweep.points[:4]] == [
         bits(0), bits(to * (np.longdouble(1) / 3)), bits(to * (np.longdouble(2) / 3)), bits(to)]
     # 0.001 is the 80-bit value nearest to 0.001, not the double nearest to it.
-    assert bits(sweep.points[0][0]) == bits(sweep.points[4][0]) == bits(np.longdouble("0.001"))
+    assert bits(sweep.points[0][0]) == bits(sweep.fixed["C2"]) == bits(np.longdouble("0.001"))
     assert bits(sweep.points[0][0]) != bits(0.001)
     assert [p[0] for p in sweep.points[8:]] == [7, 7, 7, 7]
 
@@ -94,12 +94,35 @@ MALFORMED = [
     ("fixed and swept", dict(BASE, parameters={"A1": 1}), '"parameters.A1": A1 is also swept'),
     ("trajectory every 0", dict(BASE, record={"trajectory_every": 0}), '"record.trajectory_every": expected a whole number from 1'),
     ("unknown recording", dict(BASE, record={"frames": True}), 'unknown key "record.frames"'),
+    ("damaged JSON scene", dict(BASE, scene="bad-scene.json"),
+     '"scene": bad-scene.json is not a scene in JSON: '),
+    ("key twice", '{"scene": "square", "passes": 10, "passes": 20, "grid": {"A1": [1]}}',
+     '"passes": given twice'),
+    ("parameter twice", '{"scene": "square", "passes": 1, "grid": {"A1": [1], "A1": [2, 3]}}',
+     '"grid.A1": given twice'),
+    ("range key twice", '{"scene": "square", "passes": 1, "grid": {"A1": {"from": 1, "to": 2, "to": 3, "count": 2}}}',
+     '"grid.A1.to": given twice'),
+    ("value twice", dict(BASE, grid={"A1": [1, "0.5", "1.0"]}), '"grid.A1": the value 1.0 comes twice'),
+    ("range of repeats", dict(BASE, grid={"A1": {"from": 2, "to": 2, "count": 3}}), '"grid.A1": the value 2.0 comes twice'),
+    ("count 1 drops to", dict(BASE, grid={"A1": {"from": 1, "to": 2, "count": 1}}),
+     '"grid.A1": a range of count 1 holds "from" alone'),
+    ("ten million points", dict(BASE, grid={"A1": {"from": 0, "to": 1, "count": 10000},
+                                            "B1": {"from": 0, "to": 1, "count": 1000}}),
+     '10000000 points, more than 1000000: give --yes to run them all'),
+    ("above max_points", dict(BASE, max_points=1), '"max_points": the sweep has 2 points, more than 1'),
+    ("measure not importable", dict(BASE, measures={"e": "no_such_module:energy"}),
+     "cannot import no_such_module"),
+    ("measure not a function", dict(BASE, measures={"e": "json:no_such_function"}), "json has no function no_such_function"),
+    ("measure named as a column", dict(BASE, measures={"step": "json:dumps"}),
+     '"measures.step": a measure needs a name'),
+    ("measure not a reference", dict(BASE, measures={"e": 3}), 'expected a function or "module:function"'),
 ]
 
 
 @pytest.mark.parametrize("name,content,message", MALFORMED, ids=[m[0] for m in MALFORMED])
 def test_malformed_file_is_named_before_any_run(tmp_path, capsys, name, content, message):
     (tmp_path / "short.kes2").write_bytes(bytes(3775))
+    (tmp_path / "bad-scene.json").write_text('{"format": "kes2-scene", "dt": "x", "slots": []}' + " " * 4000)
     path = tmp_path / "bad.json"
     path.write_text(content if isinstance(content, str) else json.dumps(content))
     out = tmp_path / "out"
@@ -107,6 +130,31 @@ def test_malformed_file_is_named_before_any_run(tmp_path, capsys, name, content,
     error = capsys.readouterr().err
     assert error.startswith(f"kes2 sweep: {path}: ") and message in error, error
     assert not out.exists()
+
+
+def test_json_scene_is_read_through_the_json_import(tmp_path):
+    # As kes2 export writes it, and long enough to pass for the bytes of a scene file.
+    scene = k2.Scene.square()
+    scene.set_taon(7, position=(0.25, 0.5, 1), present=True)
+    (tmp_path / "seven.json").write_text(scene.to_json() + " " * 4000)
+    (tmp_path / "sweep.json").write_text(json.dumps(dict(BASE, scene="seven.json")))
+    assert base_scene(read_sweep_file(str(tmp_path / "sweep.json"))).to_bytes() == scene.to_bytes()
+
+
+def test_points_are_made_when_read():
+    # Ten million points with --yes: nothing is built until a point is read.
+    grid = {"A1": {"from": 0, "to": 9999, "count": 10000}, "B1": {"from": 0, "to": 999, "count": 1000}}
+    sweep = parse_sweep(json.dumps(dict(BASE, grid=grid)), ".", allow_many=True)
+    assert len(sweep.points) == 10**7
+    assert [tuple(map(float, sweep.points[i])) for i in (0, 1, 1000, 1234567, -1)] == [
+        (0, 0), (0, 1), (1, 0), (1234, 567), (9999, 999)]
+    # A sample read a block at a time equals one drawn whole from the same seed.
+    size = 5000
+    sample = parse_sweep(json.dumps({"scene": "square", "passes": 1, "sample": {
+        "seed": 3, "size": size, "ranges": {"A1": {"from": 1, "to": 2}, "B1": {"from": -1, "to": 1}}}}), ".")
+    draws = np.random.default_rng(3).random((size, 2))
+    expected = [(1 + np.longdouble(a), -1 + 2 * np.longdouble(b)) for a, b in draws]
+    assert [[bits(v) for v in p] for p in sample.points] == [[bits(v) for v in p] for p in expected]
 
 
 def test_command_line_runs_and_plots(tmp_path):

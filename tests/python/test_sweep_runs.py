@@ -226,3 +226,83 @@ def test_another_sweep_into_the_same_folder_is_refused(serial_folder):
     changed = dict(SWEEP, passes=PASSES + 1)
     with pytest.raises(Exception, match="another sweep"):
         run_sweep(parse_sweep(json.dumps(changed), "."), serial_folder, serial=True, quiet=True)
+
+
+@pytest.mark.parametrize("damage", [
+    pytest.param(lambda record: "", id="emptied"),
+    pytest.param(lambda record: record[: len(record) // 2], id="cut short"),
+    pytest.param(lambda record: json.dumps({k: v for k, v in json.loads(record).items() if k != "status"}),
+                 id="without status"),
+    pytest.param(lambda record: record.replace('"0003"', '"0004"'), id="another point's id"),
+])
+def test_damaged_point_record_runs_again(serial_folder, tmp_path, capsys, damage):
+    out = tmp_path / "damaged"
+    run_sweep(definition(), str(out), serial=True, quiet=True)
+    record = out / "points" / "0003.json"
+    record.write_text(damage(record.read_text()))
+    again = []
+    run_sweep(definition(), str(out), serial=True, quiet=True,
+              on_record=lambda record: again.append(record["point"]))
+    assert again == ["0003"]
+    assert f"{record} is damaged; its point runs again" in capsys.readouterr().err
+    assert folder_contents(str(out)) == folder_contents(serial_folder)
+
+
+def test_results_are_readable_by_others(serial_folder):
+    umask = os.umask(0o022)
+    os.umask(umask)
+    modes = {name: os.stat(os.path.join(serial_folder, name)).st_mode & 0o777
+             for name in folder_contents(serial_folder)}
+    assert modes == dict.fromkeys(modes, 0o666 & ~umask)
+
+
+def test_full_disk_names_the_file_and_the_way_on(tmp_path, monkeypatch, capsys):
+    import errno
+
+    from kestower2.sweep.__main__ import main
+    from kestower2.sweep import results_folder
+
+    sweep = tmp_path / "sweep.json"
+    sweep.write_text(json.dumps(SWEEP))
+    out = tmp_path / "out"
+    real_fsync = os.fsync
+    written = []
+
+    def fsync_filling_up(handle):
+        if len(written) == 4:  # after sweep.json, the summary, point 0000's scene and trajectory
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+        written.append(handle)
+        real_fsync(handle)
+
+    monkeypatch.setattr(results_folder.os, "fsync", fsync_filling_up)
+    assert main(["run", str(sweep), "--out", str(out), "--serial", "--quiet"]) == 2
+    error = capsys.readouterr().err
+    assert error == (f"kes2 sweep: {out}/points/0000.json: no space left on the disk; the "
+                     "points done are kept: make room and run the same command again\n")
+    assert not [name for name in folder_contents(str(out)) if name.endswith(".tmp")]
+
+
+def test_measures_of_the_users_become_columns(serial_folder, tmp_path, traces):
+    measures = {"speed_one": "sweep_hooks:speed_of_taon_one", "frames": "sweep_hooks:recorded_frames"}
+    with_measures = parse_sweep(json.dumps(dict(SWEEP, measures=measures)), ".")
+    out = str(tmp_path / "measured")
+    run_sweep(with_measures, out, workers=2, quiet=True)
+    rows, plain = summary_rows(out), summary_rows(serial_folder)
+    assert list(rows[0]) == list(plain[0])[:-1] + ["speed_one", "frames", "error"]
+    for row, before in zip(rows, plain):
+        scene = k2.Scene.load(os.path.join(serial_folder, "scenes", f"{row['point']}.kes2"))
+        assert np.longdouble(row["speed_one"]) == sweep_hooks.speed_of_taon_one(scene)
+        # A fault at step 1 leaves step 0 alone in the trajectory.
+        assert row["frames"] == ("1.0" if row["fault_kind"] else str(float(PASSES // EVERY + 1)))
+        assert {k: v for k, v in row.items() if k not in measures} == before
+    # The API takes functions themselves; a function that gives no number fails its point.
+    from kestower2.sweep import load, run
+
+    table = run(with_measures, out=str(tmp_path / "api"), serial=True, progress=False,
+                measures={"twice_a1": lambda scene: 2 * scene.A1})
+    assert [a.tobytes()[:10] for a in table["twice_a1"]] == [a.tobytes()[:10] for a in 2 * load(out)["A1"]]
+    assert table.drop(columns="twice_a1").equals(load(out))
+    table = run(SWEEP, out=str(tmp_path / "word"), serial=True, progress=False,
+                measures={"word": lambda scene: "many"})
+    assert set(table["status"]) == {"failed"}
+    assert set(table["error"]) == {"ExtraMeasureError: measure word gave str, not a number"}

@@ -4,11 +4,12 @@ other parameter values, each exactly as kes2 run would run it.
     python3 -m kestower2.sweep run SWEEP.json --out DIR [--scheduler tcp://HOST:8786]
     python3 -m kestower2.sweep plot DIR --x A1 --y B1 --value min_pair_distance
 
-From Python:
+From Python (a pandas DataFrame, one row a point; in a script or in Jupyter):
 
-    from kestower2.sweep import read_sweep_file, run_sweep, draw_heat_map
-    run_sweep(read_sweep_file("sweep.json"), "results")       # a LocalCluster here
-    draw_heat_map("results", "A1", "B1", "min_pair_distance")
+    import kestower2.sweep as ks
+    table = ks.run("sweep.json", out="results")    # or a dict; client= a Dask Client
+    table = ks.load("results")
+    ks.draw_heat_map("results", "A1", "B1", "min_pair_distance")
 
 The points run on a Dask LocalCluster of one worker process per core, bound to the
 loopback address, unless a scheduler's address is given. Each finished point is written
@@ -16,6 +17,7 @@ into DIR at once (files renamed into place); running the same sweep into the sam
 runs only the points that are not there yet. See sweep_file for the file's keys.
 """
 
+from kestower2.sweep.cluster_connection import ClusterError
 from kestower2.sweep.heat_map import HeatMapError, draw_heat_map
 from kestower2.sweep.measures import MEASURE_NAMES, final_state_measures
 from kestower2.sweep.point_run import PointOutcome, PointTask, run_point
@@ -27,9 +29,11 @@ from kestower2.sweep.sweep_file import (
     parse_sweep,
     read_sweep_file,
 )
+from kestower2.sweep.table import load, run
 
 __all__ = [
     "MEASURE_NAMES",
+    "ClusterError",
     "HeatMapError",
     "PointOutcome",
     "PointTask",
@@ -39,9 +43,11 @@ __all__ = [
     "WorkerMismatch",
     "draw_heat_map",
     "final_state_measures",
+    "load",
     "parse_sweep",
     "point_tasks",
     "read_sweep_file",
+    "run",
     "run_point",
     "run_sweep",
 ]

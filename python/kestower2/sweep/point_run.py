@@ -11,6 +11,7 @@ from typing import Dict, Optional, Tuple
 import numpy as np
 
 import kestower2 as k2
+from kestower2.sweep.extra_measures import ExtraMeasures, measure_values
 from kestower2.sweep.measures import final_state_measures
 
 
@@ -24,6 +25,7 @@ class PointTask:
     passes: int
     keep_scene: bool
     trajectory_every: Optional[int]
+    extra_measures: ExtraMeasures = ()
 
 
 @dataclasses.dataclass(frozen=True)
@@ -51,7 +53,7 @@ def run_point(task: PointTask, base_scene: bytes) -> PointOutcome:
     """Runs the point; a fault is part of the outcome, anything else is raised."""
     scene = point_scene(task, base_scene)
     settings = k2.Settings.from_args(list(task.settings_args))
-    trajectory_csv = None
+    trajectory_csv, trajectory = None, None
     if task.trajectory_every is None:
         fault = scene.run(task.passes, settings, raise_fault=False).fault
     else:
@@ -64,7 +66,8 @@ def run_point(task: PointTask, base_scene: bytes) -> PointOutcome:
         point_id=task.point_id,
         step=scene.step_number,
         fault=fault,
-        measures=final_state_measures(scene),
+        measures={**final_state_measures(scene),
+                  **measure_values(task.extra_measures, scene, trajectory)},
         scene_bytes=scene.to_bytes() if task.keep_scene else None,
         trajectory_csv=trajectory_csv,
     )

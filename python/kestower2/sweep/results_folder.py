@@ -16,11 +16,13 @@ order, so that a row added twice or cut short by a crash never outlives the run.
 from __future__ import annotations
 
 import csv
+import errno
 import fcntl
 import glob
 import io
 import json
 import os
+import sys
 import tempfile
 from typing import Dict, Iterable, List, Optional
 
@@ -35,31 +37,80 @@ class ResultsFolderError(RuntimeError):
     """The output folder cannot take this sweep."""
 
 
-def summary_columns(swept: Iterable[str]) -> List[str]:
-    return ["point", *swept, "status", "step", *FAULT_COLUMNS, *MEASURE_NAMES, "error"]
+def summary_columns(swept: Iterable[str], extra_measures: Iterable[str] = ()) -> List[str]:
+    return ["point", *swept, "status", "step", *FAULT_COLUMNS, *MEASURE_NAMES,
+            *extra_measures, "error"]
+
+
+def _file_mode() -> int:
+    # What open() gives a new file under this process's umask (0644 under the usual 022):
+    # a temporary file is made 0600, and collaborators must be able to read the results.
+    umask = os.umask(0o022)
+    os.umask(umask)
+    return 0o666 & ~umask
+
+
+class DiskFullError(OSError):
+    """The disk filled up while writing a result: the message names the file."""
+
+    def __str__(self) -> str:
+        return self.strerror
 
 
 def write_atomically(path: str, data: bytes) -> None:
     """Writes data to path through a temporary file in the same folder and a rename."""
     folder = os.path.dirname(path)
-    handle, temporary = tempfile.mkstemp(dir=folder, prefix=".", suffix=".tmp")
     try:
+        handle, temporary = tempfile.mkstemp(dir=folder, prefix=".", suffix=".tmp")
+    except OSError as error:
+        _raise_named(error, path)
+    try:
+        os.fchmod(handle, _file_mode())
         with os.fdopen(handle, "wb") as file:
             file.write(data)
             file.flush()
             os.fsync(file.fileno())
         os.replace(temporary, path)
-    except BaseException:
+    except BaseException as error:
         os.unlink(temporary)
+        if isinstance(error, OSError):
+            _raise_named(error, path)
         raise
+
+
+def _raise_named(error: OSError, path: str) -> None:
+    if error.errno in (errno.ENOSPC, errno.EDQUOT):
+        raise DiskFullError(
+            error.errno,
+            f"{path}: no space left on the disk; the points done are kept: make room and run "
+            "the same command again",
+        ) from None
+    raise error
+
+
+def _read_record(path: str) -> Optional[Dict[str, str]]:
+    """A point's record, or None when it is not one: its id must be its file's name."""
+    try:
+        with open(path, encoding="utf-8") as file:
+            record = json.load(file)
+    except (ValueError, UnicodeDecodeError):
+        return None
+    point_id = os.path.splitext(os.path.basename(path))[0]
+    if (not isinstance(record, dict) or record.get("point") != point_id
+            or record.get("status") not in ("done", "failed")
+            or not all(isinstance(value, str) for value in record.values())):
+        return None
+    return record
 
 
 class ResultsFolder:
     """DIR of one sweep, held by one writer at a time (a lock on DIR/.lock)."""
 
-    def __init__(self, path: str, identity: Dict[str, object], swept: List[str]):
+    def __init__(self, path: str, identity: Dict[str, object], swept: List[str],
+                 extra_measures: Iterable[str] = ()):
         self.path = path
-        self.columns = summary_columns(swept)
+        self.columns = summary_columns(swept, extra_measures)
+        self._damaged: List[str] = []
         for folder in ("points", "scenes", "trajectories"):
             os.makedirs(os.path.join(path, folder), exist_ok=True)
         self._lock = open(os.path.join(path, ".lock"), "w")
@@ -104,17 +155,25 @@ class ResultsFolder:
         for point_id, record in self.records().items():
             if record["status"] != "done":
                 os.unlink(self._record_path(point_id))
+        for path in self._damaged:
+            print(f"kes2 sweep: {path} is damaged; its point runs again", file=sys.stderr)
+            os.unlink(path)
+        self._damaged = []
 
     def _record_path(self, point_id: str) -> str:
         return os.path.join(self.path, "points", f"{point_id}.json")
 
     def records(self) -> Dict[str, Dict[str, str]]:
-        """The recorded points by id."""
+        """The recorded points by id. A record that cannot be read whole (cut short by a
+        crash, emptied, edited) is left out, and noted in _damaged."""
         found = {}
+        self._damaged = []
         for path in sorted(glob.glob(os.path.join(self.path, "points", "*.json"))):
-            with open(path, encoding="utf-8") as file:
-                record = json.load(file)
-            found[record["point"]] = record
+            record = _read_record(path)
+            if record is None:
+                self._damaged.append(path)
+            else:
+                found[record["point"]] = record
         return found
 
     def done_points(self) -> set:
@@ -142,11 +201,15 @@ class ResultsFolder:
         # One write of one whole line to a file opened for appending.
         line = io.StringIO()
         csv.DictWriter(line, self.columns, lineterminator="\n").writerow(record)
-        handle = os.open(os.path.join(self.path, SUMMARY), os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o644)
+        path = os.path.join(self.path, SUMMARY)
         try:
-            os.write(handle, line.getvalue().encode())
-        finally:
-            os.close(handle)
+            handle = os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o666)
+            try:
+                os.write(handle, line.getvalue().encode())
+            finally:
+                os.close(handle)
+        except OSError as error:
+            _raise_named(error, path)
 
     def rebuild_summary(self) -> None:
         """summary.csv from the records, one row a point, in point order."""

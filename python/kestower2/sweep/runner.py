@@ -1,27 +1,39 @@
 """Runs a sweep: the points not yet in DIR, on a Dask cluster (a LocalCluster on the
-loopback address by default, or an existing scheduler) or one after another in this
+loopback address by default, or one the user brings) or one after another in this
 process, writing each point's result as it arrives."""
 
 from __future__ import annotations
 
-import functools
 import hashlib
+import itertools
 import json
-import logging
-import os
 import sys
 import time
-from typing import Callable, Dict, List, Optional
-
-import numpy as np
+import uuid
+from typing import Callable, Dict, Iterator, List, Optional, Union
 
 import kestower2 as k2
+from kestower2.sweep.cluster_connection import (
+    ClusterError,
+    WorkerMismatch,
+    check_workers,
+    connect,
+    default_worker_count,
+    local_cluster,
+)
+from kestower2.sweep.extra_measures import describe as describe_measures
+from kestower2.sweep.point_batches import BatchSizer, PointResult, error_text, run_batch
 from kestower2.sweep.point_run import PointOutcome, PointTask, exact_text, run_point
 from kestower2.sweep.results_folder import FAULT_COLUMNS, ResultsFolder
-from kestower2.sweep.sweep_file import SweepDefinition
+from kestower2.sweep.sweep_file import SweepDefinition, load_scene_file
+from kestower2.sweep.sweep_progress import Progress
+
+__all__ = ["ClusterError", "WorkerMismatch", "run_sweep", "point_tasks", "Progress"]
 
 DEFAULT_RETRIES = 2
-LOOPBACK = "127.0.0.1"
+# A sweep that one process would finish in less than this runs in this process: starting
+# a cluster takes about as long.
+SERIAL_BELOW_SECONDS = 3.0
 
 # Called with each stored record (tests stop or disturb a sweep through it).
 OnRecord = Callable[[Dict[str, str]], None]
@@ -29,43 +41,53 @@ OnRecord = Callable[[Dict[str, str]], None]
 
 def base_scene(definition: SweepDefinition) -> k2.Scene:
     """The scene every point starts from: the sweep's scene with its fixed parameters."""
-    scene = k2.Scene.square() if definition.scene == "square" else k2.Scene.load(definition.scene)
+    scene = k2.Scene.square() if definition.scene == "square" else load_scene_file(definition.scene)
     for name, value in definition.fixed.items():
         scene.set_parameter(name, value)
     return scene
 
 
-def point_ids(count: int) -> List[str]:
+def point_id(index: int, count: int) -> str:
     """Zero-padded so that file names sort in point order."""
-    width = max(4, len(str(count - 1)))
-    return [f"{i:0{width}d}" for i in range(count)]
+    return f"{index:0{max(4, len(str(count - 1)))}d}"
 
 
-def point_tasks(definition: SweepDefinition) -> List[PointTask]:
-    return [
-        PointTask(
-            point_id=point_id,
-            parameters=tuple(zip(definition.swept, values)),
-            settings_args=tuple(definition.settings_args()),
+def iter_point_tasks(definition: SweepDefinition, skip=frozenset()) -> Iterator[PointTask]:
+    """The points' tasks in point order, made one at a time; those in skip left out."""
+    count = len(definition.points)
+    settings_args = tuple(definition.settings_args())
+    for index in range(count):
+        identifier = point_id(index, count)
+        if identifier in skip:
+            continue
+        yield PointTask(
+            point_id=identifier,
+            parameters=tuple(zip(definition.swept, definition.points[index])),
+            settings_args=settings_args,
             passes=definition.passes,
             keep_scene=definition.record.scene,
             trajectory_every=definition.record.trajectory_every,
+            extra_measures=definition.measures,
         )
-        for point_id, values in zip(point_ids(len(definition.points)), definition.points)
-    ]
+
+
+def point_tasks(definition: SweepDefinition) -> List[PointTask]:
+    return list(iter_point_tasks(definition))
 
 
 def sweep_identity(definition: SweepDefinition, scene: bytes) -> Dict[str, object]:
-    """What makes two runs the same sweep: the bits of the scene, of every point's values,
-    the settings, the passes and the recordings."""
+    """What makes two runs the same sweep: the bits of the scene, of the values the points
+    are made from, the settings, the passes and the recordings."""
     described = {
         "scene": scene.hex(),
         "settings": definition.settings_args(),
         "passes": definition.passes,
         "swept": list(definition.swept),
-        "points": [[np.longdouble(v).tobytes()[:10].hex() for v in p] for p in definition.points],
+        "points": definition.points.describe(),
         "record": [definition.record.scene, definition.record.trajectory_every],
     }
+    if definition.measures:
+        described["measures"] = describe_measures(definition.measures)
     digest = hashlib.sha256(json.dumps(described).encode()).hexdigest()
     return {
         "digest": digest,
@@ -74,6 +96,7 @@ def sweep_identity(definition: SweepDefinition, scene: bytes) -> Dict[str, objec
         "passes": definition.passes,
         "parameters": list(definition.swept),
         "points": len(definition.points),
+        "measures": [name for name, _ in definition.measures],
     }
 
 
@@ -92,13 +115,14 @@ def done_record(task: PointTask, outcome: PointOutcome) -> Dict[str, str]:
     return record
 
 
-def failed_record(task: PointTask, error: BaseException) -> Dict[str, str]:
+def failed_record(task: PointTask, error: Union[BaseException, str]) -> Dict[str, str]:
     from kestower2.sweep.measures import MEASURE_NAMES
 
     record = _parameter_columns(task)
-    message = f"{type(error).__name__}: {error}".replace("\n", " ")
+    message = error if isinstance(error, str) else error_text(error)
     record.update(status="failed", step="", error=message)
-    record.update(dict.fromkeys(FAULT_COLUMNS + MEASURE_NAMES, ""))
+    extra = tuple(name for name, _ in task.extra_measures)
+    record.update(dict.fromkeys(FAULT_COLUMNS + MEASURE_NAMES + extra, ""))
     return record
 
 
@@ -108,195 +132,165 @@ def _parameter_columns(task: PointTask) -> Dict[str, str]:
     return record
 
 
-class Progress:
-    """Points done, failed, rate and time left, on one line of stderr (rewritten on a
-    terminal, a new line every few seconds otherwise)."""
-
-    def __init__(self, total: int, already: int, quiet: bool):
-        self.total, self.done, self.failed = total, already, 0
-        self.quiet = quiet
-        self.started = time.monotonic()
-        self.new_done = 0
-        self.shown = 0.0
-        self.terminal = sys.stderr.isatty()
-
-    def begin(self) -> None:
-        """The points start now (after the cluster has started): the rate counts from here."""
-        self.started = time.monotonic()
-
-    def point(self, failed: bool) -> None:
-        self.done += 1
-        self.new_done += 1
-        self.failed += failed
-        now = time.monotonic()
-        if now - self.shown >= (0.5 if self.terminal else 5.0) or self.done == self.total:
-            self.shown = now
-            self.show()
-
-    def line(self) -> str:
-        elapsed = max(time.monotonic() - self.started, 1e-9)
-        rate = self.new_done / elapsed
-        left = (self.total - self.done) / rate if rate > 0 else float("nan")
-        left_text = time.strftime("%H:%M:%S", time.gmtime(left)) if np.isfinite(left) else "?"
-        return (
-            f"kes2 sweep: {self.done}/{self.total} points, {self.failed} failed, "
-            f"{rate:.2f} points/s, {left_text} left"
-        )
-
-    def show(self) -> None:
-        if not self.quiet:
-            end = "\r" if self.terminal and self.done < self.total else "\n"
-            print(self.line(), end=end, file=sys.stderr, flush=True)
-
-
 def run_sweep(
     definition: SweepDefinition,
     out: str,
     *,
     scheduler: Optional[str] = None,
+    scheduler_file: Optional[str] = None,
+    security=None,
+    client=None,
     workers: Optional[int] = None,
     serial: bool = False,
     retries: int = DEFAULT_RETRIES,
     quiet: bool = False,
+    bar: Optional[bool] = None,
+    dashboard: bool = False,
     on_record: Optional[OnRecord] = None,
     point_function: Callable[[PointTask, bytes], PointOutcome] = run_point,
 ) -> Progress:
     """Runs the points of definition not yet done in out; returns the final progress.
-    serial: one after another in this process; scheduler: an existing Dask scheduler's
-    address; otherwise a LocalCluster of workers processes (one per core by default)."""
+    serial: one after another in this process; scheduler, scheduler_file (with Dask's
+    security) or client (a distributed.Client or a cluster object): a cluster the user
+    brings; workers: a LocalCluster of that many processes. With none of these, a sweep
+    short enough runs in this process and any other on a LocalCluster of one process per
+    core. bar: a progress bar (by default on a terminal)."""
     scene = base_scene(definition).to_bytes()
-    tasks = point_tasks(definition)
     identity = sweep_identity(definition, scene)
-    with ResultsFolder(out, identity, list(definition.swept)) as folder:
-        folder.rebuild_summary()
-        done = folder.done_points()
-        pending = [task for task in tasks if task.point_id not in done]
-        progress = Progress(len(tasks), len(done), quiet)
-
-        def store(task: PointTask, outcome: Optional[PointOutcome], error=None) -> None:
-            if outcome is not None:
-                record = done_record(task, outcome)
-                folder.store(record, outcome.scene_bytes, outcome.trajectory_csv)
-            else:
-                record = failed_record(task, error)
-                folder.store(record)
-            progress.point(failed=outcome is None)
-            if on_record is not None:
-                on_record(record)
-
-        if pending:
-            if serial:
-                progress.begin()
-                _run_serially(pending, scene, point_function, store)
-            else:
-                digest = str(identity["digest"])
-                _run_on_dask(pending, scene, point_function, store, progress, scheduler,
-                             workers, retries, digest)
-        folder.rebuild_summary()
-        return progress
-
-
-def _run_serially(pending, scene, point_function, store) -> None:
-    for task in pending:
-        try:
-            outcome = point_function(task, scene)
-        except Exception as error:  # recorded as failed; the sweep goes on
-            store(task, None, error)
-        else:
-            store(task, outcome)
-
-
-def _run_on_dask(
-    pending, scene, point_function, store, progress, scheduler, workers, retries, identity_digest
-):
-    from distributed import Client, LocalCluster, as_completed
-
-    if scheduler is None:
-        # Everything on the loopback address: the connections, and the HTTP servers the
-        # scheduler and the workers start even without a dashboard (by default on every
-        # address of the machine).
-        cluster = LocalCluster(
-            n_workers=workers or default_worker_count(),
-            threads_per_worker=1,
-            processes=True,
-            host=LOOPBACK,
-            dashboard_address=f"{LOOPBACK}:0",
-            worker_dashboard_address=f"{LOOPBACK}:0",
-            scheduler_kwargs={"dashboard": False},
-            # Workers slow to stop on a busy machine are warned about and then stopped:
-            # nothing the user need see.
-            silence_logs=logging.ERROR,
-        )
-        client = Client(cluster)
-    else:
-        cluster = None
-        client = Client(scheduler)
+    brought = None
+    if not serial and (client is not None or scheduler is not None or scheduler_file is not None):
+        brought = connect(scheduler, scheduler_file, security, client)
     try:
-        check_workers(client)
-        progress.begin()
-        # Keys name the sweep and the point: the same point has the same key on a resume.
-        sweep_key = f"kes2-sweep-{identity_digest[:16]}"
-        keys = [f"{sweep_key}-point-{task.point_id}" for task in pending]
-        on_own_core = functools.partial(_run_on_own_core, point_function)
-        # Each point carries the scene's few bytes itself: points that all waited on one
-        # shared piece of data would be kept on the worker that holds it, one core of many.
-        futures = client.map(on_own_core, pending, base_scene=scene, key=keys, pure=False,
-                             retries=retries)
-        task_of = {future.key: task for future, task in zip(futures, pending)}
-        for future in as_completed(futures):
-            task = task_of[future.key]
-            # A result lost with its worker since it was announced is made again by Dask:
-            # result() waits for it (and raises the point's error, or a cancellation).
+        extra = [name for name, _ in definition.measures]
+        with ResultsFolder(out, identity, list(definition.swept), extra) as folder:
+            folder.rebuild_summary()
+            done = folder.done_points()
+            progress = Progress(len(definition.points), len(done), quiet, bar)
             try:
-                outcome = future.result()
-            except Exception as error:  # recorded as failed; the sweep goes on
-                store(task, None, error)
-            else:
-                store(task, outcome)
-            future.release()
+                pending = iter_point_tasks(definition, done)
+                run = _Run(scene, point_function, folder, progress, on_record, retries)
+                if progress.done < progress.total:
+                    if serial:
+                        progress.begin()
+                        run.serially(pending)
+                    elif brought is not None:
+                        run.on_dask(brought[0], pending, str(identity["digest"]))
+                    elif workers is not None or dashboard:
+                        run.on_local_cluster(workers or default_worker_count(), pending,
+                                             str(identity["digest"]), dashboard)
+                    else:
+                        run.where_fastest(pending, str(identity["digest"]))
+            finally:
+                progress.finish()
+            folder.rebuild_summary()
+            return progress
     finally:
-        client.close()
-        if cluster is not None:
-            cluster.close()
+        if brought is not None and brought[1]:
+            brought[0].close()
 
 
-def _run_on_own_core(point_function, task: PointTask, base_scene: bytes) -> PointOutcome:
-    # A worker process per core already keeps every core busy: the engine's helper
-    # threads would only make the workers' passes compete for the same cores.
-    k2.use_helper_threads(False)
-    return point_function(task, base_scene)
+class _Run:
+    """The points of one run of a sweep, and where their results go."""
 
+    def __init__(self, scene, point_function, folder, progress, on_record, retries):
+        self.scene, self.point_function = scene, point_function
+        self.folder, self.progress = folder, progress
+        self.on_record, self.retries = on_record, retries
 
-def default_worker_count() -> int:
-    """One worker process per core this process may use."""
-    return len(os.sched_getaffinity(0))
+    def store(self, task: PointTask, outcome: Optional[PointOutcome], error=None) -> None:
+        if outcome is not None:
+            record = done_record(task, outcome)
+            self.folder.store(record, outcome.scene_bytes, outcome.trajectory_csv)
+        else:
+            record = failed_record(task, error)
+            self.folder.store(record)
+        self.progress.point(failed=outcome is None)
+        if self.on_record is not None:
+            self.on_record(record)
 
+    def run_one(self, task: PointTask) -> float:
+        """Runs the point here and stores it; gives the seconds it took."""
+        started = time.perf_counter()
+        try:
+            outcome = self.point_function(task, self.scene)
+        except Exception as error:  # recorded as failed; the sweep goes on
+            seconds = time.perf_counter() - started
+            self.store(task, None, error)
+        else:
+            seconds = time.perf_counter() - started
+            self.store(task, outcome)
+        return seconds
 
-def _worker_square_bytes() -> bytes:
-    scene = k2.Scene.square()
-    scene.run(100)
-    return scene.to_bytes()
+    def serially(self, pending: Iterator[PointTask]) -> None:
+        for task in pending:
+            self.run_one(task)
 
+    def where_fastest(self, pending: Iterator[PointTask], digest: str) -> None:
+        """The first point here, timed: a sweep it shows to be short goes on here, without
+        the seconds a cluster takes to start."""
+        cores = default_worker_count()
+        first = next(pending, None)
+        if first is None:
+            return
+        self.progress.begin()
+        seconds = self.run_one(first)
+        left = self.progress.total - self.progress.done
+        if cores == 1 or seconds * left < SERIAL_BELOW_SECONDS:
+            self.progress.tell("in this process: a short sweep")
+            self.serially(pending)
+        else:
+            self.on_local_cluster(cores, pending, digest, dashboard=False)
 
-class WorkerMismatch(RuntimeError):
-    """Workers that cannot run the sweep, or that compute other bits than this machine."""
+    def on_local_cluster(self, workers: int, pending, digest: str, dashboard: bool) -> None:
+        with local_cluster(workers, dashboard) as client:
+            if dashboard:
+                print(f"kes2 sweep: the Dask dashboard is at {client.dashboard_link}",
+                      file=sys.stderr, flush=True)
+            self.on_dask(client, pending, digest)
 
+    def on_dask(self, client, pending: Iterator[PointTask], digest: str) -> None:
+        from distributed import as_completed
 
-def check_workers(client) -> None:
-    """Every worker imports kestower2 and runs the square scene to the same bits as here."""
-    try:
-        found = client.run(_worker_square_bytes)
-    except Exception as error:
-        raise WorkerMismatch(
-            f"the workers cannot run kestower2 ({type(error).__name__}: {error}); "
-            "each worker needs the module installed (or on its PYTHONPATH)"
-        ) from None
-    if not found:
-        raise WorkerMismatch("the scheduler has no workers")
-    expected = _worker_square_bytes()
-    wrong = sorted(address for address, data in found.items() if data != expected)
-    if wrong:
-        raise WorkerMismatch(
-            f"workers {', '.join(wrong)} compute other results than this machine "
-            "(another build of kestower2?)"
-        )
+        workers = check_workers(client)
+        if self.progress.new_done == 0:
+            self.progress.begin()
+        # Keys name the sweep and this run of it: a resume on the same scheduler never
+        # meets the keys of batches made otherwise before.
+        prefix = f"kes2-sweep-{digest[:16]}-{uuid.uuid4().hex[:8]}"
+        sizer = BatchSizer(workers)
+        in_flight = as_completed()
+        batches: Dict[str, List[PointTask]] = {}
+        left = self.progress.total - self.progress.done
+
+        def submit() -> bool:
+            nonlocal left
+            batch = list(itertools.islice(pending, sizer.size(left)))
+            if not batch:
+                return False
+            left -= len(batch)
+            key = f"{prefix}-points-{batch[0].point_id}-{batch[-1].point_id}"
+            # The scene's few bytes travel with each batch: batches that all waited on one
+            # shared piece of data would be kept on the worker that holds it.
+            future = client.submit(run_batch, self.point_function, batch, self.scene,
+                                   self.retries, key=key, pure=False, retries=self.retries)
+            batches[future.key] = batch
+            in_flight.add(future)
+            return True
+
+        # Two batches a worker: each has the next at hand when one ends.
+        for _ in range(2 * workers):
+            if not submit():
+                break
+        for future in in_flight:
+            # A result lost with its worker since it was announced is made again by Dask:
+            # result() waits for it (and raises the batch's error, or a cancellation).
+            batch = batches.pop(future.key)
+            try:
+                results: List[PointResult] = future.result()
+            except Exception as error:  # the batch's points are recorded as failed
+                results = [(task, None, error_text(error), 0.0) for task in batch]
+            future.release()
+            sizer.seen(results)
+            for task, outcome, error, _ in results:
+                self.store(task, outcome, error)
+            submit()

@@ -10,7 +10,9 @@ point, the points (a grid or a seeded random sample) and what each point records
       "grid": {"A1": [0.5, 1, 2], "B1": {"from": 0.5, "to": 3, "count": 6}},
       "sample": {"seed": 7, "size": 100,      # instead of "grid"
                  "ranges": {"A1": {"from": 0.5, "to": 3}}},
-      "record": {"scene": true, "trajectory_every": 100}
+      "record": {"scene": true, "trajectory_every": 100},
+      "max_points": 2000000,                  # optional: more than 10^6 points are refused
+      "measures": {"energy": "my_module:energy"}  # optional: functions of the final scene
     }
 
 Every problem is reported as SweepFileError naming the key and what was expected, before
@@ -23,9 +25,12 @@ from __future__ import annotations
 import dataclasses
 import json
 import os
-from typing import Any, Dict, List, Optional, Tuple
+from typing import Any, Dict, List, Optional, Tuple, Union
 
 import numpy as np
+
+from kestower2.sweep.extra_measures import ExtraMeasureError, ExtraMeasures, check_measures
+from kestower2.sweep.sweep_points import GridPoints, SamplePoints, value_bits
 
 PARAMETER_NAMES = ("dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2")
 
@@ -37,8 +42,15 @@ SETTING_CHOICES = {
 }
 SETTING_FLAGS = ("t1-off", "t2-off", "t3-off", "blockade")
 
-TOP_KEYS = ("scene", "settings", "passes", "parameters", "grid", "sample", "record")
+TOP_KEYS = ("scene", "settings", "passes", "parameters", "grid", "sample", "record",
+            "max_points", "measures")
+# The summary's own columns, which a measure of the user's cannot be named.
+SUMMARY_COLUMNS = ("point", "status", "step", "fault_kind", "fault_step", "fault_taon",
+                   "max_distance_from_centre", "min_pair_distance", "mean_speed", "error")
 MAX_PASSES = 2**31 - 1
+# More points than this are run only when asked for (--yes, or "max_points"): a typing
+# mistake in a grid's counts would otherwise grind for hours.
+MAX_POINTS_UNASKED = 1_000_000
 
 
 class SweepFileError(ValueError):
@@ -60,16 +72,17 @@ class Recordings:
 @dataclasses.dataclass(frozen=True)
 class SweepDefinition:
     """A sweep file read and checked. scene is "square" or an absolute scene file path;
-    values: each swept parameter's values in point order (np.longdouble), one tuple a
-    point; fixed: parameters set on every point."""
+    points: each swept parameter's values in point order (np.longdouble), one tuple a
+    point, made when read; fixed: parameters set on every point."""
 
     scene: str
     settings: Dict[str, Any]
     passes: int
     fixed: Dict[str, np.longdouble]
     swept: Tuple[str, ...]
-    points: Tuple[Tuple[np.longdouble, ...], ...]
+    points: Union[GridPoints, SamplePoints]
     record: Recordings
+    measures: ExtraMeasures = ()
 
     def settings_args(self) -> List[str]:
         """The settings as kes2 run options."""
@@ -78,28 +91,56 @@ class SweepDefinition:
         return args + [f"--{flag}" for flag in SETTING_FLAGS if self.settings[flag]]
 
 
-def read_sweep_file(path: str) -> SweepDefinition:
-    """Reads and checks a sweep file; SweepFileError names the first problem."""
+def read_sweep_file(path: str, allow_many: bool = False) -> SweepDefinition:
+    """Reads and checks a sweep file; SweepFileError names the first problem.
+    allow_many: run more than MAX_POINTS_UNASKED points without a "max_points" key."""
     try:
         with open(path, encoding="utf-8") as file:
             text = file.read()
     except OSError as error:
         raise SweepFileError(f"{path}: cannot read the sweep file: {error.strerror}") from None
-    return parse_sweep(text, os.path.dirname(os.path.abspath(path)), path)
+    except UnicodeDecodeError:
+        raise SweepFileError(f"{path}: not JSON: not UTF-8 text") from None
+    return parse_sweep(text, os.path.dirname(os.path.abspath(path)), path, allow_many)
 
 
-def parse_sweep(text: str, base_folder: str, name: str = "sweep file") -> SweepDefinition:
+def parse_sweep(
+    text: str, base_folder: str, name: str = "sweep file", allow_many: bool = False
+) -> SweepDefinition:
     """Reads the JSON text of a sweep; scene file names are relative to base_folder."""
     try:
-        data = json.loads(text, parse_float=NumberText, parse_int=_whole_number)
+        data = json.loads(text, parse_float=NumberText, parse_int=_whole_number,
+                          object_pairs_hook=_JsonObject)
     except json.JSONDecodeError as error:
         raise SweepFileError(
             f"{name}: not JSON: {error.msg} at line {error.lineno}, column {error.colno}"
         ) from None
     try:
-        return _definition(data, base_folder)
+        _refuse_doubled_keys(data, "")
+        return _definition(data, base_folder, allow_many)
     except SweepFileError as error:
         raise SweepFileError(f"{name}: {error}") from None
+
+
+class _JsonObject(dict):
+    """A JSON object that remembers the first key given twice in it (a plain dict keeps
+    the last value silently)."""
+
+    def __init__(self, pairs: List[Tuple[str, Any]]):
+        super().__init__(pairs)
+        seen: set = set()
+        self.doubled = next((key for key, _ in pairs if key in seen or seen.add(key)), None)
+
+
+def _refuse_doubled_keys(value: Any, place: str) -> None:
+    if isinstance(value, _JsonObject):
+        if value.doubled is not None:
+            raise SweepFileError(f'"{place}{value.doubled}": given twice')
+        for key, item in value.items():
+            _refuse_doubled_keys(item, f"{place}{key}.")
+    elif isinstance(value, list):
+        for i, item in enumerate(value):
+            _refuse_doubled_keys(item, f"{place[:-1]}[{i}].")
 
 
 class _WholeNumber(int):
@@ -114,7 +155,7 @@ def _whole_number(text: str) -> _WholeNumber:
     return number
 
 
-def _definition(data: Any, base_folder: str) -> SweepDefinition:
+def _definition(data: Any, base_folder: str, allow_many: bool) -> SweepDefinition:
     _expect(isinstance(data, dict), "the file", "a JSON object", data)
     unknown = [key for key in data if key not in TOP_KEYS]
     if unknown:
@@ -131,6 +172,7 @@ def _definition(data: Any, base_folder: str) -> SweepDefinition:
     swept, points = (
         _grid(data["grid"]) if "grid" in data else _sample(data["sample"])
     )
+    _check_point_count(len(points), data, allow_many)
     doubled = [name for name in swept if name in fixed]
     if doubled:
         raise SweepFileError(f'"parameters.{doubled[0]}": {doubled[0]} is also swept')
@@ -142,7 +184,17 @@ def _definition(data: Any, base_folder: str) -> SweepDefinition:
         swept=swept,
         points=points,
         record=_recordings(data.get("record", {})),
+        measures=extra_measures(data.get("measures", {}), "measures"),
     )
+
+
+def extra_measures(value: Any, key: str) -> ExtraMeasures:
+    """The measures of the user's, checked (see extra_measures)."""
+    _expect(isinstance(value, dict), key, 'an object of names and "module:function"', value)
+    try:
+        return check_measures(value, PARAMETER_NAMES + SUMMARY_COLUMNS, key)
+    except ExtraMeasureError as error:
+        raise SweepFileError(str(error)) from None
 
 
 def _expect(condition: bool, key: str, expected: str, value: Any) -> None:
@@ -151,6 +203,35 @@ def _expect(condition: bool, key: str, expected: str, value: Any) -> None:
         if len(shown) > 60:
             shown = shown[:57] + "..."
         raise SweepFileError(f'"{key}": expected {expected}, got {shown}')
+
+
+def _check_point_count(count: int, data: Dict[str, Any], allow_many: bool) -> None:
+    if "max_points" in data:
+        limit = _count(data["max_points"], "max_points", 1, 10**18)
+        if count > limit:
+            raise SweepFileError(f'"max_points": the sweep has {count} points, more than {limit}')
+    elif count > MAX_POINTS_UNASKED and not allow_many:
+        raise SweepFileError(
+            f"{count} points, more than {MAX_POINTS_UNASKED}: give --yes to run them all "
+            f'(or "max_points": {count} in the sweep file)'
+        )
+
+
+def load_scene_file(path: str):
+    """A scene file, or a scene in JSON (as kes2 export writes it) read through the JSON
+    import: never a JSON text read as the bytes of a scene."""
+    from kestower2 import Scene
+
+    with open(path, "rb") as file:
+        data = file.read()
+    if data.lstrip()[:1] == b"{":
+        try:
+            parsed = json.loads(data.decode("utf-8"))
+        except (UnicodeDecodeError, json.JSONDecodeError):
+            parsed = None
+        if isinstance(parsed, dict):
+            return Scene.from_json(data.decode("utf-8"))
+    return Scene.load(path)
 
 
 def _scene(value: Any, base_folder: str) -> str:
@@ -164,11 +245,15 @@ def _scene(value: Any, base_folder: str) -> str:
         return value
     path = os.path.join(base_folder, value)
     _expect(os.path.isfile(path), "scene", "an existing scene file or \"square\"", value)
-    from kestower2 import Scene, SceneFileError
+    from kestower2 import SceneFileError, SceneJsonError
 
     try:
-        Scene.load(path)
+        load_scene_file(path)
     except SceneFileError as error:
+        raise SweepFileError(f'"scene": cannot read {value}: {error.strerror}') from None
+    except SceneJsonError as error:
+        raise SweepFileError(f'"scene": {value} is not a scene in JSON: {error}') from None
+    except OSError as error:
         raise SweepFileError(f'"scene": cannot read {value}: {error.strerror}') from None
     return os.path.abspath(path)
 
@@ -241,7 +326,7 @@ def _fixed_parameters(value: Any) -> Dict[str, np.longdouble]:
     return fixed
 
 
-def _grid(value: Any) -> Tuple[Tuple[str, ...], Tuple[Tuple[np.longdouble, ...], ...]]:
+def _grid(value: Any) -> Tuple[Tuple[str, ...], GridPoints]:
     _expect(
         isinstance(value, dict) and len(value) > 0,
         "grid",
@@ -251,12 +336,19 @@ def _grid(value: Any) -> Tuple[Tuple[str, ...], Tuple[Tuple[np.longdouble, ...],
     axes = []
     for name, item in value.items():
         _parameter_name(name, "grid")
-        axes.append(_axis(item, f"grid.{name}"))
-    # The first parameter varies slowest, as nested loops written in the file's order.
-    points = [()]
-    for axis in axes:
-        points = [point + (v,) for point in points for v in axis]
-    return tuple(value), tuple(points)
+        axis = _axis(item, f"grid.{name}")
+        _refuse_repeated_values(axis, f"grid.{name}")
+        axes.append(axis)
+    return tuple(value), GridPoints(axes)
+
+
+def _refuse_repeated_values(axis: List[np.longdouble], key: str) -> None:
+    # A value given twice would run the same points twice, under two ids.
+    seen = set()
+    for v in axis:
+        if value_bits(v) in seen:
+            raise SweepFileError(f'"{key}": the value {v} comes twice: give each value once')
+        seen.add(value_bits(v))
 
 
 def _axis(value: Any, key: str) -> List[np.longdouble]:
@@ -273,6 +365,11 @@ def _axis(value: Any, key: str) -> List[np.longdouble]:
     low, high = read_number(value["from"], f"{key}.from"), read_number(value["to"], f"{key}.to")
     count = _count(value["count"], f"{key}.count", 1, 1_000_000)
     if count == 1:
+        if value_bits(low) != value_bits(high):
+            raise SweepFileError(
+                f'"{key}": a range of count 1 holds "from" alone: give "to" equal to "from", '
+                "or a count from 2"
+            )
         return [low]
     # Evenly spaced in 80-bit arithmetic; the last value is "to" itself.
     step_count = np.longdouble(count - 1)
@@ -292,7 +389,7 @@ def _keys(value: Dict[str, Any], key: str, expected: Tuple[str, ...]) -> None:
             )
 
 
-def _sample(value: Any) -> Tuple[Tuple[str, ...], Tuple[Tuple[np.longdouble, ...], ...]]:
+def _sample(value: Any) -> Tuple[Tuple[str, ...], SamplePoints]:
     _expect(
         isinstance(value, dict),
         "sample",
@@ -316,15 +413,7 @@ def _sample(value: Any) -> Tuple[Tuple[str, ...], Tuple[Tuple[np.longdouble, ...
         _expect(isinstance(item, dict), key, '{"from": number, "to": number}', item)
         _keys(item, key, ("from", "to"))
         bounds.append((read_number(item["from"], f"{key}.from"), read_number(item["to"], f"{key}.to")))
-    # Uniform in [from, to): one double from the seeded generator per parameter and point,
-    # scaled in 80-bit arithmetic, so the same seed gives the same points everywhere.
-    generator = np.random.default_rng(seed)
-    draws = generator.random((size, len(bounds)))
-    points = tuple(
-        tuple(low + (high - low) * np.longdouble(draw) for (low, high), draw in zip(bounds, row))
-        for row in draws
-    )
-    return tuple(ranges), points
+    return tuple(ranges), SamplePoints(seed, size, bounds)
 
 
 def _recordings(value: Any) -> Recordings:
