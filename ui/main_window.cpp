@@ -225,7 +225,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!MayEndWithCommentary()) {
+  if (!MayLeaveCommentary()) {
     event->ignore();
     return;
   }
