@@ -10,8 +10,8 @@
 
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
-#include "cli/path_facts.h"
 #include "model/io_error.h"
+#include "model/path_facts.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ std::string WriteFailureText(const std::string& path, const InOutError& error) {
   switch (error.SystemError()) {
     case ENOENT:
     case ENOTDIR:
-      if (!IsFolder(folder)) return folder + " is not a folder";
+      if (std::string text = MissingFolderText(path, error.SystemError()); !text.empty())
+        return text;
       break;
     case EACCES:
     case EPERM:

@@ -13,6 +13,7 @@
 #include "figures/build_figure.h"
 #include "model/commentary_file.h"
 #include "model/io_error.h"
+#include "model/path_facts.h"
 #include "model/scene_file.h"
 #include "model/start_file.h"
 #include "ui/main_window.h"
@@ -136,7 +137,8 @@ void MainWindow::LoadRememberedScene() {
   if (err != 0) {
     const std::string name = scene_.CurrentFileName;
     ShowSquareInstead();
-    if (err == IoFileNotFound) throw UserError("The remembered scene " + name + " is gone");
+    if (err == IoFileNotFound || !IsFolder(FolderOf(name)))
+      throw UserError("The remembered scene " + name + " is gone");
     throw InOutError(err);
   }
   UnpackSceneRecord(scene_);

@@ -14,6 +14,7 @@
 
 #include "model/user_error.h"
 #include "ui/editor_table.h"
+#include "ui/error_text.h"
 #include "ui/handled_connection.h"
 #include "ui/listing_model.h"
 #include "ui/number_field.h"
@@ -163,6 +164,6 @@ void TEditDlg::Handle(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     // After OK has closed the editor, its owner shows what went wrong.
     QWidget* parent = isVisible() ? this : parentWidget();
-    dialogs_.ShowError(parent, QString::fromStdString(MessageWithFullStop(error.what())));
+    dialogs_.ShowError(parent, ErrorBoxText(error));
   }
 }

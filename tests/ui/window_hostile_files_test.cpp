@@ -142,8 +142,9 @@ class WindowHostileFilesTest : public QObject {
       std::filesystem::remove_all(std::filesystem::path(name.toStdString()).parent_path());
     };
     f.dialogs.saveAnswers.push_back(QString::fromStdString(inSub));
-    f.Trigger("Saveas1");
-    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Invalid filename.")});
+    f.Trigger("Saveas1");  // named as the command line names it
+    QCOMPARE(f.dialogs.errors,
+             QStringList{QString::fromStdString(f.File("sub") + " is not a folder.")});
 
     const std::string taken = f.File("taken.kes2");
     f.dialogs.onChosen = [&](const QString&) {
