@@ -321,9 +321,12 @@ class WindowViewTest : public QObject {
       QTest::keySequence(f.window.get(), c.key);
       QCOMPARE(help->PageName(), QString::fromLatin1(c.page));
       QVERIFY(help->isVisible());
-      QVERIFY2(
-          help->Browser()->toPlainText().contains(QString::fromUtf8(c.word), Qt::CaseInsensitive),
-          c.page);
+      const QString text = help->Browser()->toPlainText();
+      QVERIFY2(text.contains(QString::fromUtf8(c.word), Qt::CaseInsensitive), c.page);
+      // Every command of the View menu, History too.
+      for (const char* item :
+           {"ShowSpin (F6)", "Move to center (F8)", "History (F9)", "Go back here"})
+        QVERIFY2(text.contains(QString::fromLatin1(item)), item);
     }
   }
 };
