@@ -7,58 +7,13 @@ set -euo pipefail
 
 app=$1
 kes2=$2
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-
-export HOME=$work/home
-mkdir -p "$HOME/.config/KesTower2"
 "$kes2" figure square --out "$work/sq.kes2" >/dev/null
 printf '%s' "$work/sq.kes2" >"$HOME/.config/KesTower2/Start.zel2"
-unset QT_QPA_PLATFORM
-"$app" >"$work/app.log" 2>&1 &
-pids+=($!)
+start_program
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-active() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-# Waits up to 5 s for the active window's title to match (or, with !, to differ from) a
-# pattern.
-wait_active() {
-  local want=$1
-  for _ in $(seq 50); do
-    local now
-    now=$(active)
-    if [ "${want:0:1}" = "!" ]; then
-      [ -n "$now" ] && [[ ! "$now" =~ ${want:1} ]] && return 0
-    else
-      [[ "$now" =~ $want ]] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-key() { xdotool key --clearmodifiers "$@"; }
 main_has_keyboard() {
   local after=$1
   wait_active '^Zelvo$' || { fail "after $after the active window is '$(active)'"; return; }
