@@ -16,6 +16,23 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/scene_view.h"
 
+namespace {
+
+// The window with the scene orbit.kes2 (no commentary file), "Hi" typed into the memo,
+// which keeps the focus.
+QPlainTextEdit* StartTypingInOrbitsMemo(WindowFixture& f) {
+  const std::string file = f.File("orbit.kes2");
+  WriteSceneCopy(TwoTaonScene(), file);
+  f.Remember(file);
+  f.Start();
+  auto* memo = f.Find<QPlainTextEdit>("Comment");
+  memo->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(memo, "Hi");
+  return memo;
+}
+
+}  // namespace
+
 class WindowFilesTest : public QObject {
   Q_OBJECT
 
@@ -275,13 +292,8 @@ class WindowFilesTest : public QObject {
 
   void leavingAnEditedCommentaryAsksOnce() {
     WindowFixture f;
+    QPlainTextEdit* memo = StartTypingInOrbitsMemo(f);
     const std::string file = f.File("orbit.kes2");
-    WriteSceneCopy(TwoTaonScene(), file);
-    f.Remember(file);
-    f.Start();
-    auto* memo = f.Find<QPlainTextEdit>("Comment");
-    memo->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(memo, "Hi");
     f.dialogs.yesNoAnswers.push_back(true);
     f.LeaveField();
     QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("The text was changed. Save now?")});
@@ -325,15 +337,9 @@ class WindowFilesTest : public QObject {
     QFETCH(bool, ends);
     QFETCH(bool, saved);
     WindowFixture f;
-    const std::string file = f.File("orbit.kes2");
-    WriteSceneCopy(TwoTaonScene(), file);
-    f.Remember(file);
-    f.Start();
+    StartTypingInOrbitsMemo(f);
     const std::string commentary = f.File("orbit..txt");
     if (!writable) std::filesystem::create_directory(commentary);  // cannot be written as a file
-    auto* memo = f.Find<QPlainTextEdit>("Comment");
-    memo->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(memo, "Hi");
     f.dialogs.endAnswers.push_back(static_cast<UserDialogs::Answer>(answer));
     auto end = [&f] { QTest::keyClick(f.window.get(), Qt::Key_X, Qt::AltModifier); };
     if (running) {
@@ -379,15 +385,9 @@ class WindowFilesTest : public QObject {
     QFETCH(int, answer);
     const auto reply = static_cast<UserDialogs::Answer>(answer);
     WindowFixture f;
-    const std::string file = f.File("orbit.kes2");
     const std::string other = f.File("other.kes2");
-    WriteSceneCopy(TwoTaonScene(), file);
     WriteSceneCopy(RandomScene(5, 3), other);
-    f.Remember(file);
-    f.Start();
-    auto* memo = f.Find<QPlainTextEdit>("Comment");
-    memo->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(memo, "Hi");
+    QPlainTextEdit* memo = StartTypingInOrbitsMemo(f);
     f.dialogs.endAnswers.push_back(reply);
 
     bool happened = false;

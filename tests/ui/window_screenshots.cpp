@@ -76,6 +76,13 @@ void Running(const QString& out) {
   Save(&window, out, "stopped-scene.png");
 }
 
+// A scene of 12 taons in the folder, remembered in its start file.
+void RememberBall(const TempDir& config) {
+  const std::string sceneFile = config.File("ball.kes2");
+  WriteSceneCopy(RandomScene(7, 12), sceneFile);
+  WriteStartFile(config.File("Start.zel2"), sceneFile);
+}
+
 // Answers every save dialog with one name; shows nothing.
 class SavingDialogs : public QtUserDialogs {
  public:
@@ -91,9 +98,7 @@ class SavingDialogs : public QtUserDialogs {
 // The control panel after "0" saved the scene: the button's caption, enlarged four times.
 void ZeroButton(const QString& out) {
   TempDir config;
-  const std::string sceneFile = config.File("ball.kes2");
-  WriteSceneCopy(RandomScene(7, 12), sceneFile);
-  WriteStartFile(config.File("Start.zel2"), sceneFile);
+  RememberBall(config);
   Scene scene;
   ViewState view;
   SavingDialogs dialogs(config.File("still.kes2"));
@@ -112,9 +117,7 @@ void ZeroButton(const QString& out) {
 // The editor over a scene, with taon 2 selected and calculator 1 measuring from 1 to 2.
 void Editor(const QString& out) {
   TempDir config;
-  const std::string sceneFile = config.File("ball.kes2");
-  WriteSceneCopy(RandomScene(7, 12), sceneFile);
-  WriteStartFile(config.File("Start.zel2"), sceneFile);
+  RememberBall(config);
 
   Scene scene;
   ViewState view;
