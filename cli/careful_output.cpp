@@ -10,9 +10,9 @@
 
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
-#include "cli/path_facts.h"
 #include "cli/standard_streams.h"
 #include "model/io_error.h"
+#include "model/path_facts.h"
 
 namespace {
 
@@ -175,7 +175,8 @@ std::string WriteFailureText(const std::string& path, const InOutError& error) {
   switch (error.SystemError()) {
     case ENOENT:
     case ENOTDIR:
-      if (!IsFolder(folder)) return folder + " is not a folder";
+      if (std::string text = MissingFolderText(path, error.SystemError()); !text.empty())
+        return text;
       break;
     case EACCES:
     case EPERM:

@@ -8,10 +8,10 @@
 
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
-#include "cli/path_facts.h"
 #include "cli/standard_streams.h"
 #include "model/file_reading.h"
 #include "model/io_error.h"
+#include "model/path_facts.h"
 #include "model/scene_record.h"
 #include "scene_json/scene_json.h"
 

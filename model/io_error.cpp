@@ -75,8 +75,8 @@ bool HasOwnNumber(int err) {
 
 InOutError InOutErrorFromErrno(int err, const std::string& path) {
   const int number = IoErrorNumber(err, path);
-  if (HasOwnNumber(err)) return InOutError(number).WithSystemError(err);
-  return InOutError(number, IoErrorText(err)).WithSystemError(err);
+  if (HasOwnNumber(err)) return InOutError(number).WithSystemError(err).WithPath(path);
+  return InOutError(number, IoErrorText(err)).WithSystemError(err).WithPath(path);
 }
 
 int IoErrorNumber(int err, const std::string& path) {

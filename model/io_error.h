@@ -33,10 +33,17 @@ class InOutError : public UserError {
     systemError_ = err;
     return std::move(*this);
   }
+  // The file the failed operation was on, "" when not known.
+  const std::string& Path() const { return path_; }
+  InOutError WithPath(std::string path) && {
+    path_ = std::move(path);
+    return std::move(*this);
+  }
 
  private:
   int number_;
   int systemError_ = 0;
+  std::string path_;
 };
 
 // The error for a failed system call on path. An errno with no number of its own keeps

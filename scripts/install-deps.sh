@@ -13,7 +13,7 @@ packages=(
   build-essential make cmake pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth util-linux fonts-liberation2
+  xvfb xauth util-linux fonts-liberation2 openbox xdotool
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core
   desktop-file-utils shared-mime-info

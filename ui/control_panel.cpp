@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "ui/control_helpers.h"
+#include "ui/fitting_caption_button.h"
 #include "ui/lamp_shape.h"
 #include "ui/main_controls.h"
 #include "ui/number_field.h"
@@ -65,7 +66,7 @@ void BuildTimeAndStep(QWidget* panel, ControlPanel& controls) {
   Place(controls.Cool, "Cool", 64, 88, 49, 17);
   controls.Cool->setStyleSheet(QStringLiteral("QCheckBox { background: black; color: white; }"));
 
-  controls.Null00 = new QToolButton(panel);
+  controls.Null00 = new FittingCaptionButton(panel);
   Place(controls.Null00, "Null00", 96, 104, 17, 23);
   controls.Null00->setText(QStringLiteral("0"));
   controls.Null00->setFont(ArialPixelFont(16, true));

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/screen_fit.h"
+
 namespace {
 
 QString TitleOf(const QString& page) {
@@ -29,6 +31,11 @@ void HelpWindow::ShowPage(const QString& name) {
   page_ = name;
   setWindowTitle(TitleOf(name));
   browser_->setSource(QUrl(QStringLiteral("qrc:/help/") + name), QTextDocument::HtmlResource);
+  // A window larger than its screen is made to fit it.
+  if (const QSize fit = SizeOnScreen(this, size()); !isVisible() && fit != size()) {
+    resize(fit);
+    CentreOnScreen(this);
+  }
   show();
   raise();
   activateWindow();

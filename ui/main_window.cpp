@@ -23,6 +23,7 @@
 
 #include "model/user_error.h"
 #include "ui/about_box.h"
+#include "ui/error_text.h"
 #include "ui/handled_connection.h"
 #include "ui/help_window.h"
 #include "ui/listing_model.h"
@@ -225,7 +226,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!MayEndWithCommentary()) {
+  if (!MayLeaveCommentary()) {
     event->ignore();
     return;
   }
@@ -252,11 +253,11 @@ void MainWindow::TakeRememberedName() {
 }
 
 void MainWindow::ReportError(const std::exception& error) {
-  dialogs_.ShowError(this, QString::fromStdString(MessageWithFullStop(error.what())));
+  dialogs_.ShowError(this, ErrorBoxText(error));
 }
 
 void MainWindow::ReportErrorLater(const std::exception& error) {
-  const QString text = QString::fromStdString(MessageWithFullStop(error.what()));
+  const QString text = ErrorBoxText(error);
   QTimer::singleShot(0, this, [this, text] { dialogs_.ShowError(this, text); });
 }
 

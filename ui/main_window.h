@@ -87,7 +87,9 @@ class MainWindow : public QMainWindow {
   // Startup and scene files.
   void FormCreate();  // startup: view defaults, the remembered scene or the spiral, fields
   bool OpenRememberedScene();
-  void Open1Click();  // File > Open (F3): load a scene file and remember it
+  void LoadRememberedScene();
+  void ShowSquareInstead();  // the square scene, with no file for Save to write
+  void Open1Click();         // File > Open (F3): load a scene file and remember it
   void OpenSceneFile(const QString& fileName);
   void Save1Click();    // File > Save (Ctrl+S): write the scene to its file
   void Saveas1Click();  // File > Save As: write the scene under a chosen name
@@ -97,8 +99,8 @@ class MainWindow : public QMainWindow {
   void CommentChange();  // the commentary memo changed: ask when it is left
   void CommentExit();    // the memo lost the focus: ask whether to save the changed text
   void SaveCommentary();
-  bool MayEndWithCommentary();
-  void New1Click();  // File > New (F2): the taon editor, then show the scene it made
+  bool MayLeaveCommentary();  // asks about an edited commentary; false: stay
+  void New1Click();           // File > New (F2): the taon editor, then show the scene it made
 
   // Run control.
   void GoClick();      // Go: start the run loop; Stop: end it after the pass in progress
@@ -152,6 +154,7 @@ class MainWindow : public QMainWindow {
   void ShowHistoryPosition(std::int64_t position);
   void GoBackInHistory(std::int64_t position);
   void LeaveHistory();
+  void TakeOwnPass();  // a command that reads or writes the scene acts on its own pass
   void ShowHistoryState();
   void PutEngineSettings(const EngineSettings& settings);
   // A run going on, as the history window sees it.

@@ -13,6 +13,7 @@
 #include "figures/build_figure.h"
 #include "model/commentary_file.h"
 #include "model/io_error.h"
+#include "model/path_facts.h"
 #include "model/scene_file.h"
 #include "model/start_file.h"
 #include "ui/main_window.h"
@@ -115,26 +116,55 @@ bool MainWindow::OpenRememberedScene() {
   }
   scene_.ImageMode = false;
   panel_.Go->setEnabled(true);
-  scene_.CurrentFileName = scene_.LastFileName;
-  SetFName(FromFileName(scene_.CurrentFileName));
-  if (ReadSceneFile(scene_, scene_.CurrentFileName) != 0) {
-    BuildFigure(scene_, scene_);
-    SetFName(SquareSceneCaption);
-    return false;
-  }
-  UnpackSceneRecord(scene_);
+  LoadRememberedScene();
   LoadCommentary(scene_.CurrentFileName);
   return true;
 }
 
+// Loads the scene named in the start file (LastFileName, not empty). A file that cannot be read is
+// never written over: the square scene takes its place with no name, so that Save asks for one, and
+// the window says why.
+void MainWindow::LoadRememberedScene() {
+  scene_.CurrentFileName = scene_.LastFileName;
+  SetFName(FromFileName(scene_.CurrentFileName));
+  int err = 0;
+  try {
+    err = ReadSceneFile(scene_, scene_.CurrentFileName);
+  } catch (const UserError&) {
+    ShowSquareInstead();
+    throw;
+  }
+  if (err != 0) {
+    const std::string name = scene_.CurrentFileName;
+    ShowSquareInstead();
+    if (err == IoFileNotFound || !IsFolder(FolderOf(name)))
+      throw UserError("The remembered scene " + name + " is gone");
+    throw InOutError(err);
+  }
+  UnpackSceneRecord(scene_);
+}
+
+void MainWindow::ShowSquareInstead() {
+  BuildFigure(scene_, scene_);
+  SetFName(SquareSceneCaption);
+  scene_.CurrentFileName.clear();
+  scene_.LastFileName.clear();
+}
+
 void MainWindow::Open1Click() {
+  if (!MayLeaveCommentary()) return;
+  TakeOwnPass();
   const std::optional<QString> chosen = dialogs_.ChooseSceneToOpen(this);
   if (!chosen) return;
   OpenSceneFile(*chosen);
 }
 
 void MainWindow::OpenScene(const QString& fileName) {
-  Handle([this, &fileName] { OpenSceneFile(fileName); });
+  Handle([this, &fileName] {
+    if (!MayLeaveCommentary()) return;
+    TakeOwnPass();
+    OpenSceneFile(fileName);
+  });
 }
 
 void MainWindow::OpenSceneFile(const QString& fileName) {
@@ -164,6 +194,7 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
 
 void MainWindow::Save1Click() {
   if (scene_.ImageMode) return;
+  TakeOwnPass();
   // With no name to write to, Save asks for one.
   if (scene_.CurrentFileName.empty()) {
     SaveSceneAs();
@@ -174,6 +205,7 @@ void MainWindow::Save1Click() {
 
 void MainWindow::Saveas1Click() {
   if (scene_.ImageMode) return;
+  TakeOwnPass();
   SaveSceneAs();
 }
 
@@ -237,10 +269,11 @@ void MainWindow::SaveCommentary() {
   }
 }
 
-// An edited commentary is not lost when the program ends: the question of leaving the
-// memo comes first, with Cancel to stay. False when the program is to stay open: Cancel,
-// or Yes and the commentary could not be written (the error box says why).
-bool MainWindow::MayEndWithCommentary() {
+// An edited commentary is not lost when the program ends or the memo goes to another scene
+// (Open, New, "Taons"): the question of leaving the memo comes first, with Cancel to stay.
+// False when the command is not to go on: Cancel, or Yes and the commentary could not be
+// written (the error box says why). After No the text stays in the memo as an unedited one.
+bool MainWindow::MayLeaveCommentary() {
   if (!commentChanged_) return true;
   const std::string fileName = CommentaryFileName(scene_.CurrentFileName);
   if (!scene_.CurrentFileName.empty() && CommentaryHolds(fileName, MemoText(bottom_.Comment)))
@@ -248,14 +281,16 @@ bool MainWindow::MayEndWithCommentary() {
   const UserDialogs::Answer answer =
       dialogs_.AskYesNoCancel(this, QStringLiteral("The text was changed. Save now?"));
   if (answer == UserDialogs::Answer::Cancel) return false;
-  if (answer == UserDialogs::Answer::No) return true;
   commentChanged_ = false;
+  if (answer == UserDialogs::Answer::No) return true;
   Handle([this] { SaveCommentary(); });
   return !commentChanged_;
 }
 
 void MainWindow::New1Click() {
-  if (!taonEditor_ || !taonEditor_(ReadEngineSettings().Scope)) return;
+  if (!taonEditor_ || !MayLeaveCommentary()) return;
+  TakeOwnPass();
+  if (!taonEditor_(ReadEngineSettings().Scope)) return;
   EnterSceneMode();
   SetFName(FromFileName(scene_.CurrentFileName));
   ResetStepNumber();

@@ -91,6 +91,16 @@ void MainWindow::LeaveHistory() {
   ShowHistoryState();
 }
 
+// The history window only shows other passes: a command that reads or writes the scene
+// (the file commands, "0", New, "Taons", "Spiral") acts on the scene's own pass, which the
+// history window shows again. Taking another pass is "Go back here" alone, so a file never
+// holds a pass with settings it did not run with.
+void MainWindow::TakeOwnPass() {
+  if (!browsedFrom_) return;
+  LeaveHistory();
+  if (historyWindow_ && historyWindow_->isVisible()) historyWindow_->Refresh();
+}
+
 void MainWindow::ShowHistoryState() {
   if (showTime_) panel_.LTime->setText(QString::number(scene_.StepNumber));
   RedrawView();

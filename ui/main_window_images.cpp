@@ -3,10 +3,12 @@
 #include "figures/build_figure.h"
 #include "model/scene_file.h"
 #include "model/start_file.h"
+#include "model/user_error.h"
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
 
 void MainWindow::Spiral1Click() {
+  TakeOwnPass();
   scene_.ImageMode = true;
   BuildFigure(scene_, scene_);
   EnableRunButtons(false);
@@ -30,6 +32,8 @@ void MainWindow::EnterSceneMode() {
 }
 
 void MainWindow::Daons1Click() {
+  if (!MayLeaveCommentary()) return;
+  TakeOwnPass();
   EnterSceneMode();
   std::string name;
   if (ReadStartFile(startFilePath_.toStdString(), name) != 0) {
@@ -37,25 +41,25 @@ void MainWindow::Daons1Click() {
     return;
   }
   scene_.LastFileName = name;
+  // As Open: the scene starts again at pass 0.
+  std::exception_ptr failure;
   if (scene_.LastFileName.empty()) {
     BuildFigure(scene_, scene_);
     scene_.CurrentFileName = "This is a stabil structur of taons";
-    FillListing();
     SetFName(QString::fromStdString(scene_.CurrentFileName));
     TakeRememberedName();  // a caption, no file: Save asks for a name
-    ShowParameters();
-    RedrawView();
-    return;
-  }
-  scene_.CurrentFileName = scene_.LastFileName;
-  SetFName(QString::fromStdString(scene_.CurrentFileName));
-  if (ReadSceneFile(scene_, scene_.CurrentFileName) != 0) {
-    BuildFigure(scene_, scene_);
   } else {
-    UnpackSceneRecord(scene_);
+    try {
+      LoadRememberedScene();
+    } catch (const UserError&) {
+      failure = std::current_exception();
+    }
   }
+  ResetStepNumber();
+  StartHistory();
   // The view, the listing and the fields show what is now in force.
   ShowParameters();
   RedrawView();
   FillListing();
+  if (failure) std::rethrow_exception(failure);
 }

@@ -96,6 +96,7 @@ void MainWindow::ShowRunLook(bool running) {
 
 void MainWindow::Null00Click() {
   if (scene_.ImageMode || !scene_.Stopped) return;
+  TakeOwnPass();
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     scene_.Ux[i] = scene_.Uy[i] = scene_.Uz[i] = 0;
     scene_.Uxn[i] = scene_.Uyn[i] = scene_.Uzn[i] = 0;

@@ -9,15 +9,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "model/user_error.h"
 #include "ui/editor_table.h"
+#include "ui/error_text.h"
 #include "ui/handled_connection.h"
 #include "ui/listing_model.h"
 #include "ui/number_field.h"
 #include "ui/number_key_filter.h"
+#include "ui/screen_fit.h"
 #include "ui/user_dialogs.h"
 #include "ui/window_fonts.h"
 
@@ -31,9 +34,22 @@ TEditDlg::TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFileP
   setObjectName(QStringLiteral("EditDlg"));
   setWindowTitle(QStringLiteral(" Editing of gravon's or taon's values"));
   setFont(SansFont(8));
-  setFixedSize(EditorClientWidth, EditorClientHeight);
+  // The controls lie on a page of the designed size; on a screen too small for it the
+  // editor scrolls the page.
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("EditorPage"));
+  page->setFixedSize(EditorClientWidth, EditorClientHeight);
   table_ = new ListingModel(scene_, &LocaleDecimalSeparator, this);
-  controls_ = BuildEditorControls(this, table_);
+  controls_ = BuildEditorControls(page, table_);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("EditorScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the keyboard goes to the fields, as before
+  scroll->setWidget(page);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  setFixedSize(EditorClientWidth, EditorClientHeight);
   parameterFields_ = ParameterFieldSet(controls_.EditDT, controls_.Parameters);
   ConnectControls();
 }
@@ -96,10 +112,11 @@ void TEditDlg::ChooseDefaultButton(QWidget* focus) {
 }
 
 void TEditDlg::showEvent(QShowEvent* event) {
-  // Opened by New: centred on the screen. Shown again by the platform (restored): in place.
+  // Opened by New: as large as designed where the screen has room, centred on it. Shown
+  // again by the platform (restored): in place.
   if (!event->spontaneous()) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - rect().center());
+    setFixedSize(SizeOnScreen(this, QSize(EditorClientWidth, EditorClientHeight)));
+    CentreOnScreen(this);
   }
   Handle([this] { ReloadFromState(); });
   QDialog::showEvent(event);
@@ -163,6 +180,6 @@ void TEditDlg::Handle(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     // After OK has closed the editor, its owner shows what went wrong.
     QWidget* parent = isVisible() ? this : parentWidget();
-    dialogs_.ShowError(parent, QString::fromStdString(MessageWithFullStop(error.what())));
+    dialogs_.ShowError(parent, ErrorBoxText(error));
   }
 }

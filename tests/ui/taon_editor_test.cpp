@@ -353,7 +353,8 @@ class TaonEditorTest : public QObject {
 
       f.dialogs.saveAnswers.push_back(QString::fromStdString(nowhere));
       e.Press("OKBtn");  // the file cannot be written
-      QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Invalid filename.")});
+      QCOMPARE(f.dialogs.errors,
+               QStringList{QString::fromStdString(f.File("missing") + " is not a folder.")});
       QVERIFY(f.editor->isVisible());
       QCOMPARE(f.scene.A1, 0.0L);
       QCOMPARE(f.scene.Xn[1], 0.0L);

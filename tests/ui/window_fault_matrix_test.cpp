@@ -36,7 +36,12 @@ enum class Failure {
   DeviceFull,     // real: /dev/full
 };
 
-QString MessageFor(Failure failure) {
+// The folder a MissingFolder failure writes into.
+std::string MissingFolderOf(const WindowFixture& f) {
+  return f.File("missing");
+}
+
+QString MessageFor(Failure failure, const WindowFixture& f) {
   switch (failure) {
     case Failure::AtCreate:
       return QStringLiteral("File access denied.");
@@ -46,8 +51,8 @@ QString MessageFor(Failure failure) {
       return QStringLiteral("I/O error 5.");
     case Failure::Folder:
       return QStringLiteral("File access denied.");
-    case Failure::MissingFolder:
-      return QStringLiteral("Invalid filename.");
+    case Failure::MissingFolder:  // named as the command line names it
+      return QString::fromStdString(MissingFolderOf(f) + " is not a folder.");
     case Failure::SizeLimit:
       return QStringLiteral("I/O error 27.");
     case Failure::DeviceFull:
@@ -152,7 +157,7 @@ struct Stage {
         std::filesystem::create_directory(f.File("folder.kes2"));
         return f.File("folder.kes2");
       case Failure::MissingFolder:
-        return f.File("missing/x.kes2");
+        return MissingFolderOf(f) + "/x.kes2";
       case Failure::DeviceFull:
         return "/dev/full";
       default:
@@ -178,7 +183,7 @@ struct Stage {
     }
   }
   void ExpectOneError(Failure failure) {
-    QCOMPARE(f.dialogs.errors, QStringList{MessageFor(failure)});
+    QCOMPARE(f.dialogs.errors, QStringList{MessageFor(failure, f)});
   }
   QString FName() { return f.Find<QLineEdit>("FName")->text(); }
 };
@@ -227,11 +232,26 @@ class WindowFaultMatrixTest : public QObject {
   void save() {
     QFETCH(int, failure);
     const auto kind = static_cast<Failure>(failure);
-    // A name that cannot be written is remembered; the startup shows the square scene then.
+    // The remembered scene's place is taken after the start: by a folder, or by nothing
+    // (its folder removed).
+    const bool realFailure = kind == Failure::Folder || kind == Failure::MissingFolder;
     std::function<std::string(Stage&)> remembered;
-    if (kind == Failure::Folder || kind == Failure::MissingFolder)
-      remembered = [kind](Stage& s) { return s.SceneTarget(kind); };
+    if (realFailure) {
+      remembered = [kind](Stage& s) {
+        const std::string name =
+            kind == Failure::Folder ? s.f.File("folder.kes2") : MissingFolderOf(s.f) + "/x.kes2";
+        std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+        WriteSceneCopy(TwoTaonScene(), name);
+        return name;
+      };
+    }
     Stage s(remembered);
+    if (kind == Failure::Folder) {
+      std::filesystem::remove(s.f.scene.CurrentFileName);
+      std::filesystem::create_directory(s.f.scene.CurrentFileName);
+    } else if (kind == Failure::MissingFolder) {
+      std::filesystem::remove_all(MissingFolderOf(s.f));
+    }
     const std::string name = s.f.scene.CurrentFileName;
     const QString shown = s.FName();
     s.f.scene.X[1] = 0.75L;  // a change to save
@@ -246,7 +266,7 @@ class WindowFaultMatrixTest : public QObject {
     QCOMPARE(s.f.scene.LastFileName, name);
     QCOMPARE(s.FName(), shown);
     QCOMPARE(s.f.scene.X[1], 0.75L);
-    if (kind == Failure::Folder || kind == Failure::MissingFolder) return;
+    if (realFailure) return;
     QTest::keyClick(s.f.window.get(), Qt::Key_S, Qt::ControlModifier);  // the fault is gone
     QCOMPARE(ReadBytes(name), PackedBytes(s.f.scene));
   }
@@ -433,7 +453,7 @@ class WindowFaultMatrixTest : public QObject {
       ArmedFailure armed(f, kind, 1);
       f.Start();
     }
-    QCOMPARE(f.dialogs.errors, QStringList{MessageFor(kind)});
+    QCOMPARE(f.dialogs.errors, QStringList{MessageFor(kind, f)});
     QVERIFY(FolderEntries(f.config.Path()).empty());
     QVERIFY(f.scene.ImageMode);
     QVERIFY(!f.Find<QPushButton>("Go")->isEnabled());

@@ -16,6 +16,23 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/scene_view.h"
 
+namespace {
+
+// The window with the scene orbit.kes2 (no commentary file), "Hi" typed into the memo,
+// which keeps the focus.
+QPlainTextEdit* StartTypingInOrbitsMemo(WindowFixture& f) {
+  const std::string file = f.File("orbit.kes2");
+  WriteSceneCopy(TwoTaonScene(), file);
+  f.Remember(file);
+  f.Start();
+  auto* memo = f.Find<QPlainTextEdit>("Comment");
+  memo->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(memo, "Hi");
+  return memo;
+}
+
+}  // namespace
+
 class WindowFilesTest : public QObject {
   Q_OBJECT
 
@@ -158,7 +175,9 @@ class WindowFilesTest : public QObject {
     f.StartWithScene(stored, "a.kes2");
     auto drawnWhereTheyAre = [&f] {
       for (int k : {1, 2, 7})
-        if (f.scene.DrawX[k] != f.scene.X[k] || f.scene.DrawZ[k] != f.scene.Z[k]) return false;
+        if (f.scene.Present(k) &&
+            (f.scene.DrawX[k] != f.scene.X[k] || f.scene.DrawZ[k] != f.scene.Z[k]))
+          return false;
       return true;
     };
     f.Trigger("Spiral1");
@@ -174,7 +193,10 @@ class WindowFilesTest : public QObject {
     f.Trigger("Daons1");
     QCOMPARE(f.dialogs.errors.last(), QStringLiteral("Read beyond end of file."));
     QVERIFY(!f.scene.ImageMode);
-    QVERIFY(drawnWhereTheyAre());
+    // The square scene takes the place of the file that cannot be read, as at startup.
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QStringLiteral("The easy square"));
+    QCOMPARE(f.scene.DrawX[1], f.scene.X[1]);
+    QCOMPARE(static_cast<double>(f.scene.X[1]), 0.212);
   }
 
   // kestower2 FILE, as a file manager starts it: the scene is opened as Open opens it.
@@ -270,13 +292,8 @@ class WindowFilesTest : public QObject {
 
   void leavingAnEditedCommentaryAsksOnce() {
     WindowFixture f;
+    QPlainTextEdit* memo = StartTypingInOrbitsMemo(f);
     const std::string file = f.File("orbit.kes2");
-    WriteSceneCopy(TwoTaonScene(), file);
-    f.Remember(file);
-    f.Start();
-    auto* memo = f.Find<QPlainTextEdit>("Comment");
-    memo->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(memo, "Hi");
     f.dialogs.yesNoAnswers.push_back(true);
     f.LeaveField();
     QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("The text was changed. Save now?")});
@@ -320,15 +337,9 @@ class WindowFilesTest : public QObject {
     QFETCH(bool, ends);
     QFETCH(bool, saved);
     WindowFixture f;
-    const std::string file = f.File("orbit.kes2");
-    WriteSceneCopy(TwoTaonScene(), file);
-    f.Remember(file);
-    f.Start();
+    StartTypingInOrbitsMemo(f);
     const std::string commentary = f.File("orbit..txt");
     if (!writable) std::filesystem::create_directory(commentary);  // cannot be written as a file
-    auto* memo = f.Find<QPlainTextEdit>("Comment");
-    memo->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(memo, "Hi");
     f.dialogs.endAnswers.push_back(static_cast<UserDialogs::Answer>(answer));
     auto end = [&f] { QTest::keyClick(f.window.get(), Qt::Key_X, Qt::AltModifier); };
     if (running) {
@@ -350,6 +361,63 @@ class WindowFilesTest : public QObject {
     QCOMPARE(FileExists(commentary) && !std::filesystem::is_directory(commentary), saved);
     if (saved) QCOMPARE(ReadBytes(commentary), std::string("HiNo Comment\r\n"));
     QCOMPARE(f.dialogs.errors.size(), writable ? 0 : 1);
+  }
+
+  // A command that gives the memo to another scene asks about the edited text first, as
+  // the end of the program does: Yes saves it beside the scene it was typed for, No drops
+  // it (nothing is saved later beside the other scene), Cancel keeps the command from
+  // happening. The memo still has the focus: it was never left.
+  void goingToAnotherSceneAsksAboutAnEditedCommentary_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");  // a UserDialogs::Answer
+    using A = UserDialogs::Answer;
+    const std::pair<const char*, int> commands[] = {
+        {"Open", Qt::Key_F3}, {"New", Qt::Key_F2}, {"Taons", Qt::Key_F5}};
+    const std::pair<const char*, A> answers[] = {
+        {"yes", A::Yes}, {"no", A::No}, {"cancel", A::Cancel}};
+    for (const auto& [command, key] : commands)
+      for (const auto& [name, answer] : answers)
+        QTest::addRow("%s, %s", command, name) << key << int(answer);
+  }
+
+  void goingToAnotherSceneAsksAboutAnEditedCommentary() {
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    const auto reply = static_cast<UserDialogs::Answer>(answer);
+    WindowFixture f;
+    const std::string other = f.File("other.kes2");
+    WriteSceneCopy(RandomScene(5, 3), other);
+    QPlainTextEdit* memo = StartTypingInOrbitsMemo(f);
+    f.dialogs.endAnswers.push_back(reply);
+
+    bool happened = false;
+    if (key == Qt::Key_F3) {
+      f.dialogs.openAnswers.push_back(QString::fromStdString(other));
+      QTest::keyClick(memo, Qt::Key_F3);
+      happened = f.dialogs.openAsked == 1;
+    } else if (key == Qt::Key_F2) {
+      WhenShown(f.editor.get(), [&] {
+        happened = true;
+        f.editor->reject();
+      });
+      QTest::keyClick(memo, Qt::Key_F2);
+    } else {
+      f.Remember(other);
+      QTest::keyClick(memo, Qt::Key_F5);
+      happened = f.scene.CurrentFileName == other;
+    }
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("The text was changed. Save now?")});
+    QCOMPARE(happened, reply != UserDialogs::Answer::Cancel);
+    QCOMPARE(FileExists(f.File("orbit..txt")), reply == UserDialogs::Answer::Yes);
+    if (reply == UserDialogs::Answer::Yes)
+      QCOMPARE(ReadBytes(f.File("orbit..txt")), std::string("HiNo Comment\r\n"));
+    QCOMPARE(f.window->CommentChanged(), reply == UserDialogs::Answer::Cancel);
+
+    // Ending the program now asks only about text still unsaved.
+    f.dialogs.endAnswers.push_back(UserDialogs::Answer::No);
+    f.Trigger("Exit1");
+    QCOMPARE(f.dialogs.questions.size(), reply == UserDialogs::Answer::Cancel ? 2 : 1);
+    QVERIFY(!FileExists(f.File("other..txt")));
   }
 
   // Nothing to lose: the commentary loaded with the scene is what its file holds.

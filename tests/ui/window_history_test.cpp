@@ -167,6 +167,80 @@ class WindowHistoryTest : public QObject {
     QCOMPARE(Slider(history)->maximum(), 0);
   }
 
+  // While the history window shows an earlier pass, every command that reads or writes the
+  // scene acts on the scene's own pass (the last one, with the time step changed during the
+  // run), and the history window shows that pass again: a file never holds a pass with
+  // settings it did not run with, and closing the window changes nothing.
+  void commandsActOnTheScenesOwnPassWhileAnotherIsShown_data() {
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"Save", "Save As", "0", "New", "Spiral", "Taons"})
+      QTest::newRow(command) << QString::fromLatin1(command);
+  }
+
+  void commandsActOnTheScenesOwnPassWhileAnotherIsShown() {
+    QFETCH(QString, command);
+    WindowFixture f;
+    StartWithScene(f, RandomScene(7, 5));
+    const std::string file = f.File("history.kes2");
+    QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
+      if (f.scene.StepNumber == 10) f.TypeAndLeave("EditDT", QStringLiteral("0.002"));
+    });
+    f.RunUntil(20);
+    Scene own = f.scene;
+    HistoryWindow* history = OpenHistory(f);
+    QVERIFY(history);
+    Slider(history)->setValue(0);
+    QCOMPARE(f.scene.StepNumber, 0);
+
+    const std::string saved = f.File("saved.kes2");
+    f.dialogs.saveAnswers.push_back(QString::fromStdString(saved));
+    std::string written = file;
+    Scene inEditor;
+    if (command == "Save") {
+      QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    } else if (command == "Save As") {
+      f.Trigger("Saveas1");
+      written = saved;
+    } else if (command == "0") {
+      f.Click("Null00");
+      written = saved;
+      for (int k = 1; k <= Scene::TaonCount; ++k)
+        own.Ux[k] = own.Uy[k] = own.Uz[k] = own.Uxn[k] = own.Uyn[k] = own.Uzn[k] = 0;
+    } else if (command == "New") {
+      f.InEditor([&] { inEditor = f.scene; });
+      QCOMPARE(QString::fromStdString(FirstDifference(inEditor, own)), QString());
+    } else if (command == "Spiral") {
+      f.Trigger("Spiral1");
+      QVERIFY(f.scene.ImageMode);
+      own.DrawX = f.scene.DrawX;  // the image's points
+      own.DrawY = f.scene.DrawY;
+      own.DrawZ = f.scene.DrawZ;
+      own.ImageMode = true;
+    } else {
+      f.Trigger("Daons1");  // the stored scene again, at pass 0 of a new history
+      QCOMPARE(f.scene.StepNumber, 0);
+      QCOMPARE(f.window->History().Last(), 0);
+      history->close();
+      QCOMPARE(f.scene.StepNumber, 0);
+      QVERIFY(f.dialogs.errors.isEmpty());
+      return;
+    }
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(QString::fromStdString(FirstDifference(f.scene, own)), QString());
+    QCOMPARE(f.scene.StepNumber, 20);
+    QCOMPARE(Slider(history)->value(), 20);
+    QCOMPARE(PassText(history), QStringLiteral("Pass 20"));
+    if (command == "Save" || command == "Save As" || command == "0") {
+      Scene stored;
+      LoadSceneFile(stored, written);
+      QCOMPARE(stored.dt, 0.002L);
+      QCOMPARE(stored.X[3], own.X[3]);
+      QCOMPARE(stored.Ux[3], own.Ux[3]);
+    }
+    history->close();
+    QCOMPARE(QString::fromStdString(FirstDifference(f.scene, own)), QString());
+  }
+
   // Pass 21 divides by zero: the history ends at pass 20, and going back works.
   void aFaultingRunEndsTheHistoryAtItsLastCompletePass() {
     WindowFixture f;

@@ -142,8 +142,9 @@ class WindowHostileFilesTest : public QObject {
       std::filesystem::remove_all(std::filesystem::path(name.toStdString()).parent_path());
     };
     f.dialogs.saveAnswers.push_back(QString::fromStdString(inSub));
-    f.Trigger("Saveas1");
-    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Invalid filename.")});
+    f.Trigger("Saveas1");  // named as the command line names it
+    QCOMPARE(f.dialogs.errors,
+             QStringList{QString::fromStdString(f.File("sub") + " is not a folder.")});
 
     const std::string taken = f.File("taken.kes2");
     f.dialogs.onChosen = [&](const QString&) {
@@ -165,26 +166,29 @@ class WindowHostileFilesTest : public QObject {
     std::filesystem::create_directory(folder);
     WriteBytes(folder + "/inside", "kept");
     f.Remember(folder);
-    f.Start();  // remembered but not readable: the square scene, quietly
-    QVERIFY(f.dialogs.errors.isEmpty());
+    f.Start();  // remembered but not readable: the square scene, and why
+    QTest::qWait(0);
+    const QString denied = QStringLiteral("File access denied.");
+    QCOMPARE(f.dialogs.errors, QStringList{denied});
     QCOMPARE(f.Find<QLineEdit>("FName")->text(), QStringLiteral("The easy square"));
     ExpectShowsItsScene(f);
     QVERIFY(f.scene.Present(4));
 
     QTest::keyClick(f.window.get(), Qt::Key_F5);  // Taons: the same again
-    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(f.dialogs.errors, (QStringList{denied, denied}));
     ExpectShowsItsScene(f);
 
     f.dialogs.openAnswers.push_back(QString::fromStdString(folder));
     f.Trigger("Open1");
-    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("File access denied.")});
+    QCOMPARE(f.dialogs.errors.size(), 3);
     QVERIFY(f.scene.Present(4));
 
-    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);  // asks for a name
+    QCOMPARE(f.dialogs.saveAsked, 1);
     f.dialogs.saveAnswers.push_back(QString::fromStdString(folder));
     f.Trigger("Saveas1");
-    QCOMPARE(f.dialogs.errors.size(), 3);
-    QCOMPARE(f.dialogs.errors.last(), QStringLiteral("File access denied."));
+    QCOMPARE(f.dialogs.errors.size(), 4);
+    QCOMPARE(f.dialogs.errors.last(), denied);
     QCOMPARE(ReadBytes(folder + "/inside"), "kept"s);
     QCOMPARE(ReadBytes(f.StartFile()), folder);
   }
@@ -214,20 +218,25 @@ class WindowHostileFilesTest : public QObject {
     }
     const ino_t startFile = Inode(f.StartFile());
     f.Start();
+    QTest::qWait(0);  // an error box waits for the window to show
 
-    QVERIFY(f.dialogs.errors.isEmpty());
-    QCOMPARE(f.scene.CurrentFileName, name);
-    QCOMPARE(f.scene.LastFileName, name);
     QCOMPARE(Inode(f.StartFile()), startFile);  // not rewritten
     ExpectShowsItsScene(f);
     auto* fname = f.Find<QLineEdit>("FName");
     if (!loads) {
+      // The name cannot be read from: the square scene, with no name for Save to write to.
+      QCOMPARE(f.dialogs.errors.size(), 1);
+      QVERIFY(f.scene.CurrentFileName.empty());
       QCOMPARE(fname->text(), QStringLiteral("The easy square"));
       QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
-      QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Invalid filename.")});
+      QCOMPARE(f.dialogs.saveAsked, 1);
+      QCOMPARE(f.dialogs.errors.size(), 1);
       QCOMPARE(ReadBytes(f.StartFile()), bytes);
       return;
     }
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(f.scene.CurrentFileName, name);
+    QCOMPARE(f.scene.LastFileName, name);
     QCOMPARE(fname->text(), QString::fromStdString(name));
     QCOMPARE(f.scene.X[7], stored.X[7]);
     QCOMPARE(f.Find<QPlainTextEdit>("Comment")->toPlainText(), QStringLiteral("its comment"));
@@ -322,6 +331,9 @@ class WindowHostileFilesTest : public QObject {
     WindowFixture f;
     f.Remember(f.File("gone.kes2"));
     f.Start();  // the square scene
+    QTest::qWait(0);
+    QCOMPARE(f.dialogs.errors.size(), 1);  // the remembered scene is gone
+    f.dialogs.errors.clear();
     const std::string folder = f.File("сцены с пробелами");
     std::filesystem::create_directory(folder);
     const std::string name = folder + "/Мой орбит über.kes2";

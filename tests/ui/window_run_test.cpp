@@ -33,6 +33,32 @@ void StartWithScene(WindowFixture& f, Scene stored) {
   f.Start();
 }
 
+bool IsCaptionInk(const QColor& c) {
+  return c.red() > c.green() + 40 && c.red() > c.blue() + 40;  // dark red; the bevel is grey
+}
+
+// Where the caption lies in a picture of a button, and how many lines of text it has.
+struct CaptionInk {
+  QRect area;
+  int lines = 0;
+};
+
+CaptionInk FindCaption(const QImage& picture) {
+  CaptionInk ink;
+  bool inLine = false;
+  for (int y = 0; y < picture.height(); ++y) {
+    bool rowInked = false;
+    for (int x = 0; x < picture.width(); ++x) {
+      if (!IsCaptionInk(picture.pixelColor(x, y))) continue;
+      ink.area |= QRect(x, y, 1, 1);
+      rowInked = true;
+    }
+    if (rowInked && !inLine) ++ink.lines;
+    inLine = rowInked;
+  }
+  return ink;
+}
+
 // Counts the paints of a widget.
 class PaintCounter : public QObject {
  public:
@@ -226,7 +252,14 @@ class WindowRunTest : public QObject {
     const std::string target = f.File("still.kes2");
     f.dialogs.saveAnswers.push_back(QString::fromStdString(target));
     f.Click("Null00");
-    QCOMPARE(f.Find<QToolButton>("Null00")->text(), QStringLiteral("Yes Null"));
+    auto* zero = f.Find<QToolButton>("Null00");
+    QCOMPARE(zero->text(), QStringLiteral("Yes Null"));
+    // The caption is drawn whole, in two lines, clear of the button's edges (a caption cut
+    // off by the button shows "s N" in one line).
+    const CaptionInk ink = FindCaption(zero->grab().toImage());
+    const QRect inside = zero->rect().adjusted(1, 1, -1, -1);
+    QVERIFY(inside.contains(ink.area));
+    QCOMPARE(ink.lines, 2);
     QCOMPARE(f.scene.Ux[1], 0.0L);
     QCOMPARE(f.scene.Uxn[1], 0.0L);
     QCOMPARE(f.scene.Uz[60], 0.0L);

@@ -1,14 +1,18 @@
 // Takes pictures of the window for a person to look at: the spiral at startup, a running
-// scene, the help pages, the about box and the taon editor. Not a test: run it under a display,
-// e.g.
+// scene, the help pages, the about box, the taon editor (alone and on the whole screen) and
+// the "0" button after it saved. Not a test: run it under a display, e.g.
 //   xvfb-run -s '-screen 0 1024x768x24' build/tests/ui/window_screenshots OUT_FOLDER
+// and, for a small screen at a large scale,
+//   QT_SCALE_FACTOR=2 xvfb-run -s '-screen 0 1280x1024x24' build/tests/ui/window_screenshots OUT
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 
 #include "model/scene_file.h"
@@ -72,12 +76,48 @@ void Running(const QString& out) {
   Save(&window, out, "stopped-scene.png");
 }
 
-// The editor over a scene, with taon 2 selected and calculator 1 measuring from 1 to 2.
-void Editor(const QString& out) {
-  TempDir config;
+// A scene of 12 taons in the folder, remembered in its start file.
+void RememberBall(const TempDir& config) {
   const std::string sceneFile = config.File("ball.kes2");
   WriteSceneCopy(RandomScene(7, 12), sceneFile);
   WriteStartFile(config.File("Start.zel2"), sceneFile);
+}
+
+// Answers every save dialog with one name; shows nothing.
+class SavingDialogs : public QtUserDialogs {
+ public:
+  explicit SavingDialogs(std::string name) : name_(std::move(name)) {}
+  std::optional<QString> ChooseSceneToSave(QWidget*) override {
+    return QString::fromStdString(name_);
+  }
+
+ private:
+  std::string name_;
+};
+
+// The control panel after "0" saved the scene: the button's caption, enlarged four times.
+void ZeroButton(const QString& out) {
+  TempDir config;
+  RememberBall(config);
+  Scene scene;
+  ViewState view;
+  SavingDialogs dialogs(config.File("still.kes2"));
+  MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
+  window.show();
+  auto* zero = window.findChild<QToolButton*>(QStringLiteral("Null00"));
+  zero->click();
+  QApplication::processEvents();
+  const QRect around(zero->mapTo(&window, QPoint(-60, -30)), QSize(150, 90));
+  const QPixmap part = window.grab(around);
+  const QString path = QDir(out).filePath(QStringLiteral("zero-button.png"));
+  part.scaled(part.size() * 4).save(path);
+  std::printf("%s\n", path.toLocal8Bit().constData());
+}
+
+// The editor over a scene, with taon 2 selected and calculator 1 measuring from 1 to 2.
+void Editor(const QString& out) {
+  TempDir config;
+  RememberBall(config);
 
   Scene scene;
   ViewState view;
@@ -92,6 +132,10 @@ void Editor(const QString& out) {
   editor.findChild<QLineEdit*>(QStringLiteral("EditCal1Second"))->setText(QStringLiteral("2"));
   editor.findChild<QPushButton*>(QStringLiteral("Calculate1"))->click();
   Save(&editor, out, "taon-editor.png");
+  // Where it lies on the screen.
+  const QString path = QDir(out).filePath(QStringLiteral("screen-editor.png"));
+  editor.screen()->grabWindow(0).save(path);
+  std::printf("%s\n", path.toLocal8Bit().constData());
   editor.hide();
 }
 
@@ -106,5 +150,6 @@ int main(int argc, char** argv) {
   Spiral(out);
   Running(out);
   Editor(out);
+  ZeroButton(out);
   return 0;
 }

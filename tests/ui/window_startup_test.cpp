@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <cstring>
+#include <filesystem>
 
 #include "model/commentary_file.h"
 #include "model/scene_file.h"
@@ -67,27 +68,64 @@ class WindowStartupTest : public QObject {
     QCOMPARE(Inode(f.StartFile()), before);
   }
 
-  void missingSceneGivesTheSquareSceneThatSaveWritesUnderTheName() {
+  // A remembered scene that is gone or cannot be read gives the square scene with no name:
+  // the window says why, and Save asks for a name rather than writing over the file.
+  void unreadableRememberedSceneIsNeverWrittenOver_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("gone") << "gone"
+                          << "The remembered scene %1 is gone.";
+    QTest::newRow("cut short") << "short"
+                               << "Read beyond end of file.";
+    QTest::newRow("a folder") << "folder"
+                              << "File access denied.";
+  }
+
+  void unreadableRememberedSceneIsNeverWrittenOver() {
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
     WindowFixture f;
-    const std::string missing = f.File("gone.kes2");
-    f.Remember(missing);
+    const std::string file = f.File("sq.kes2");
+    std::string bytes;
+    if (damage == "short") {
+      bytes = std::string(2000, '\x11');
+      WriteBytes(file, bytes);
+    } else if (damage == "folder") {
+      std::filesystem::create_directory(file);
+    }
+    f.Remember(file);
     f.Start();
+    QTest::qWait(0);  // the error box waits for the window to show
+    QCOMPARE(f.dialogs.errors, QStringList{message.arg(QString::fromStdString(file))});
     QVERIFY(!f.scene.ImageMode);
     QCOMPARE(f.Find<QLineEdit>("FName")->text(), QStringLiteral("The easy square"));
     QVERIFY(f.Find<QPushButton>("Go")->isEnabled());
-    QCOMPARE(f.scene.CurrentFileName, missing);
-    QCOMPARE(f.scene.LastFileName, missing);
+    // The settings that do not depend on the file are in place.
+    QVERIFY(f.scene.Stopped);
     QVERIFY(IsStartTimeStep(f.scene.dt));
+    QCOMPARE(static_cast<double>(f.window->Steps().PanStep), 5.0);
     QCOMPARE(f.Find<QLineEdit>("EditB1")->text(), QStringLiteral("2.718"));
-    // The four corners of the square in lime (Gravoscope, split 30).
     QVERIFY(CountPixels(f.window->Picture(), QColor(0, 255, 0)) >= 4 * 4);
 
+    f.window->update();
+    QTest::qWait(10);  // a repaint does not bring the name back
+    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.saveAsked, 1);  // cancelled
+    if (damage == "short") QCOMPARE(ReadBytes(file), bytes);
+    if (damage == "gone") QVERIFY(!FileExists(file));
+    if (damage == "folder") QVERIFY(std::filesystem::is_directory(file));
+    QCOMPARE(ReadBytes(f.StartFile()), file);
+
+    const std::string chosen = f.File("square.kes2");
+    f.dialogs.saveAnswers.push_back(QString::fromStdString(chosen));
     QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
     Scene saved;
-    LoadSceneFile(saved, missing);
+    LoadSceneFile(saved, chosen);
     for (int k = 1; k <= 4; ++k) QVERIFY(saved.Present(k));
     QVERIFY(!saved.Present(5));
     QCOMPARE(static_cast<double>(saved.Y[1]), 0.212);
+    QCOMPARE(ReadBytes(f.StartFile()), chosen);
+    QCOMPARE(f.dialogs.errors.size(), 1);
   }
 
   void goodSceneLoadsWithItsOwnTimeStepAndCommentary() {
@@ -117,21 +155,6 @@ class WindowStartupTest : public QObject {
     QCOMPARE(f.scene.StepNumber, 0);
     QVERIFY(f.scene.Stopped);
     QVERIFY(f.dialogs.errors.isEmpty());
-  }
-
-  void unreadableSceneIsReportedAndTheWindowStillWorks() {
-    WindowFixture f;
-    const std::string file = f.File("short.kes2");
-    WriteBytes(file, std::string(3775, '\0'));
-    f.Remember(file);
-    f.Start();
-    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Read beyond end of file.")});
-    // The settings that do not depend on the file are in place: the run control is
-    // stopped, the step and the navigation have their start values.
-    QVERIFY(f.scene.Stopped);
-    QVERIFY(IsStartTimeStep(f.scene.dt));
-    QCOMPARE(static_cast<double>(f.window->Steps().PanStep), 5.0);
-    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(file));
   }
 
   // The window wears the picture the desktop shows for the program: coloured points of

@@ -37,6 +37,7 @@ const QRegularExpression& ProgramMessages() {
                      "|(File not found|Invalid filename|Too many open files|File access denied"
                      "|Read beyond end of file|Disk full|Invalid numeric input)\\."
                      "|I/O error \\d+\\."
+                     "|.* is not a folder\\."
                      "|(Invalid floating point operation|Floating point division by zero"
                      "|Floating point overflow)\\."
                      "|List index out of bounds \\(-?\\d+\\))$"),

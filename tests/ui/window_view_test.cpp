@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -220,11 +221,32 @@ class WindowViewTest : public QObject {
     QCOMPARE(f.Find<QLineEdit>("FName")->text(), QString::fromStdString(f.File("view.kes2")));
     QVERIFY(CountPixels(f.window->Picture(), Qt::white) > 20);
 
-    f.Trigger("Daons1");  // the scene comes back as stored
+    f.Trigger("Daons1");  // the scene comes back as stored, at pass 0 as Open has it
     QVERIFY(!f.scene.ImageMode);
     QVERIFY(f.Find<QPushButton>("Go")->isEnabled());
     QCOMPARE(f.scene.X[1], 0.0L);
-    QCOMPARE(f.scene.StepNumber, 2);
+    QCOMPARE(f.scene.StepNumber, 0);
+    QCOMPARE(f.Find<QLabel>("LTime")->text(), QStringLiteral("0"));
+    QCOMPARE(f.window->History().Last(), 0);
+
+    // A remembered scene that cannot be read is not written over (and not by a scene
+    // that was shown before).
+    const std::string view = f.File("view.kes2");
+    const std::string cut = ReadBytes(view).substr(0, 2000);
+    WriteBytes(view, cut);
+    f.Trigger("Daons1");
+    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Read beyond end of file.")});
+    QCOMPARE(f.Find<QLineEdit>("FName")->text(), QStringLiteral("The easy square"));
+    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.saveAsked, 1);
+    QCOMPARE(ReadBytes(view), cut);
+    std::remove(view.c_str());
+    f.Trigger("Daons1");
+    QCOMPARE(f.dialogs.errors.last(),
+             QStringLiteral("The remembered scene %1 is gone.").arg(QString::fromStdString(view)));
+    QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.saveAsked, 2);
+    QVERIFY(!FileExists(view));
 
     WriteBytes(f.StartFile(), "");
     f.Trigger("Daons1");
@@ -299,9 +321,12 @@ class WindowViewTest : public QObject {
       QTest::keySequence(f.window.get(), c.key);
       QCOMPARE(help->PageName(), QString::fromLatin1(c.page));
       QVERIFY(help->isVisible());
-      QVERIFY2(
-          help->Browser()->toPlainText().contains(QString::fromUtf8(c.word), Qt::CaseInsensitive),
-          c.page);
+      const QString text = help->Browser()->toPlainText();
+      QVERIFY2(text.contains(QString::fromUtf8(c.word), Qt::CaseInsensitive), c.page);
+      // Every command of the View menu, History too.
+      for (const char* item :
+           {"ShowSpin (F6)", "Move to center (F8)", "History (F9)", "Go back here"})
+        QVERIFY2(text.contains(QString::fromLatin1(item)), item);
     }
   }
 };

@@ -1,6 +1,8 @@
-#include "cli/path_facts.h"
+#include "model/path_facts.h"
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -16,4 +18,11 @@ bool IsFolder(const std::string& path) {
 bool PathExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string MissingFolderText(const std::string& path, int systemError) {
+  if (systemError != ENOENT && systemError != ENOTDIR) return "";
+  const std::string folder = FolderOf(path);
+  if (IsFolder(folder)) return "";
+  return folder + " is not a folder";
 }

@@ -1,0 +1,9 @@
+#pragma once
+// The text of an error box for an error that ended a command.
+
+#include <QString>
+#include <exception>
+
+// The error's message with a full stop where one belongs. A write that failed for want of
+// its folder names that folder ("/a/d is not a folder."), as the command line does.
+QString ErrorBoxText(const std::exception& error);
