@@ -28,27 +28,28 @@ int OpenForAppending(const std::string& path) {
 }
 
 // The signature, the version and the header.
-std::string StartBytes(const TaonState& taons) {
+std::string StartBytes(const Scene& scene) {
   SceneSession session;
-  PackSceneRecord(taons, session);
+  session.SceneBuffer = scene.SceneBuffer;
+  PackSceneRecord(scene, session);
   std::string bytes(ArchiveSignature, sizeof ArchiveSignature);
   ByteSink(bytes).Put(ArchiveVersion);
   bytes += FrameRecord(RecordType::Header,
-                       EncodeHeader({ArchiveMathField, session.SceneBuffer, taons.StepNumber}));
+                       EncodeHeader({ArchiveMathField, session.SceneBuffer, scene.StepNumber}));
   return bytes;
 }
 
 }  // namespace
 
-ArchiveWriter::ArchiveWriter(const std::string& path, const TaonState& taons,
-                             const DrawingBuffers& drawing, const EngineSettings& engine,
-                             ArchiveSpacing spacing, HistoryClock clock)
+ArchiveWriter::ArchiveWriter(const std::string& path, const Scene& scene,
+                             const EngineSettings& engine, ArchiveSpacing spacing,
+                             HistoryClock clock)
     : path_(path), spacing_(spacing), clock_(std::move(clock)) {
   RefuseIfNotAFile(path);
-  const RunSettings settings = TakeRunSettings(taons, engine);
+  const RunSettings settings = TakeRunSettings(scene, engine);
   changes_[0] = settings;
-  checkpoint_ = TakePassState(taons, drawing);
-  std::string bytes = StartBytes(taons);
+  checkpoint_ = TakePassState(scene, scene);
+  std::string bytes = StartBytes(scene);
   bytes += FrameRecord(RecordType::Settings, EncodeSettings(0, settings));
   index_.push_back({bytes.size(), 0});
   bytes += FrameRecord(RecordType::Checkpoint, EncodeCheckpoint(0, checkpoint_));

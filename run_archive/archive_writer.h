@@ -31,11 +31,11 @@ class RunArchive;
 
 class ArchiveWriter {
  public:
-  // A new archive at path starting from the scene as it stands. Raises InOutError when it
-  // cannot be written; the target then stays as it was.
-  ArchiveWriter(const std::string& path, const TaonState& taons, const DrawingBuffers& drawing,
-                const EngineSettings& engine, ArchiveSpacing spacing = {},
-                HistoryClock clock = SteadySeconds);
+  // A new archive at path starting from the scene as it stands (its record buffer gives the
+  // gap bytes of the start's scene record). Raises InOutError when it cannot be written;
+  // the target then stays as it was.
+  ArchiveWriter(const std::string& path, const Scene& scene, const EngineSettings& engine,
+                ArchiveSpacing spacing = {}, HistoryClock clock = SteadySeconds);
   // Continues the archive at path, read as archive, after its last pass: the index and
   // anything after the last complete record are cut off first. Raises ArchiveFormatError
   // for an archive damaged in the middle, InOutError when it cannot be written.

@@ -99,7 +99,7 @@ SmallRun WriteSmallRun(const TempDir& dir, std::int64_t passes, std::int64_t eve
   Scene scene = RandomScene(11, 3);
   EngineSettings engine;
   const std::string path = dir.File("small.kesrun");
-  ArchiveWriter writer(path, scene, scene, engine, Every(every), StillClock());
+  ArchiveWriter writer(path, scene, engine, Every(every), StillClock());
   SmallRun run;
   run.states = RunArchived(scene, engine, &writer, passes, changes);
   run.bytes = ReadBytes(path);
@@ -125,7 +125,7 @@ TEST(RunArchive, EveryPassIsTheUninterruptedRunsStateWithItsSettings) {
   Scene plain = scene;
   EngineSettings plainEngine = engine;
   {
-    ArchiveWriter writer(dir.File("run.kesrun"), scene, scene, engine, Every(25), StillClock());
+    ArchiveWriter writer(dir.File("run.kesrun"), scene, engine, Every(25), StillClock());
     RunArchived(scene, engine, &writer, 300, ChangesOfEverySettingThenAFault());
   }
   const std::vector<Recorded> expected =
@@ -159,7 +159,7 @@ TEST(RunArchive, AContinuedArchiveHoldsTheOneLongRun) {
   const std::vector<Change> changes = {{130, [](Scene& s, EngineSettings&) { s.dt = 0.002L; }}};
   const std::vector<Recorded> expected = RunArchived(plain, plainEngine, nullptr, 200, changes);
   {
-    ArchiveWriter writer(path, scene, scene, engine, Every(30), StillClock());
+    ArchiveWriter writer(path, scene, engine, Every(30), StillClock());
     RunArchived(scene, engine, &writer, 100);
   }
   {
