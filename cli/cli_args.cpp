@@ -67,6 +67,11 @@ bool CliArgs::Given(const std::string& name) const {
   return values_.count(name) > 0 || flags_.count(name) > 0;
 }
 
+std::optional<std::string> CliArgs::PeekPositional() const {
+  if (nextOperand_ >= operands_.size()) return std::nullopt;
+  return operands_[nextOperand_];
+}
+
 std::optional<std::string> CliArgs::TakeValue(const std::string& name) {
   const auto it = values_.find(name);
   if (it == values_.end()) return std::nullopt;

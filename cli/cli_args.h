@@ -38,6 +38,8 @@ class CliArgs {
   std::string TakeRequiredValue(const std::string& name);
   bool TakeFlag(const std::string& name);
   std::optional<std::string> TakePositional();
+  // The next operand, left for a Take.
+  std::optional<std::string> PeekPositional() const;
   std::string TakeRequiredPositional(const std::string& what);
 
   // A whole number from low to max; fallback when absent.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/archive_commands.h"
+#include "cli/archive_input.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
 #include "model/number_text.h"
@@ -24,6 +26,7 @@ void PrintRow(const std::vector<std::string>& cells) {
 }  // namespace
 
 int InfoCommand(CliArgs& args) {
+  if (NamesRunArchive(args)) return ArchiveInfoCommand(args);
   const std::string file = args.TakeRequiredPositional("FILE");
   args.ExpectNothingLeft();
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/archive_input.h"
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
 #include "cli/standard_streams.h"
@@ -75,6 +76,10 @@ std::string InputName(const std::string& path) {
   return path == "-" ? "standard input" : path;
 }
 
+std::string ReadInputStart(const std::string& path, std::size_t maxBytes) {
+  return ReadUpTo(path, maxBytes);
+}
+
 std::string ReadInput(const std::string& path) {
   std::string bytes = ReadUpTo(path, MaxInputBytes + 1);
   if (bytes.size() > MaxInputBytes)
@@ -92,6 +97,10 @@ void LoadInputScene(Scene& scene, const std::string& path) {
       throw InputError(InputName(path) + " is a scene in JSON; turn it into a scene file with " +
                        "kes2 import");
     }
+  }
+  if (StartsLikeRunArchive(bytes)) {
+    throw InputError(InputName(path) + " is a run archive; kes2 run " + path +
+                     " --at STEP --out FILE takes the scene of a pass from it");
   }
   if (bytes.size() < SceneRecordSize) {
     Refuse(path, IoErrorMessage(IoReadBeyondEnd) + " (" + std::to_string(bytes.size()) +

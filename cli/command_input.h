@@ -17,7 +17,10 @@ std::string InputName(const std::string& path);
 // MaxInputBytes, without reading further.
 std::string ReadInput(const std::string& path);
 
+// Up to maxBytes of the input, without the limit of ReadInput.
+std::string ReadInputStart(const std::string& path, std::size_t maxBytes);
+
 // Loads a scene file as the window's Open does, from its first 3776 bytes. Raises
 // InputError when it cannot be read, is shorter, or is a scene in JSON (with the hint to
-// import it).
+// import it, or a run archive with the hint to take a pass from it).
 void LoadInputScene(Scene& scene, const std::string& path);

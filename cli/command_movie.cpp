@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "cli/archive_input.h"
+#include "cli/archive_replay.h"
 #include "cli/careful_output.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
@@ -38,13 +40,16 @@ struct MovieRequest {
   std::optional<long double> dt;
   bool quiet = false;
   PictureSettings picture;  // the scene area's size, the view, the law and the colours
+  bool archive = false;     // the input is a run archive: its passes are replayed
 };
 
 MovieRequest TakeMovieRequest(CliArgs& args) {
   MovieRequest r;
+  r.archive = NamesRunArchive(args);
   r.input = args.TakeRequiredPositional("FILE");
   r.steps = args.TakeCount("--steps", -1, 0, MaxCount);
-  if (r.steps < 0) args.NoteMissing("--steps");
+  if (r.steps < 0 && !r.archive) args.NoteMissing("--steps");
+  if (r.archive) RefuseRunOptionsForArchive(args);
   r.every = args.TakeCount("--every", 1, 1, MaxCount);
   r.output = args.TakeRequiredValue("--out");
   r.framesPerSecond = static_cast<int>(args.TakeCount("--fps", 25, 1, MaxFramesPerSecond));
@@ -76,11 +81,15 @@ void AddFrame(MovieEncoder& encoder, MovieFrames& frames, Scene& scene) {
 }
 
 // Runs the passes and encodes the frames; the last frame is that of the last complete pass.
-RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder) {
+RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder, RunArchive* archive) {
   MovieFrames frames(r.picture, r.trails, scene);
   AddFrame(encoder, frames, scene);
   ProgressBar progress("kes2 movie", r.steps, r.quiet);
-  const RunOutcome outcome = RunPasses(scene, r.picture.settings, r.steps, [&](const Scene&) {
+  const auto passes = [&](const PassObserver& afterPass) {
+    return archive ? ReplayArchive(*archive, scene, r.steps, afterPass)
+                   : RunPasses(scene, r.picture.settings, r.steps, afterPass);
+  };
+  const RunOutcome outcome = passes([&](const Scene&) {
     frames.AfterPass(scene);
     if (scene.StepNumber % r.every == 0 || scene.StepNumber == r.steps)
       AddFrame(encoder, frames, scene);
@@ -95,7 +104,7 @@ RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder) {
 }  // namespace
 
 int MovieCommand(CliArgs& args) {
-  const MovieRequest r = TakeMovieRequest(args);
+  MovieRequest r = TakeMovieRequest(args);
   SameFileCheck files;
   files.AddInput(r.input);
   files.AddOutput("--out", r.output);
@@ -104,10 +113,17 @@ int MovieCommand(CliArgs& args) {
   const std::unique_ptr<MovieEncoder> encoder = StartEncoder(r);
 
   Scene scene;
-  LoadInputScene(scene, r.input);
+  std::optional<RunArchive> archive;
+  if (r.archive) {
+    archive.emplace(OpenInputArchive(r.input));
+    r.steps = ArchivePass(*archive, r.input, r.steps < 0 ? std::nullopt : std::optional(r.steps));
+    PutArchivePass(*archive, 0, scene);
+  } else {
+    LoadInputScene(scene, r.input);
+  }
   if (r.dt) scene.dt = *r.dt;
 
-  const RunOutcome outcome = Film(r, scene, *encoder);
+  const RunOutcome outcome = Film(r, scene, *encoder, archive ? &*archive : nullptr);
   StopIfInterrupted("; nothing was written");
   bool written = false;
   try {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/archive_input.h"
 #include "cli/careful_output.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
@@ -37,6 +38,8 @@ struct RenderRequest {
   std::optional<long double> dt;
   bool quiet = false;
   PictureSettings picture;
+  bool archive = false;            // the input is a run archive
+  std::optional<std::int64_t> at;  // its pass drawn (the last when absent)
 };
 
 // Options that have no meaning for what is drawn are refused, not ignored.
@@ -57,6 +60,13 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   RenderRequest r;
   const bool spiral = args.TakeFlag("--spiral");
   RefuseOptionsThatDoNotApply(args, spiral);
+  r.archive = !spiral && NamesRunArchive(args);
+  if (r.archive)
+    args.RefuseIfGiven("--trail", "runs a scene anew; a run archive's pass is drawn with --at");
+  else
+    args.RefuseIfGiven("--at", "takes a pass from a run archive");
+  if (args.Given("--at"))
+    r.at = args.TakeCount("--at", 0, 0, std::numeric_limits<std::int32_t>::max());
   if (!spiral) r.input = args.TakeRequiredPositional("FILE (or --spiral)");
   r.output = args.TakeRequiredValue("--out");
   TakeViewOptions(args, MaxSide, r.picture);
@@ -149,6 +159,9 @@ int RenderCommand(CliArgs& args) {
     scene.ImageMode = true;
     scene.ImageKind = 1;
     BuildFigure(scene, scene);
+  } else if (request.archive) {
+    RunArchive archive = OpenInputArchive(request.input);
+    PutArchivePass(archive, ArchivePass(archive, request.input, request.at), scene);
   } else {
     LoadInputScene(scene, request.input);
     if (request.dt) scene.dt = *request.dt;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "cli/archive_commands.h"
+#include "cli/archive_input.h"
 #include "cli/careful_output.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
@@ -113,6 +115,10 @@ bool WriteOutputs(const RunRequest& r, Scene& scene, CarefulOutput& output,
 }  // namespace
 
 int RunCommand(CliArgs& args) {
+  if (NamesRunArchive(args)) return ArchiveRunCommand(args);
+  if (args.Given("--archive")) return RecordedRunCommand(args);
+  args.RefuseIfGiven("--at", "takes a pass from a run archive");
+  args.RefuseIfGiven("--checkpoint-every", "goes with --archive");
   const RunRequest r = TakeRunRequest(args);
   SameFileCheck files;
   files.AddInput(r.input);

@@ -32,22 +32,31 @@ std::vector<CliOption> WithView(std::vector<CliOption> own, const char* widthHel
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
       {"info",
-       "kes2 info FILE",
-       "show dt, the parameters and the present taons of a scene",
+       "kes2 info FILE|RUN",
+       "show dt, the parameters and the present taons of a scene; of a run archive, its\n"
+       "      passes, checkpoints, setting changes and fault",
        {},
        "kes2 info four.kes2",
        InfoCommand},
       {"run",
        "kes2 run FILE --steps N --out OUT [--trajectory CSV [--every K]] [--dt VALUE]\n"
-       "         [law options] [--quiet]",
+       "         [law options] [--quiet]\n"
+       "       kes2 run FILE --steps N --archive RUN [--checkpoint-every K] [--out OUT] ...\n"
+       "       kes2 run RUN --at STEP --out OUT | kes2 run RUN --steps N --archive RUN",
        "advance a scene by N passes and write the result; with --trajectory also write\n"
        "      step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
-       "      pass and at the last step, with 21 significant digits",
+       "      pass and at the last step, with 21 significant digits; with --archive, write the\n"
+       "      run as it goes into a run archive (RUN), from which --at takes any pass exactly\n"
+       "      and which --archive RUN continues",
        With({{"--steps", "N", "the number of passes (0 to 2147483647)"},
              {"--out", "OUT", "the scene file written (may be FILE itself; - for standard output)"},
              {"--trajectory", "CSV", "also write the trajectory as CSV (- for standard output)"},
              {"--every", "K", "a trajectory row every K passes (default 1)"},
              {"--dt", "VALUE", "the time step (default: the file's own)"},
+             {"--archive", "RUN", "write the run as it goes into this run archive"},
+             {"--checkpoint-every", "K",
+              "a checkpoint every K passes (default: every 0.15 s of passes)"},
+             {"--at", "STEP", "with a run archive as FILE: take the scene of this pass"},
              QuietOption},
             LawOptions()),
        "kes2 run four.kes2 --steps 20000 --every 20 --trajectory four.csv --out four-later.kes2",
@@ -60,14 +69,16 @@ const std::vector<CliCommand>& AllCommands() {
        "kes2 figure square --out sq.kes2",
        FigureCommand},
       {"render",
-       "kes2 render FILE|--spiral --out PICTURE [view options] [--scope gravo|tao]\n"
+       "kes2 render FILE|RUN [--at STEP]|--spiral --out PICTURE [view options] [--scope "
+       "gravo|tao]\n"
        "         [--split 30|15|10] [--trail N [--every K] [--dt VALUE] [law options]] [--quiet]",
        "draw a scene (or the spiral) as the window draws it, into a picture whose format\n"
        "      the name's suffix gives (.png, .jpg, ...); with --trail, run N passes first and\n"
        "      draw each taon's path under its final mark",
        With(With(WithView(
                      {{"--out", "PICTURE", "the picture written (- for a PNG on standard output)"},
-                      {"--spiral", nullptr, "draw the built-in spiral instead of a scene"}},
+                      {"--spiral", nullptr, "draw the built-in spiral instead of a scene"},
+                      {"--at", "STEP", "with a run archive: draw this pass (default: the last)"}},
                      "the picture's width in pixels (1 to 16384, default 604)",
                      "the picture's height in pixels (1 to 16384, default 195)"),
                  {{"--trail", "N", "run N passes first and draw the paths"},
@@ -77,11 +88,13 @@ const std::vector<CliCommand>& AllCommands() {
             LawOptions()),
        "kes2 render four.kes2 --trail 20000 --every 10 --scale 110 --out orbit.png", RenderCommand},
       {"movie",
-       "kes2 movie FILE --steps N [--every K] --out MOVIE.mp4|MOVIE.webm [--fps F] [--trails]\n"
+       "kes2 movie FILE --steps N|RUN [--steps N] [--every K] --out MOVIE.mp4|MOVIE.webm\n"
+       "         [--fps F] [--trails]\n"
        "         [view options] [--dt VALUE] [law options] [--quiet]",
        "run N passes and make a movie of them (H.264 in MP4, or VP9 in WebM), one frame at\n"
        "      step 0, after every K-th pass and at the last step; an odd width or height gets\n"
-       "      one more black line",
+       "      one more black line; a run archive (RUN) is filmed from its passes, up to its last\n"
+       "      or the N-th",
        With(With(WithView({{"--steps", "N", "the number of passes (0 to 2147483647)"},
                            {"--every", "K", "a frame every K passes (default 1)"},
                            {"--out", "MOVIE", "the movie written: .mp4 (H.264) or .webm (VP9)"},

@@ -3,17 +3,10 @@
 #include <cassert>
 #include <iterator>
 
-#include "engine/time_step.h"
-
 namespace {
 
 // A node of std::map beyond its value: colour, three links and the key.
 constexpr std::size_t MapNodeOverhead = 48;
-
-std::int32_t NextStepNumber(std::int32_t step) {
-  // The run loop's count wraps at the 32-bit limit; the replay counts alike.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(step) + 1u);
-}
 
 }  // namespace
 
@@ -78,12 +71,7 @@ const SceneHistory::Moment& SceneHistory::At(std::int64_t position) {
   if (cursor_.position < start->first || cursor_.position > position)
     cursor_ = Moment{start->first, start->second.state, SettingsAt(start->first)};
   PutPassState(cursor_.state, scratch_, scratch_);
-  for (std::int64_t q = cursor_.position + 1; q <= position; ++q) {
-    const RunSettings& settings = SettingsAt(q);
-    PutScalars(settings, scratch_);
-    StepScene(scratch_, scratch_, settings.engine);
-    scratch_.StepNumber = NextStepNumber(scratch_.StepNumber);
-  }
+  ReplayPasses(scratch_, scratch_, changes_, cursor_.position, position);
   cursor_.state = TakePassState(scratch_, scratch_);
   cursor_.settings = SettingsAt(position);
   cursor_.position = position;
@@ -104,7 +92,7 @@ std::size_t SceneHistory::MemoryUsed() const {
 }
 
 const RunSettings& SceneHistory::SettingsAt(std::int64_t position) const {
-  return std::prev(changes_.upper_bound(position))->second;
+  return SettingsInForce(changes_, position);
 }
 
 void SceneHistory::AddCheckpoint(const PassState& state, bool kept) {

@@ -18,6 +18,7 @@
 
 #include "engine/engine_settings.h"
 #include "history/checkpoint_thinning.h"
+#include "history/pass_replay.h"
 #include "history/pass_state.h"
 #include "history/run_settings.h"
 #include "model/scene.h"
@@ -78,9 +79,9 @@ class SceneHistory {
   HistoryClock clock_;
   bool started_ = false;
   std::int64_t last_ = 0;
-  PassState head_;                               // the state at the last position
-  Checkpoints checkpoints_;                      // always one at 0
-  std::map<std::int64_t, RunSettings> changes_;  // settings in force from that position on
+  PassState head_;           // the state at the last position
+  Checkpoints checkpoints_;  // always one at 0
+  SettingChanges changes_;   // settings in force from that position on
   std::optional<std::int64_t> goneBackTo_;
   double passSeconds_ = 0;  // pass time since the last checkpoint
   double passStarted_ = 0;

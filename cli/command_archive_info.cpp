@@ -1,0 +1,88 @@
+// kes2 info RUN: what a run archive holds: its passes, checkpoints, setting changes and
+// fault, and whether it was closed, cut short or damaged.
+
+#include <cstdio>
+
+#include "cli/archive_commands.h"
+#include "cli/archive_input.h"
+#include "cli/commands.h"
+#include "model/number_text.h"
+#include "run_archive/archive_layout.h"
+
+namespace {
+
+const char* FormulaName(Formula formula) {
+  switch (formula) {
+    case Formula::E:
+      return "E";
+    case Formula::PE:
+      return "PE";
+    case Formula::PES:
+      return "PES";
+  }
+  return "?";
+}
+
+std::string SwitchesText(const EngineSettings& e) {
+  std::string text;
+  for (const auto& [on, name] : {std::pair{e.T1Off, "t1-off"}, std::pair{e.T2Off, "t2-off"},
+                                 std::pair{e.T3Off, "t3-off"}, std::pair{e.Blockade, "blockade"}})
+    if (on) text += std::string(" ") + name;
+  return text;
+}
+
+void PrintSettings(std::int64_t pass, const RunSettings& s) {
+  const EngineSettings& e = s.engine;
+  std::printf("  pass %lld: formula %s, split %d, scope %s%s\n", static_cast<long long>(pass),
+              FormulaName(e.Formula), e.Group2Size, e.Scope == Scope::Gravoscope ? "gravo" : "tao",
+              SwitchesText(e).c_str());
+  static const char* names[] = {"dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"};
+  std::string values;
+  for (std::size_t i = 0; i < s.scalars.size(); ++i)
+    values += std::string(i == 0   ? ""
+                          : i == 6 ? "\n    "
+                                   : " ") +
+              names[i] + "=" + FormatFloat(s.scalars[i]);
+  std::printf("    %s\n", values.c_str());
+}
+
+std::string PositionList(const RunArchive& archive) {
+  std::string list;
+  for (const auto& entry : archive.CheckpointOffsets())
+    list += (list.empty() ? "" : " ") + std::to_string(entry.first);
+  return list;
+}
+
+const char* EndText(const RunArchive& archive) {
+  if (archive.Damage()) return "damaged";
+  return archive.Closed() ? "closed" : "not closed (the run was cut short)";
+}
+
+}  // namespace
+
+int ArchiveInfoCommand(CliArgs& args) {
+  const std::string file = args.TakeRequiredPositional("FILE");
+  args.ExpectNothingLeft();
+  RunArchive archive = OpenInputArchive(file);
+
+  std::printf("run archive, version %u, %llu bytes, %s\n", ArchiveVersion,
+              static_cast<unsigned long long>(archive.Size()), EndText(archive));
+  std::printf("math: %s\n", archive.Header().math.c_str());
+  std::printf("passes: 0 to %lld (steps %d to %lld)\n", static_cast<long long>(archive.Last()),
+              archive.Header().startStep,
+              static_cast<long long>(archive.Header().startStep + archive.Last()));
+  std::printf("checkpoints: %zu, at passes %s\n", archive.CheckpointOffsets().size(),
+              PositionList(archive).c_str());
+  std::printf("settings: %zu, from\n", archive.Changes().size());
+  for (const auto& [pass, settings] : archive.Changes()) PrintSettings(pass, settings);
+  if (const auto& fault = archive.Fault())
+    std::printf("fault: %s at step %d, taon %d, after pass %lld\n", FaultMessage(fault->kind),
+                fault->step, fault->taon, static_cast<long long>(fault->position));
+  else
+    std::printf("fault: none\n");
+  if (const auto& damage = archive.Damage())
+    std::printf("damage: record %lld at offset %llu: %s\n", static_cast<long long>(damage->record),
+                static_cast<unsigned long long>(damage->offset), damage->what.c_str());
+  FinishStandardOutput();
+  return ExitOk;
+}
