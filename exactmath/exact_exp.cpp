@@ -9,8 +9,9 @@
 //     series from rh^2/2 to rh^7/5040 (truncation rh^8/8! < 2^-91), is < 2^-20 and carries
 //     about 4 roundings of 2^-64 relative: < 2^-81 (its coefficients from 1/6 on are
 //     doubles: rh^3/6 < 2^-31, so their rounding adds < 2^-85).
-//   - T.hi * rh is exact (TwoProduct); the other products and sums are of terms below
-//     2^-19 T.hi, each rounding < 2^-83: five of them < 2^-80.6.
+//   - T.hi's upper 32 bits times rh are exact (two products, rh split in halves of 32
+//     bits); the other products and sums are of terms below 2^-19 T.hi, each rounding
+//     < 2^-83: five of them < 2^-80.6.
 // Together < 2^-80; the rounding test (RoundedSum) allows 2^-77. A result it cannot decide
 // (about one argument in 3000) is taken from MPFR.
 
@@ -76,10 +77,13 @@ long double RoundToIntegerX87(long double x) {
   const long double r2 = rh * rh;
   const long double q = r2 * ((0.5L + rh * (1.0 / 6)) + r2 * (1.0 / 24 + rh * (1.0 / 120))) +
                         r2 * (r2 * r2) * (1.0 / 720 + rh * (1.0 / 5040));
-  const DoubleWord p = TwoProduct(DoubleWord{t.hiHigh, t.hiLow}, rh);
-  const DoubleWord s = FastTwoSum(t.hi, p.hi);
+  // T (1 + rh) with T = hiHigh + (hiLow + lo): hiHigh has 32 bits, so with rh split in
+  // halves of 32 bits both products are exact; the rest of T is below 2^-31 T.
+  const DoubleWord rs = Split(rh);
+  const DoubleWord s = FastTwoSum(t.hiHigh, t.hiHigh * rs.hi);
   const long double onePlusRh = 1 + rh;
-  const long double early = (s.lo + p.lo) + (t.hi * (rl * onePlusRh) + t.lo * onePlusRh);
+  const long double early =
+      (s.lo + t.hiHigh * rs.lo) + ((t.hiLow + t.lo) * onePlusRh + t.hi * (rl * onePlusRh));
   return {s.hi, early + t.hi * q};
 }
 
