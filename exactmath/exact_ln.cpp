@@ -4,10 +4,11 @@
 // Error bound of the fast path. r = rh + rl exactly: m c is taken as mh c + ml c with mh
 // m rounded to a multiple of 2^-52 (53 bits), both products exact, mh c - 1 exact
 // (Sterbenz), the sum split by TwoSum. ln(1 + r) = rh - rh^2/2 + rh^3 P(rh) + rl (1 - rh),
-// with rh^2 exact (TwoProduct), so the only rounded part of it is the cubic tail (< r^3/3,
-// about 6 roundings of 2^-64: < 2^-63 r^3; its coefficients from 1/5 on are doubles, whose
-// rounding adds < 2^-54 r^4/5) and what the series leaves out (r^11/11 < 2^-95; rl r^2
-// < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-103); the table's
+// with rh^2/2 = h^2/2 + l (h + l/2) (h, l: rh's halves of 32 bits), h^2/2 exact and the
+// rest rounded by < 2^-95 rh^2, so the only rounded part that matters is the cubic tail
+// (< r^3/3, about 6 roundings of 2^-64: < 2^-63 r^3; its coefficients from 1/5 on are
+// doubles, whose rounding adds < 2^-54 r^4/5) and what the series leaves out (r^11/11 < 2^-95;
+// rl r^2 < 2^-90 |r|). e ln2 uses a 49-bit hi (e hi exact) and a lo (error < 2^-103); the table's
 // -ln c has a hi on the same grid and a lo within 2^-103; the sums before the tail round
 // below 2^-110, the last one, with the tail, below 2^-64 r^3/3.
 //   - Near 1 (e = 0, c = 1: x in [1 - 2^-9, 1 + 2^-8)) the result is about r and the
@@ -59,15 +60,19 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
   const DoubleWord r = TwoSum(mh * c - 1, (m - mh) * c);
   const long double rh = r.hi;
 
-  const DoubleWord square = TwoProduct(rh, rh);
-  const DoubleWord u = FastTwoSum(rh, -0.5L * square.hi);
-  const long double tail = rh * square.hi * CubicTail(rh, square.hi);
+  // rh^2 = h^2 + l (2h + l) with rh = h + l split in halves of 32 bits: h^2 is exact, and
+  // rh - h^2/2 is split exactly; the rest, below 2^-31 rh^2, joins the small terms.
+  const DoubleWord halves = Split(rh);
+  const DoubleWord u = FastTwoSum(rh, -0.5L * (halves.hi * halves.hi));
+  const long double squareRest = halves.lo * (halves.hi + 0.5L * halves.lo);  // of rh^2/2
+  const long double r2 = rh * rh;
+  const long double tail = rh * r2 * CubicTail(rh, r2);
   const long double ef = static_cast<long double>(e);
   const long double a = ef * Ln2Hi + slot.minusLnHi;  // exact: multiples of 2^-49 < 2^14
   const DoubleWord b = TwoSum(a, u.hi);
   // Everything but the tail first: the tail comes last, and only one addition waits for it.
   const long double early =
-      (b.lo + (ef * Ln2Lo + slot.minusLnLo)) + ((u.lo - 0.5L * square.lo) + r.lo * (1 - rh));
+      (b.lo + (ef * Ln2Lo + slot.minusLnLo)) + ((u.lo - squareRest) + r.lo * (1 - rh));
   const long double lo = early + tail;
   return {b.hi, lo};
 }
