@@ -1,4 +1,21 @@
-// exp(x) correctly rounded. x = (256 m + j) ln2/256 + r with |r| <= ln2/512 + tiny, so
+// exp(x) correctly rounded, in two stages and MPFR for what neither can round.
+//
+// First stage: x = (1024 m + j) ln2/1024 + r, |r| <= ln2/2048 + 2^-60 < 2^-11.5, and
+// exp(x) = 2^m T_j (1 + p), p = expm1(r), T_j = 2^(j/1024) from a table of two doubles
+// (within 2^-106 T_j), everything in single long doubles. Absolute errors (T_j, T.hi < 2):
+//   - x - k F1 is exact (F1 has 39 bits, |k| < 2^25; Sterbenz); k F2 rounds by < 2^-89 and
+//     F1 + F2 misses ln2/1024 by 2^-118 (times k: 2^-93); the difference r by < 2^-76.
+//   - q = r^2 (1/2 + r/6 + r^2/24 + r^3/120) < 2^-24 rounds by < 2^-87; the series leaves
+//     out r^6/720 < 2^-78.5; p = r + q rounds by < 2^-76.
+//   - hi p (< 2^-10) rounds by < 2^-75; lo (1 + p), < 2^-52, by < 2^-116; the sum of the
+//     two by < 2^-75.
+// The errors of r and p count twice (times T.hi < 2): < 2 (2^-76 + 2^-76 + 2^-78.5) +
+// 2^-75 + 2^-75 < 2^-72.9 of T.hi. The rounding test takes hi + (lo +- 2^-72 hi), whose inner
+// sums round by < 2^-75 hi: 2^-72.2 > 2^-72.9 remain. About one argument in 300 fails it
+// (and results below 2^-16381, rounded on the subnormal grid) and goes on to
+// the second stage.
+//
+// Second stage: x = (256 m + j) ln2/256 + r with |r| <= ln2/512 + tiny, so
 // exp(x) = 2^m * T_j * exp(r), T_j = 2^(j/256) from the table as hi + lo (~117 bits).
 //
 // Error bound of the fast path, relative to T_j.hi (the result is >= 0.997 T_j.hi):
@@ -20,6 +37,7 @@
 
 #include "exactmath/double_word.h"
 #include "exactmath/exact_math.h"
+#include "exactmath/exp_fine_table.h"
 #include "exactmath/exp_table.h"
 #include "exactmath/float80_bits.h"
 #include "exactmath/mpfr_values.h"
@@ -32,6 +50,11 @@ constexpr long double InvLn2N = 0xb.8aa3b295c17f0bcp+5L;  // 256 / ln 2
 constexpr long double C1 = 0xb.17217f7d2p-12L;
 constexpr long double C2 = -0xc.21950d871p-54L;
 constexpr long double C3 = -0xc.67fc0d0950bf0ccp-96L;
+// The first stage's reduction: ln2/1024 = F1 + F2 within 2^-118, F1 with 39 bits (k F1 exact
+// for |k| < 2^25).
+constexpr long double InvLn2Fine = 0xb.8aa3b295c17f0bcp+7L;  // 1024 / ln 2
+constexpr long double F1 = 0xb.17217f7d2p-14L;
+constexpr long double F2 = -0xc.21950d871319ffp-56L;
 
 // exp(x) rounds to +inf above this (ln of the largest finite value is 11356.52...) and to
 // +0 below the other (ln 2^-16446 is -11399.49...); between, the general path decides.
@@ -93,6 +116,28 @@ long double ScaleNormal(long double hi, int m) {
   return hi * PowerOfTwo(m);
 }
 
+// The first stage: T_j (1 + p), p ~ expm1(r), in plain long double arithmetic, rounded
+// when the bound above (2^-72.9 of T.hi) decides; false to leave x to the second stage.
+[[gnu::always_inline]] inline bool FirstStageExp(long double x, long double& result) {
+  std::int64_t k;
+  const long double kf = RoundToInteger(x * InvLn2Fine, k);
+  const long double r = (x - kf * F1) - kf * F2;
+  const ExpFineEntry& t = ExpFineTable()[k & (ExpFineTableSize - 1)];
+  const long double r2 = r * r;
+  const long double q = r2 * ((0.5L + r * (1.0L / 6)) + r2 * (1.0L / 24 + r * (1.0L / 120)));
+  const long double hi = t.hi;
+  const long double p = r + q;
+  const long double lo = hi * p + (t.lo + t.lo * p);
+  // The rounding test of RoundedSum with the wider bound: lo +- err round by < 2^-75 hi.
+  const long double err = hi * 0x1p-72L;
+  const long double up = hi + (lo + err);
+  const long double down = hi + (lo - err);
+  const int m = static_cast<int>(k >> ExpFineTableBits);  // floor division
+  if (up != down || m <= MinNormalExponent) return false;
+  result = ScaleNormal(up, m);
+  return true;
+}
+
 // 2^m (y.hi + y.lo), |y.lo| <= ulp(y.hi)/2, rounded to the subnormal grid (multiples of 2^-16445),
 // which also serves up to 2^-16381. False when too close to the middle of two grid points to
 // decide.
@@ -110,8 +155,9 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
   return true;
 }
 
-// For -11400 <= x <= 11357, |x| >= 2^-66.
-[[gnu::always_inline]] inline long double ExpOfMiddle(long double x) {
+// The second stage, for what the first cannot round: x = (256 m + j) ln2/256 + r, in double
+// words.
+[[gnu::noinline]] long double ExpOfMiddleSecondStage(long double x) {
   std::int64_t k;
   const DoubleWord y = ScaledExpOfRemainder(x, k);
   const int m = static_cast<int>(k >> ExpTableBits);  // floor division
@@ -124,6 +170,13 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
   result = MpfrExp(x);
   if (FieldsOf(result).exponent == Float80MaxExponent) return Overflowed();  // its flag
   return result;
+}
+
+// For -11400 <= x <= 11357, |x| >= 2^-66.
+[[gnu::always_inline]] inline long double ExpOfMiddle(long double x) {
+  long double result;
+  if (FirstStageExp(x, result)) return result;
+  return ExpOfMiddleSecondStage(x);
 }
 
 // NaNs, infinities, and arguments beyond the thresholds or near 0.
