@@ -1,8 +1,24 @@
-// ln(x) correctly rounded. x = 2^e m, m in [1, 2); the table gives c close to 1/m with
+// ln(x) correctly rounded, in two stages and MPFR for what neither can round. Both share the
+// reduction: x = 2^e m, m in [1, 2); the table gives c close to 1/m with
 // 10 bits, so ln x = e ln2 - ln c + ln(1 + r), r = m c - 1, |r| < 2^-8.4.
 //
-// Error bound of the fast path. r = rh + rl exactly: m c is taken as mh c + ml c with mh
-// m rounded to a multiple of 2^-52 (53 bits), both products exact, mh c - 1 exact
+// First stage: a = e Ln2Hi - ln c's hi (exact), then a + rh as TwoSum b, and
+// lo = b.lo + (((e Ln2Lo + minusLnLo) + rl) - rh^2/2) + rh^3 P(rh), P the series from 1/3 to
+// 1/9 (-r^10/10 and rl rh left out), all in single long doubles.
+//   - a = 0 (e = 0 and c = 1, or the last slot with e = -1: x in [1 - 2^-9, 1 + 2^-8)):
+//     the result is about rh, |rh| < 2^-8, |lo| < 2^-9 |rh|. rh^2 rounds by 2^-64 rh^2,
+//     the two sums of lo by 2^-73 |rh| each, the tail's own roundings and rl rh are below
+//     2^-78 |rh|, the series leaves out r^9/10 < 2^-75.3 of |rh|: < 2^-71.3 |rh| in all.
+//     The test takes 2^-70 |rh|; lo +- that rounds by < 2^-73 |rh|: 2^-70.2 remain.
+//   - a != 0: |ln x| > 2^-9, |rh| < 2^-8.4. rh^2/2 and each of the three sums of lo (all
+//     below 2^-17.7 + 2^-51) round by < 2^-81.8, the series leaves out < 2^-87.3, the rest
+//     (Ln2Lo, the table's lo) < 2^-100: < 2^-79.8 absolute. The test takes 2^-79; lo +- that
+//     rounds by < 2^-81.6: 2^-79.25 remain.
+// What it cannot round (results close to a midpoint, and more of them where ln x is small)
+// goes on to the second stage.
+//
+// Second stage. // Error bound of the fast path. r = rh + rl exactly: m c is taken as mh c + ml c
+// with mh m rounded to a multiple of 2^-52 (53 bits), both products exact, mh c - 1 exact
 // (Sterbenz), the sum split by TwoSum. ln(1 + r) = rh - rh^2/2 + rh^3 P(rh) + rl (1 - rh),
 // with rh^2/2 = h^2/2 + l (h + l/2) (h, l: rh's halves of 32 bits), h^2/2 exact and the
 // rest rounded by < 2^-95 rh^2, so the only rounded part that matters is the cubic tail
@@ -43,10 +59,14 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
   return low + r4 * high;
 }
 
-// ln(x 2^-scaled) as hi + lo, |lo| < 2^-16 |hi|, for a normal x > 0 = 2^e m
-// (significand: m's bits).
-[[gnu::always_inline]] inline DoubleWord LnOfNormal(long double x, std::uint64_t significand, int e,
-                                                    int scaled) {
+// m c - 1 = rh + rl exactly for m of fields significand and e (see above), and the slot.
+struct Reduced {
+  DoubleWord r;
+  const LnSlot* slot;
+  int e;
+};
+[[gnu::always_inline]] inline Reduced Reduce(long double x, std::uint64_t significand, int e,
+                                             int scaled) {
   const LnSlot& slot = LnTable()[(significand >> (63 - LnTableBits)) & (LnTableSize - 1)];
   // 2^-e is normal down to e = 16382; one step more for the top binade.
   const long double m =
@@ -57,7 +77,34 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
   asm("" : "+t"(shifted));                   // keep the sum: (m + S) - S must not be folded into m
   const long double mh = shifted - Shifter;  // exact, in [1, 2]
   const long double c = slot.reciprocal;
-  const DoubleWord r = TwoSum(mh * c - 1, (m - mh) * c);
+  return {TwoSum(mh * c - 1, (m - mh) * c), &slot, e};
+}
+
+// The first stage: ln x = a + r - r^2/2 + r^3 P(r) + the rest in single long doubles,
+// rounded when the bound above decides; false to leave x to the second stage.
+[[gnu::always_inline]] inline bool FirstStageLn(const Reduced& reduced, long double& result) {
+  const long double rh = reduced.r.hi;
+  const long double ef = static_cast<long double>(reduced.e);
+  const long double r2 = rh * rh;
+  const long double r4 = r2 * r2;
+  const long double low = (1.0L / 3 - rh * 0.25L) + r2 * (1.0L / 5 - rh * (1.0L / 6));
+  const long double high = (1.0L / 7 - rh * 0.125L) + r2 * (1.0L / 9);
+  const long double tail = (rh * r2) * (low + r4 * high);
+  const long double a = ef * Ln2Hi + reduced.slot->minusLnHi;  // exact (see above)
+  const DoubleWord b = TwoSum(a, rh);
+  const long double small = (ef * Ln2Lo + reduced.slot->minusLnLo) + reduced.r.lo;
+  const long double lo = b.lo + ((small - 0.5L * r2) + tail);
+  const long double err = a == 0 ? __builtin_fabsl(rh) * 0x1p-70L : 0x1p-79L;
+  const long double up = b.hi + (lo + err);
+  const long double down = b.hi + (lo - err);
+  result = up;
+  return up == down;
+}
+
+// ln(x 2^-scaled) as hi + lo, |lo| < 2^-16 |hi|, from the reduction.
+[[gnu::always_inline]] inline DoubleWord LnOfNormal(const Reduced& reduced) {
+  const LnSlot& slot = *reduced.slot;
+  const DoubleWord r = reduced.r;
   const long double rh = r.hi;
 
   // rh^2 = h^2 + l (2h + l) with rh = h + l split in halves of 32 bits: h^2 is exact, and
@@ -67,7 +114,7 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
   const long double squareRest = halves.lo * (halves.hi + 0.5L * halves.lo);  // of rh^2/2
   const long double r2 = rh * rh;
   const long double tail = rh * r2 * CubicTail(rh, r2);
-  const long double ef = static_cast<long double>(e);
+  const long double ef = static_cast<long double>(reduced.e);
   const long double a = ef * Ln2Hi + slot.minusLnHi;  // exact: multiples of 2^-49 < 2^14
   const DoubleWord b = TwoSum(a, u.hi);
   // Everything but the tail first: the tail comes last, and only one addition waits for it.
@@ -75,6 +122,14 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
       (b.lo + (ef * Ln2Lo + slot.minusLnLo)) + ((u.lo - squareRest) + r.lo * (1 - rh));
   const long double lo = early + tail;
   return {b.hi, lo};
+}
+
+// The double-word path, and MPFR for what it cannot round.
+[[gnu::noinline]] long double LnSecondStage(long double x, Reduced reduced) {
+  const DoubleWord y = LnOfNormal(reduced);
+  long double rounded;
+  if (RoundedSum(y.hi, y.lo, rounded)) return rounded;
+  return MpfrLn(x);
 }
 
 // For finite x > 0 of fields f, normal or not.
@@ -88,10 +143,10 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
     scaled = 64;
   }
   const int e = static_cast<int>(f.exponent) - Float80Bias;
-  const DoubleWord y = LnOfNormal(normal, f.significand, e, scaled);
+  const Reduced reduced = Reduce(normal, f.significand, e, scaled);
   long double rounded;
-  if (RoundedSum(y.hi, y.lo, rounded)) return rounded;
-  return MpfrLn(x);
+  if (FirstStageLn(reduced, rounded)) return rounded;
+  return LnSecondStage(x, reduced);
 }
 
 // Arguments other than positive normal numbers, classified by their fields. The odd
