@@ -1,11 +1,12 @@
 // exp(x) correctly rounded, in two stages and MPFR for what neither can round.
 //
-// First stage: x = (1024 m + j) ln2/1024 + r, |r| <= ln2/2048 + 2^-60 < 2^-11.5, and
+// First stage: x = (1024 m + j) ln2/1024 + r, |r| <= ln2/2048 + 2^-38 < 2^-11.5, and
 // exp(x) = 2^m T_j (1 + p), p = expm1(r), T_j = 2^(j/1024) from a table of two doubles
 // (within 2^-106 T_j), everything in single long doubles. Absolute errors (T_j, T.hi < 2):
 //   - x - k F1 is exact (F1 has 39 bits, |k| < 2^25; Sterbenz); k F2 rounds by < 2^-89 and
-//     F1 + F2 misses ln2/1024 by 2^-118 (times k: 2^-93); the difference r by < 2^-76.
-//   - q = r^2 (1/2 + r/6 + r^2/24 + r^3/120) < 2^-24 rounds by < 2^-87; the series leaves
+//     F1 + F2 misses ln2/1024 by 2^-112 (times k: 2^-87); the difference r by < 2^-76.
+//   - q = r^2 (1/2 + r/6 + r^2/24 + r^3/120) < 2^-24 rounds by < 2^-87 (the coefficients from
+//     1/6 on are doubles: r^3/6 < 2^-37, so their rounding adds < 2^-90); the series leaves
 //     out r^6/720 < 2^-78.5; p = r + q rounds by < 2^-76.
 //   - hi p (< 2^-10) rounds by < 2^-75; lo (1 + p), < 2^-52, by < 2^-116; the sum of the
 //     two by < 2^-75.
@@ -50,11 +51,11 @@ constexpr long double InvLn2N = 0xb.8aa3b295c17f0bcp+5L;  // 256 / ln 2
 constexpr long double C1 = 0xb.17217f7d2p-12L;
 constexpr long double C2 = -0xc.21950d871p-54L;
 constexpr long double C3 = -0xc.67fc0d0950bf0ccp-96L;
-// The first stage's reduction: ln2/1024 = F1 + F2 within 2^-118, F1 with 39 bits (k F1 exact
-// for |k| < 2^25).
-constexpr long double InvLn2Fine = 0xb.8aa3b295c17f0bcp+7L;  // 1024 / ln 2
-constexpr long double F1 = 0xb.17217f7d2p-14L;
-constexpr long double F2 = -0xc.21950d871319ffp-56L;
+// The first stage's reduction: ln2/1024 = F1 + F2 within 2^-112, F1 with 39 bits (k F1 exact
+// for |k| < 2^25). Doubles, loaded at the cost of one operation; 1024/ln2 need only pick k.
+constexpr double InvLn2Fine = 0x1.71547652b82fep+10;  // 1024 / ln 2
+constexpr double F1 = 0x1.62e42fefa4p-11;
+constexpr double F2 = -0x1.8432a1b0e2634p-53;
 
 // exp(x) rounds to +inf above this (ln of the largest finite value is 11356.52...) and to
 // +0 below the other (ln 2^-16446 is -11399.49...); between, the general path decides.
@@ -119,12 +120,13 @@ long double ScaleNormal(long double hi, int m) {
 // The first stage: T_j (1 + p), p ~ expm1(r), in plain long double arithmetic, rounded
 // when the bound above (2^-72.9 of T.hi) decides; false to leave x to the second stage.
 [[gnu::always_inline]] inline bool FirstStageExp(long double x, long double& result) {
+  const ExpFineEntry* table = ExpFineTable();  // first: nothing kept across its check
   std::int64_t k;
   const long double kf = RoundToInteger(x * InvLn2Fine, k);
   const long double r = (x - kf * F1) - kf * F2;
-  const ExpFineEntry& t = ExpFineTable()[k & (ExpFineTableSize - 1)];
+  const ExpFineEntry& t = table[k & (ExpFineTableSize - 1)];
   const long double r2 = r * r;
-  const long double q = r2 * ((0.5L + r * (1.0L / 6)) + r2 * (1.0L / 24 + r * (1.0L / 120)));
+  const long double q = r2 * ((0.5L + r * (1.0 / 6)) + r2 * (1.0 / 24 + r * (1.0 / 120)));
   const long double hi = t.hi;
   const long double p = r + q;
   const long double lo = hi * p + (t.lo + t.lo * p);
