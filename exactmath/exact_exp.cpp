@@ -12,7 +12,7 @@
 //     two by < 2^-75.
 // The errors of r and p count twice (times T.hi < 2): < 2 (2^-76 + 2^-76 + 2^-78.5) +
 // 2^-75 + 2^-75 < 2^-72.9 of T.hi. The rounding test takes hi + (lo +- 2^-72 hi), whose inner
-// sums round by < 2^-75 hi: 2^-72.2 > 2^-72.9 remain. About one argument in 300 fails it
+// sums round by < 2^-75 hi: 2^-72.2 > 2^-72.9 remain. About one argument in 180 fails it
 // (and results below 2^-16381, rounded on the subnormal grid) and goes on to
 // the second stage.
 //
@@ -119,8 +119,8 @@ long double ScaleNormal(long double hi, int m) {
 
 // The first stage: T_j (1 + p), p ~ expm1(r), in plain long double arithmetic, rounded
 // when the bound above (2^-72.9 of T.hi) decides; false to leave x to the second stage.
-[[gnu::always_inline]] inline bool FirstStageExp(long double x, long double& result) {
-  const ExpFineEntry* table = ExpFineTable();  // first: nothing kept across its check
+[[gnu::always_inline]] inline bool FirstStageExp(const ExpFineEntry* table, long double x,
+                                                 long double& result) {
   std::int64_t k;
   const long double kf = RoundToInteger(x * InvLn2Fine, k);
   const long double r = (x - kf * F1) - kf * F2;
@@ -175,9 +175,9 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
 }
 
 // For -11400 <= x <= 11357, |x| >= 2^-66.
-[[gnu::always_inline]] inline long double ExpOfMiddle(long double x) {
+[[gnu::always_inline]] inline long double ExpOfMiddle(const ExpFineEntry* table, long double x) {
   long double result;
-  if (FirstStageExp(x, result)) return result;
+  if (FirstStageExp(table, x, result)) return result;
   return ExpOfMiddleSecondStage(x);
 }
 
@@ -197,10 +197,11 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
 // read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1). The
 // usual argument takes a path of its own, with the result left where the caller takes it.
 long double Exp(long double x) {
+  const ExpFineEntry* table = ExpFineTable();  // first: no value kept across its check
   X87NearestMode mode;
-  mode.FenceInMemory(x);
+  x = mode.Fence(x);
   // x == x first: the ordered comparisons would raise invalid for a quiet NaN.
   if (x == x && x >= ZeroBelow && x <= OverflowBeyond && (x < 0 ? -x : x) >= NearZero)
-    return mode.Fence(ExpOfMiddle(x));
+    return mode.Fence(ExpOfMiddle(table, x));
   return mode.Fence(ExpOfUnusual(x));
 }

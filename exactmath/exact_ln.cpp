@@ -128,22 +128,21 @@ struct Reduced {
 }
 
 // The double-word path, and MPFR for what it cannot round.
-[[gnu::noinline]] long double LnSecondStage(long double x, Reduced reduced) {
+[[gnu::noinline]] long double LnSecondStage(const long double* x, Reduced reduced) {
   const DoubleWord y = LnOfNormal(reduced);
   long double rounded;
   if (RoundedSum(y.hi, y.lo, rounded)) return rounded;
-  return MpfrLn(x);
+  return MpfrLn(*x);
 }
 
-// For finite x > 0 of fields f, normal or not.
+// For finite x > 0 of fields f, normal or not, x in memory: the usual path reads only its
+// fields (an 80-bit load, or a copy for the second stage, costs more than the work).
 // Inlined: an 80-bit argument passed on the stack would wait for its store.
-[[gnu::always_inline]] inline long double LnOfPositive(long double x, Float80Fields f) {
-  const LnSlot* table = LnTable();  // first: nothing kept across its check
-  long double normal = x;
+[[gnu::always_inline]] inline long double LnOfPositive(const LnSlot* table, const long double* x,
+                                                       Float80Fields f) {
   int scaled = 0;
   if (f.exponent == 0) {  // subnormal or pseudo-denormal: scaled up by 2^64, exactly
-    normal = x * PowerOfTwo(64);
-    f = FieldsOf(normal);
+    f = FieldsOf(*x * PowerOfTwo(64));
     scaled = 64;
   }
   const int e = static_cast<int>(f.exponent) - Float80Bias - scaled;
@@ -168,7 +167,7 @@ struct Reduced {
   if (f.exponent == 0 && f.significand == 0) return -1 / (x * x);  // -inf, division by zero
   if (f.negative) return (x - x) / (x - x);        // NaN, invalid (from inf - inf or 0 / 0)
   if (f.exponent == Float80MaxExponent) return x;  // +inf
-  return LnOfPositive(x, f);                       // subnormal or pseudo-denormal
+  return LnOfPositive(LnTable(), &x, f);           // subnormal or pseudo-denormal
 }
 
 }  // namespace
@@ -176,11 +175,12 @@ struct Reduced {
 // The usual argument, a positive normal number, takes a path of its own, with the result
 // left where the caller takes it (not stored and reloaded where the paths meet).
 long double Ln(long double x) {
+  const LnSlot* table = LnTable();  // first: no value kept across its check
   X87NearestMode mode;
   mode.FenceInMemory(x);
   const Float80Fields f = FieldsAt(&x);
   const bool positiveNormal = !f.negative && f.exponent != 0 && f.exponent != Float80MaxExponent &&
                               (f.significand & IntegerBit) != 0;
-  if (positiveNormal) return mode.Fence(LnOfPositive(x, f));
+  if (positiveNormal) return mode.Fence(LnOfPositive(table, &x, f));
   return mode.Fence(LnOfUnusual(x, f));
 }
