@@ -189,19 +189,29 @@ bool ScaleSubnormal(const DoubleWord& y, int m, long double& result) {
   return 1 + x;  // |x| < NearZero
 }
 
-}  // namespace
-
-// Every path starts with an x87 operation on x (a comparison or arithmetic): odd encodings
+// Every path other than the usual one starts with an x87 comparison of x: odd encodings
 // behave as in any basic operation. Unnormals, pseudo-infinities and pseudo-NaNs compare
 // unordered with invalid raised, and x + x gives the default NaN; a pseudo-denormal is
-// read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1). The
-// usual argument takes a path of its own, with the result left where the caller takes it.
+// read as the value it denotes (below 2^-16382: exp is 1 + x rounded, that is 1).
+[[gnu::noinline]] long double ExpOfOther(const ExpFineEntry* table, long double x) {
+  // x == x first: the ordered comparisons would raise invalid for a quiet NaN.
+  if (x == x && x >= ZeroBelow && x <= OverflowBeyond && (x < 0 ? -x : x) >= NearZero)
+    return ExpOfMiddle(table, x);
+  return ExpOfUnusual(x);
+}
+
+}  // namespace
+
+// The usual argument, a normal encoding with 2^-66 <= |x| < 2^13, is told by its bits (one
+// integer test in place of four comparisons) and takes a path of its own, with the result
+// left where the caller takes it.
 long double Exp(long double x) {
   const ExpFineEntry* table = ExpFineTable();  // first: no value kept across its check
   X87NearestMode mode;
-  x = mode.Fence(x);
-  // x == x first: the ordered comparisons would raise invalid for a quiet NaN.
-  if (x == x && x >= ZeroBelow && x <= OverflowBeyond && (x < 0 ? -x : x) >= NearZero)
+  mode.FenceInMemory(x);
+  const Float80Fields f = FieldsAt(&x);
+  constexpr unsigned UsualExponentLow = Float80Bias - 66, UsualExponentCount = 66 + 13;
+  if (f.exponent - UsualExponentLow < UsualExponentCount && (f.significand >> 63) != 0)
     return mode.Fence(ExpOfMiddle(table, x));
-  return mode.Fence(ExpOfUnusual(x));
+  return mode.Fence(ExpOfOther(table, x));
 }
