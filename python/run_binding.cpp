@@ -36,13 +36,13 @@ void CheckStepsLeft(const SceneBox& box, std::int64_t passes) {
 // passes with KeyboardInterrupt (or whatever the signal handler raises).
 RunOutcome RunUnlocked(SceneBox& box, const EngineSettings& settings, std::int64_t passes,
                        RunProgress& progress, const PassObserver& afterPass = {}) {
+  SignalCheck signals;  // may run Python code: before the scene is taken
   SceneInUse use(box);
   CheckStepsLeft(box, passes);
   // The scene is what its file would be: the next-step and drawing copies follow the
   // current values, which the user may have changed through the arrays, or which a fault
   // left ahead of them.
   AlignAllCopies(box.scene, box.scene);
-  SignalCheck signals;
   RunOutcome outcome;
   try {
     EngineFpEnvironment environment;
@@ -186,6 +186,9 @@ py::object Record(SceneBox& box, py::object passesArg, py::object everyArg, py::
   const EngineSettings settings = SettingsOrDefault(settingsArg);
   const std::int64_t passes = PassesFrom(passesArg);
   const std::int64_t every = WholeNumberFrom(everyArg, "every", 1, LastStep);
+  // Python code runs here (a signal handler may raise): before the scene is taken, so
+  // that from then on an interruption finds the frames to carry.
+  RunProgress progress(progressArg, passes, "passes");
   std::optional<FrameRecorder> recorder;
   {
     SceneInUse use(box);
@@ -197,7 +200,6 @@ py::object Record(SceneBox& box, py::object passesArg, py::object everyArg, py::
   const auto present = [&] {
     return py::array_t<std::uint8_t>(Scene::TaonCount, PresenceBytes(box.scene));
   };
-  RunProgress progress(progressArg, passes, "passes");
   RunOutcome outcome;
   try {
     outcome = RunUnlocked(box, settings, passes, progress,

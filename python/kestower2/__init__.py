@@ -45,8 +45,10 @@ from kestower2._values import (
 )
 from kestower2._core import TAON_COUNT, Scene, Settings, row_of, use_helper_threads
 from kestower2 import _safe_classes  # noqa: F401  (whole objects, every pickle protocol)
+from kestower2._version import __version__
 
 __all__ = [
+    "__version__",
     "FRAME_COLUMNS",
     "TAON_COUNT",
     "Fault",

@@ -28,6 +28,7 @@ Progress = Union[bool, None, Callable[[int, int], object]]
 ParameterName = Literal["dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"]
 
 TAON_COUNT: int  # 60
+__version__: str
 
 def row_of(taon: Whole) -> int:
     """The array row of taon k (1..60): k - 1. IndexError for any other number."""

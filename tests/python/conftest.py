@@ -2,7 +2,9 @@
 built the same way everywhere."""
 
 import os
+import signal
 import subprocess
+import threading
 
 import numpy as np
 import pytest
@@ -53,3 +55,20 @@ def approaching_pair():
     scene.set_taon(1, position=(-0.5, 0, 0), velocity=(1, 0, 0), present=True)
     scene.set_taon(2, position=(0.5, 0, 0), velocity=(-1, 0, 0), present=True)
     return scene
+
+
+def ctrl_c_once_running(scene):
+    """A started thread that sends this process SIGINT (Ctrl-C) once a run has the scene:
+    join it after the run."""
+
+    def interrupt_once_running():
+        while True:
+            try:
+                scene.dt = scene.dt
+            except RuntimeError:
+                break
+        os.kill(os.getpid(), signal.SIGINT)
+
+    interrupter = threading.Thread(target=interrupt_once_running)
+    interrupter.start()
+    return interrupter

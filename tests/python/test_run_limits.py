@@ -2,15 +2,12 @@
 2147483647, arguments that are not what they say), present-only frames, and what
 record() and frames() keep when a run ends early."""
 
-import os
-import signal
-import threading
 
 import numpy as np
 import pytest
 
 import kestower2 as k2
-from conftest import approaching_pair, random_scene
+from conftest import approaching_pair, ctrl_c_once_running, random_scene
 
 
 def test_frames_that_cannot_fit_are_refused_before_the_first_pass():
@@ -106,16 +103,7 @@ def test_ctrl_c_during_record_keeps_the_frames_so_far():
     scene = random_scene(41, 60, spread=True)
     start = scene.copy()
 
-    def interrupt_once_running():
-        while True:
-            try:
-                scene.dt = scene.dt
-            except RuntimeError:
-                break
-        os.kill(os.getpid(), signal.SIGINT)
-
-    interrupter = threading.Thread(target=interrupt_once_running)
-    interrupter.start()
+    interrupter = ctrl_c_once_running(scene)
     with pytest.raises(KeyboardInterrupt) as interrupt:
         scene.record(10**6, every=3)
     interrupter.join()

@@ -1,15 +1,13 @@
 """Runs from Python: faults as exceptions, several threads at once, Ctrl-C between
 passes, and changes made through the arrays."""
 
-import os
-import signal
 import threading
 
 import numpy as np
 import pytest
 
 import kestower2 as k2
-from conftest import approaching_pair, random_scene
+from conftest import approaching_pair, ctrl_c_once_running, random_scene
 
 
 def test_a_fault_raises_with_kind_step_and_taon_and_leaves_the_last_complete_pass():
@@ -90,16 +88,7 @@ def test_ctrl_c_ends_a_run_between_two_passes():
     scene = random_scene(40, 60, spread=True)
     start = scene.copy()
 
-    def interrupt_once_running():
-        while True:
-            try:
-                scene.dt = scene.dt
-            except RuntimeError:
-                break
-        os.kill(os.getpid(), signal.SIGINT)
-
-    interrupter = threading.Thread(target=interrupt_once_running)
-    interrupter.start()
+    interrupter = ctrl_c_once_running(scene)
     with pytest.raises(KeyboardInterrupt):
         scene.run(10**8)
     interrupter.join()

@@ -31,10 +31,12 @@ def test_mypy_accepts_the_readme_and_the_examples_as_written(tmp_path):
     (tmp_path / "wrong.py").write_text("import kestower2 as k2\nk2.Scene().dt = [1]\n")
     command = [sys.executable, "-m", "mypy", "--cache-dir", str(tmp_path / "cache"),
                "--ignore-missing-imports", "--check-untyped-defs", "--no-error-summary"]
-    done = subprocess.run(command + files, capture_output=True, text=True, check=False)
+    # From a folder of its own: mypy takes folders of the current one for packages.
+    done = subprocess.run(command + files, capture_output=True, text=True, check=False,
+                          cwd=tmp_path)
     assert done.returncode == 0, done.stdout + done.stderr
     wrong = subprocess.run(command + [str(tmp_path / "wrong.py")], capture_output=True,
-                           text=True, check=False)
+                           text=True, check=False, cwd=tmp_path)
     assert "wrong.py:2: error: Incompatible types in assignment" in wrong.stdout
 
 
