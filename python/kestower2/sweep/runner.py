@@ -257,17 +257,14 @@ class _Run:
         # Keys name the sweep and this run of it: a resume on the same scheduler never
         # meets the keys of batches made otherwise before.
         prefix = f"kes2-sweep-{digest[:16]}-{uuid.uuid4().hex[:8]}"
-        sizer = BatchSizer(workers)
+        sizer = BatchSizer(workers, self.progress.total - self.progress.done)
         in_flight = as_completed()
         batches: Dict[str, List[PointTask]] = {}
-        left = self.progress.total - self.progress.done
 
         def submit() -> bool:
-            nonlocal left
-            batch = list(itertools.islice(pending, sizer.size(left)))
+            batch = list(itertools.islice(pending, sizer.size()))
             if not batch:
                 return False
-            left -= len(batch)
             key = f"{prefix}-points-{batch[0].point_id}-{batch[-1].point_id}"
             # The scene's few bytes travel with each batch: batches that all waited on one
             # shared piece of data would be kept on the worker that holds it.
