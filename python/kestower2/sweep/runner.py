@@ -21,6 +21,7 @@ from kestower2.sweep.cluster_connection import (
     default_worker_count,
     local_cluster,
 )
+from kestower2.sweep.earlier_identity import earlier_digest
 from kestower2.sweep.extra_measures import describe as describe_measures
 from kestower2.sweep.point_batches import BatchSizer, PointResult, error_text, run_batch
 from kestower2.sweep.point_run import PointOutcome, PointTask, exact_text, run_point
@@ -162,7 +163,8 @@ def run_sweep(
         brought = connect(scheduler, scheduler_file, security, client)
     try:
         extra = [name for name, _ in definition.measures]
-        with ResultsFolder(out, identity, list(definition.swept), extra) as folder:
+        with ResultsFolder(out, identity, list(definition.swept), extra,
+                           lambda: earlier_digest(definition, scene)) as folder:
             folder.rebuild_summary()
             done = folder.done_points()
             progress = Progress(len(definition.points), len(done), quiet, bar)
