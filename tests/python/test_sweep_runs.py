@@ -58,6 +58,18 @@ def summary_rows(path):
         return list(csv.DictReader(file))
 
 
+def stop_after_two():
+    """An on_record that stops the sweep as Ctrl-C would, once two points are stored."""
+    seen = []
+
+    def stop(record):
+        seen.append(record["point"])
+        if len(seen) == 2:
+            raise KeyboardInterrupt
+
+    return stop
+
+
 @pytest.fixture(scope="module")
 def serial_folder(tmp_path_factory):
     """The sweep run point after point in this process: what every other run must equal."""
@@ -155,13 +167,8 @@ def test_existing_scheduler_runs_the_same_sweep_twice(serial_folder, tmp_path):
 def test_interrupted_then_resumed_equals_uninterrupted(serial_folder, tmp_path):
     out = str(tmp_path / "resumed")
 
-    def stop_after_two(record, seen=[]):
-        seen.append(record["point"])
-        if len(seen) == 2:
-            raise KeyboardInterrupt
-
     with pytest.raises(KeyboardInterrupt):
-        run_sweep(definition(), out, workers=2, quiet=True, on_record=stop_after_two)
+        run_sweep(definition(), out, workers=2, quiet=True, on_record=stop_after_two())
     first = [row["point"] for row in summary_rows(out)]
     assert len(first) == 2
     # What a machine that went down mid-write leaves: a temporary file, a row cut short.
@@ -259,13 +266,8 @@ def identity_written_before(definition, points):
 def test_folder_of_the_previous_version_resumes(serial_folder, tmp_path):
     out = str(tmp_path / "before")
 
-    def stop_after_two(record, seen=[]):
-        seen.append(record["point"])
-        if len(seen) == 2:
-            raise KeyboardInterrupt
-
     with pytest.raises(KeyboardInterrupt):
-        run_sweep(definition(), out, serial=True, quiet=True, on_record=stop_after_two)
+        run_sweep(definition(), out, serial=True, quiet=True, on_record=stop_after_two())
     grid = definition().points
     with open(os.path.join(out, "sweep.json"), "w") as file:
         file.write(identity_written_before(definition(), list(itertools.product(*grid.axes))))
