@@ -33,13 +33,14 @@ def run_python(args, cwd):
                           text=True, timeout=240)
 
 
-def test_script_without_main_guard_runs_on_a_local_cluster(serial_folder, tmp_path):
+@pytest.mark.parametrize("args", [["sweep_job.py"], ["-m", "sweep_job"]], ids=["script", "module"])
+def test_script_without_main_guard_runs_on_a_local_cluster(serial_folder, tmp_path, args):
     (tmp_path / "sweep.json").write_text(json.dumps(SWEEP))
-    (tmp_path / "script.py").write_text(textwrap.dedent("""\
+    (tmp_path / "sweep_job.py").write_text(textwrap.dedent("""\
         from kestower2.sweep import read_sweep_file, run_sweep
         run_sweep(read_sweep_file("sweep.json"), "out", workers=2, quiet=True)
         """))
-    done = run_python(["script.py"], tmp_path)
+    done = run_python(args, tmp_path)
     assert done.returncode == 0, done.stderr
     assert folder_contents(str(tmp_path / "out")) == folder_contents(serial_folder)
 

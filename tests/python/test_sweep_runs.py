@@ -3,6 +3,8 @@ run point after point in this process, and the same results as kes2 run; an inte
 sweep, a killed worker or a failing point loses no point and runs none twice."""
 
 import csv
+import hashlib
+import itertools
 import json
 import os
 import signal
@@ -15,6 +17,9 @@ import pytest
 import kestower2 as k2
 import sweep_hooks
 from kestower2.sweep import parse_sweep, run_sweep
+from kestower2.sweep.earlier_identity import earlier_digest
+from kestower2.sweep.runner import base_scene
+from kestower2.sweep.sweep_points import SamplePoints
 
 PASSES = 300
 EVERY = 100
@@ -51,6 +56,18 @@ def folder_contents(path):
 def summary_rows(path):
     with open(os.path.join(path, "summary.csv"), newline="") as file:
         return list(csv.DictReader(file))
+
+
+def stop_after_two():
+    """An on_record that stops the sweep as Ctrl-C would, once two points are stored."""
+    seen = []
+
+    def stop(record):
+        seen.append(record["point"])
+        if len(seen) == 2:
+            raise KeyboardInterrupt
+
+    return stop
 
 
 @pytest.fixture(scope="module")
@@ -150,13 +167,8 @@ def test_existing_scheduler_runs_the_same_sweep_twice(serial_folder, tmp_path):
 def test_interrupted_then_resumed_equals_uninterrupted(serial_folder, tmp_path):
     out = str(tmp_path / "resumed")
 
-    def stop_after_two(record, seen=[]):
-        seen.append(record["point"])
-        if len(seen) == 2:
-            raise KeyboardInterrupt
-
     with pytest.raises(KeyboardInterrupt):
-        run_sweep(definition(), out, workers=2, quiet=True, on_record=stop_after_two)
+        run_sweep(definition(), out, workers=2, quiet=True, on_record=stop_after_two())
     first = [row["point"] for row in summary_rows(out)]
     assert len(first) == 2
     # What a machine that went down mid-write leaves: a temporary file, a row cut short.
@@ -226,6 +238,64 @@ def test_another_sweep_into_the_same_folder_is_refused(serial_folder):
     changed = dict(SWEEP, passes=PASSES + 1)
     with pytest.raises(Exception, match="another sweep"):
         run_sweep(parse_sweep(json.dumps(changed), "."), serial_folder, serial=True, quiet=True)
+
+
+def identity_written_before(definition, points):
+    """sweep.json as the sweep's previous version wrote it: its digest hashed the list of
+    every point's values (points: those values, made as that version made them)."""
+    scene = base_scene(definition).to_bytes()
+    described = {
+        "scene": scene.hex(),
+        "settings": definition.settings_args(),
+        "passes": definition.passes,
+        "swept": list(definition.swept),
+        "points": [[np.longdouble(v).tobytes()[:10].hex() for v in p] for p in points],
+        "record": [definition.record.scene, definition.record.trajectory_every],
+    }
+    identity = {
+        "digest": hashlib.sha256(json.dumps(described).encode()).hexdigest(),
+        "scene": definition.scene,
+        "settings": definition.settings_args(),
+        "passes": definition.passes,
+        "parameters": list(definition.swept),
+        "points": len(points),
+    }
+    return json.dumps(identity, indent=2) + "\n"
+
+
+def test_folder_of_the_previous_version_resumes(serial_folder, tmp_path):
+    out = str(tmp_path / "before")
+
+    with pytest.raises(KeyboardInterrupt):
+        run_sweep(definition(), out, serial=True, quiet=True, on_record=stop_after_two())
+    grid = definition().points
+    with open(os.path.join(out, "sweep.json"), "w") as file:
+        file.write(identity_written_before(definition(), list(itertools.product(*grid.axes))))
+    before = folder_contents(out)
+    changed = dict(SWEEP, grid=dict(SWEEP["grid"], B1=[0, "1.25"]))
+    with pytest.raises(Exception, match="another sweep"):
+        run_sweep(parse_sweep(json.dumps(changed), "."), out, serial=True, quiet=True)
+    assert folder_contents(out) == before
+
+    run_sweep(definition(), out, serial=True, quiet=True)
+    # The folder takes the new identity: the same folder as a run never interrupted.
+    assert folder_contents(out) == folder_contents(serial_folder)
+
+
+def test_previous_digest_of_a_sample_crossing_blocks():
+    """The sample drawn a block at a time hashes as the whole sample drawn at once did."""
+    bounds = {"A1": {"from": "0.5", "to": 3}, "B1": {"from": -1, "to": "2.5"}}
+    sweep = dict(SWEEP, sample={"seed": 11, "size": SamplePoints.BLOCK + 7, "ranges": bounds})
+    del sweep["grid"]
+    sample = parse_sweep(json.dumps(sweep), ".")
+    low_high = [(np.longdouble(low), np.longdouble(high)) for low, high in sample.points.bounds]
+    draws = np.random.default_rng(11).random((sample.points.size, 2))
+    points = [tuple(low + (high - low) * np.longdouble(d) for (low, high), d in zip(low_high, row))
+              for row in draws]
+    written = json.loads(identity_written_before(sample, points))
+    assert earlier_digest(sample, base_scene(sample).to_bytes()) == written["digest"]
+    changed = parse_sweep(json.dumps(dict(sweep, sample=dict(sweep["sample"], seed=12))), ".")
+    assert earlier_digest(changed, base_scene(changed).to_bytes()) != written["digest"]
 
 
 @pytest.mark.parametrize("damage", [

@@ -11,8 +11,9 @@ From Python (a pandas DataFrame, one row a point; in a script or in Jupyter):
     table = ks.load("results")
     ks.draw_heat_map("results", "A1", "B1", "min_pair_distance")
 
-The points run on a Dask LocalCluster of one worker process per core, bound to the
-loopback address, unless a scheduler's address is given. Each finished point is written
+A sweep of a few seconds runs in this process; any other on a Dask LocalCluster of one
+worker process per core, bound to the loopback address, unless a cluster is given (a
+scheduler's address or file, a Client, a cluster object), in batches of short points. Each finished point is written
 into DIR at once (files renamed into place); running the same sweep into the same DIR again
 runs only the points that are not there yet. See sweep_file for the file's keys.
 """

@@ -25,9 +25,10 @@ def _parser() -> argparse.ArgumentParser:
     run = commands.add_parser(
         "run",
         help="run the points of a sweep file not yet in DIR",
-        description="Runs every point of SWEEP not yet done in DIR, on a Dask LocalCluster "
-        "on this machine (one worker process per core) or on the scheduler given. Run the "
-        "same command again to finish an interrupted sweep.",
+        description="Runs every point of SWEEP not yet done in DIR: a sweep of a few seconds "
+        "in this process, any other on a Dask LocalCluster on this machine (one worker "
+        "process per core), or on the scheduler given. Run the same command again to finish "
+        "an interrupted sweep.",
     )
     run.add_argument("sweep", metavar="SWEEP.json", help="the sweep file (see the README)")
     run.add_argument("--out", required=True, metavar="DIR", help="the results folder")

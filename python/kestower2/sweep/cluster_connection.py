@@ -98,21 +98,25 @@ def connect(
 
 @contextlib.contextmanager
 def main_script_hidden() -> Iterator[None]:
-    """Worker processes are started by spawning Python, which runs the main script again
-    unless it is a module (python3 -m): a script that calls the sweep without
+    """Worker processes are started by spawning Python, which runs the main script (or
+    module, with python3 -m) again: one that calls the sweep without
     `if __name__ == "__main__":` would start the sweep again in every worker. While the
-    local cluster lives, the main module names no file, so the workers start empty."""
+    local cluster lives, the main module names neither a file nor a module, so the workers
+    start empty (as from Jupyter, whose main module names neither)."""
     main = sys.modules.get("__main__")
-    spec = getattr(main, "__spec__", None)
-    if main is None or spec is not None or not hasattr(main, "__file__"):
+    if main is None:
         yield
         return
-    path = main.__file__
-    del main.__file__
+    spec, path = getattr(main, "__spec__", None), getattr(main, "__file__", None)
+    main.__spec__ = None
+    if path is not None:
+        del main.__file__
     try:
         yield
     finally:
-        main.__file__ = path
+        main.__spec__ = spec
+        if path is not None:
+            main.__file__ = path
 
 
 @contextlib.contextmanager

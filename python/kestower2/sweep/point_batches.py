@@ -12,7 +12,8 @@ import kestower2 as k2
 from kestower2.sweep.point_run import PointOutcome, PointTask
 
 TARGET_BATCH_SECONDS = 0.5
-# Batches small enough that every worker gets several: the last ones end close together.
+# Batches small enough that every worker gets several: the last ones end close together
+# (for short points; a long point is a batch of its own).
 BATCHES_PER_WORKER_AT_LEAST = 4
 
 # A point's result: the outcome, or the error that stopped it, and the seconds it took.
@@ -52,16 +53,16 @@ class BatchSizer:
     """How many points the next batch takes: one at first, then as many as fill
     TARGET_BATCH_SECONDS at the median time of the points seen so far."""
 
-    def __init__(self, workers: int):
+    def __init__(self, workers: int, points: int):
         self.workers = max(workers, 1)
+        self.largest = max(1, points // (self.workers * BATCHES_PER_WORKER_AT_LEAST))
         self.seconds: List[float] = []
 
     def seen(self, results: List[PointResult]) -> None:
         self.seconds.extend(result[3] for result in results)
 
-    def size(self, points_left: int) -> int:
+    def size(self) -> int:
         if len(self.seconds) < self.workers:
             return 1
         per_point = max(statistics.median(self.seconds[-64:]), 1e-6)
-        spread = points_left // (self.workers * BATCHES_PER_WORKER_AT_LEAST)
-        return max(1, min(int(TARGET_BATCH_SECONDS / per_point), spread))
+        return max(1, min(int(TARGET_BATCH_SECONDS / per_point), self.largest))

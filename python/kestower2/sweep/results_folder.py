@@ -24,7 +24,7 @@ import json
 import os
 import sys
 import tempfile
-from typing import Dict, Iterable, List, Optional
+from typing import Callable, Dict, Iterable, List, Optional
 
 from kestower2.sweep.measures import MEASURE_NAMES
 
@@ -107,7 +107,8 @@ class ResultsFolder:
     """DIR of one sweep, held by one writer at a time (a lock on DIR/.lock)."""
 
     def __init__(self, path: str, identity: Dict[str, object], swept: List[str],
-                 extra_measures: Iterable[str] = ()):
+                 extra_measures: Iterable[str] = (),
+                 earlier_digest: Optional[Callable[[], Optional[str]]] = None):
         self.path = path
         self.columns = summary_columns(swept, extra_measures)
         self._damaged: List[str] = []
@@ -119,7 +120,7 @@ class ResultsFolder:
         except BlockingIOError:
             self._lock.close()
             raise ResultsFolderError(f"{path}: another sweep is writing into this folder") from None
-        self._check_identity(identity)
+        self._check_identity(identity, earlier_digest)
         self._remove_leftovers()
 
     def close(self) -> None:
@@ -131,18 +132,22 @@ class ResultsFolder:
     def __exit__(self, *exc: object) -> None:
         self.close()
 
-    def _check_identity(self, identity: Dict[str, object]) -> None:
+    def _check_identity(self, identity: Dict[str, object],
+                        earlier_digest: Optional[Callable[[], Optional[str]]]) -> None:
+        """earlier_digest: the digest an earlier version gave the same sweep, asked for
+        only when the stored one differs; a folder holding it takes the new identity."""
         path = os.path.join(self.path, IDENTITY)
         if os.path.exists(path):
             with open(path, encoding="utf-8") as file:
                 held = json.load(file)
-            if held.get("digest") != identity["digest"]:
+            if held.get("digest") == identity["digest"]:
+                return
+            if earlier_digest is None or held.get("digest") != earlier_digest():
                 raise ResultsFolderError(
                     f"{self.path} holds the results of another sweep (or of this sweep file "
                     "before a change); give another --out"
                 )
-            return
-        if glob.glob(os.path.join(self.path, "points", "*.json")):
+        elif glob.glob(os.path.join(self.path, "points", "*.json")):
             raise ResultsFolderError(f"{self.path} holds points but no {IDENTITY}; give another --out")
         write_atomically(path, (json.dumps(identity, indent=2) + "\n").encode())
 

@@ -21,6 +21,7 @@ from kestower2.sweep.cluster_connection import (
     default_worker_count,
     local_cluster,
 )
+from kestower2.sweep.earlier_identity import earlier_digest
 from kestower2.sweep.extra_measures import describe as describe_measures
 from kestower2.sweep.point_batches import BatchSizer, PointResult, error_text, run_batch
 from kestower2.sweep.point_run import PointOutcome, PointTask, exact_text, run_point
@@ -162,7 +163,8 @@ def run_sweep(
         brought = connect(scheduler, scheduler_file, security, client)
     try:
         extra = [name for name, _ in definition.measures]
-        with ResultsFolder(out, identity, list(definition.swept), extra) as folder:
+        with ResultsFolder(out, identity, list(definition.swept), extra,
+                           lambda: earlier_digest(definition, scene)) as folder:
             folder.rebuild_summary()
             done = folder.done_points()
             progress = Progress(len(definition.points), len(done), quiet, bar)
@@ -257,17 +259,14 @@ class _Run:
         # Keys name the sweep and this run of it: a resume on the same scheduler never
         # meets the keys of batches made otherwise before.
         prefix = f"kes2-sweep-{digest[:16]}-{uuid.uuid4().hex[:8]}"
-        sizer = BatchSizer(workers)
+        sizer = BatchSizer(workers, self.progress.total - self.progress.done)
         in_flight = as_completed()
         batches: Dict[str, List[PointTask]] = {}
-        left = self.progress.total - self.progress.done
 
         def submit() -> bool:
-            nonlocal left
-            batch = list(itertools.islice(pending, sizer.size(left)))
+            batch = list(itertools.islice(pending, sizer.size()))
             if not batch:
                 return False
-            left -= len(batch)
             key = f"{prefix}-points-{batch[0].point_id}-{batch[-1].point_id}"
             # The scene's few bytes travel with each batch: batches that all waited on one
             # shared piece of data would be kept on the worker that holds it.
