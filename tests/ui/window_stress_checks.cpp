@@ -184,11 +184,13 @@ void WindowStress::AfterPass() {
   Check();
 }
 
-// Only New, Open and a new start set the count back; passes and all else leave it or add.
+// Only New, Open, "Taons" and a new start set the count back; passes and all else leave it
+// or add.
 void WindowStress::CheckStepNumber() {
   const std::int32_t now = f_.scene.StepNumber;
   const QString& action = doing_.back();
   const bool mayReset = action == QLatin1String("Open") || action == QLatin1String("New") ||
+                        action == QLatin1String("Taons") ||
                         action == QLatin1String("start the program again");
   if (now < lastStepNumber_ && !mayReset)
     Fail(QStringLiteral("the step number fell from %1 to %2").arg(lastStepNumber_).arg(now));
