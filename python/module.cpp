@@ -1,6 +1,7 @@
 // kestower2._core: the engine, the scene files and the drawing of KesTower2 for Python.
 // The package kestower2 re-exports everything; see its docstring.
 
+#include "archive_binding.h"
 #include "bindings.h"
 #include "engine/pair_workers.h"
 #include "errors.h"
@@ -14,6 +15,7 @@ PYBIND11_MODULE(_core, m) {
   m.attr("__name__") = "kestower2";
   BindSettings(m);
   BindScene(m);
+  BindRunArchive(m);
   m.def(
       "use_helper_threads",
       [](bool use) {

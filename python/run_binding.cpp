@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "archive_binding.h"
 #include "bindings.h"
 #include "errors.h"
 #include "scene_access.h"
@@ -84,9 +85,26 @@ py::object ResultOf(const SceneBox& box, const RunOutcome& outcome) {
   return ValueClass("RunResult")(outcome.passesDone, box.scene.StepNumber, FaultOf(outcome));
 }
 
-py::object Run(SceneBox& box, std::int64_t passes, py::object settingsArg, bool raiseFault) {
+// Runs into the archive when one is asked for; an interruption closes it at the last pass.
+RunOutcome RunArchived(SceneBox& box, const EngineSettings& settings, std::int64_t passes,
+                       const py::object& archivePath, const PassObserver& afterPass = {}) {
+  RunArchiving archive(box, settings, archivePath);
+  RunOutcome outcome;
+  try {
+    outcome = RunUnlocked(box, settings, passes, archive.Observer(afterPass));
+  } catch (const py::error_already_set&) {
+    archive.Close(box.scene, nullptr);
+    throw;
+  }
+  archive.Close(box.scene, &outcome);
+  return outcome;
+}
+
+py::object Run(SceneBox& box, std::int64_t passes, py::object settingsArg, bool raiseFault,
+               py::object archivePath) {
   const EngineSettings settings = SettingsOrDefault(settingsArg);
-  const RunOutcome outcome = RunUnlocked(box, settings, CheckedCount(passes, "passes", 0));
+  const RunOutcome outcome =
+      RunArchived(box, settings, CheckedCount(passes, "passes", 0), archivePath);
   py::object result = ResultOf(box, outcome);
   if (outcome.fault && raiseFault) RaiseFaultError(result.attr("fault"), result);
   return result;
@@ -136,7 +154,7 @@ class FrameRecorder {
 };
 
 py::object Record(SceneBox& box, std::int64_t passes, std::int64_t every, py::object settingsArg,
-                  bool raiseFault) {
+                  bool raiseFault, py::object archivePath) {
   const EngineSettings settings = SettingsOrDefault(settingsArg);
   CheckedCount(passes, "passes", 0);
   FrameRecorder recorder(CheckedCount(every, "every", 1));
@@ -145,8 +163,8 @@ py::object Record(SceneBox& box, std::int64_t passes, std::int64_t every, py::ob
     AlignAllCopies(box.scene, box.scene);
     recorder.Record(box.scene);
   }
-  const RunOutcome outcome =
-      RunUnlocked(box, settings, passes, [&](const Scene& scene) { recorder.Record(scene); });
+  const RunOutcome outcome = RunArchived(box, settings, passes, archivePath,
+                                         [&](const Scene& scene) { recorder.Record(scene); });
   recorder.Finish(box.scene);
   py::array present = py::array_t<std::uint8_t>(Scene::TaonCount, PresenceBytes(box.scene));
   py::object fault = FaultOf(outcome);
@@ -163,16 +181,18 @@ void BindRuns(py::class_<SceneBox>& scene) {
       .def("step", &Step, py::arg("settings") = py::none(),
            "One pass (kes2 run --steps 1). Raises FaultError on a floating-point fault.")
       .def("run", &Run, py::arg("passes"), py::arg("settings") = py::none(), py::kw_only(),
-           py::arg("raise_fault") = true,
+           py::arg("raise_fault") = true, py::arg("archive") = py::none(),
            R"(Runs passes passes, as kes2 run --steps does, and returns a RunResult.
 
 A floating-point fault ends the run: FaultError is raised (or, with raise_fault=False,
 the RunResult carries the fault), and the scene holds the state after the last complete
 pass, as kes2 run writes it. The interpreter lock is released during the passes; in the
 main thread, Ctrl-C ends the run between two passes with KeyboardInterrupt, the scene at
-its last complete pass.)")
+its last complete pass. With archive=path, the run is also written as it goes into that
+run archive (kestower2.RunArchive reads it), closed at the last complete pass.)")
       .def("record", &Record, py::arg("passes"), py::arg("every") = 1,
            py::arg("settings") = py::none(), py::kw_only(), py::arg("raise_fault") = true,
+           py::arg("archive") = py::none(),
            R"(Runs like run() and returns the Trajectory: the frames kes2 run --trajectory --every
 writes (the start if its step is a multiple of every, each pass whose step number is,
 and the final state), all in memory. For long runs, frames() keeps memory bounded. On a

@@ -41,7 +41,7 @@ from kestower2._values import (
     SceneJsonError,
     Trajectory,
 )
-from kestower2._core import TAON_COUNT, Scene, Settings, row_of, use_helper_threads
+from kestower2._core import TAON_COUNT, RunArchive, Scene, Settings, row_of, use_helper_threads
 
 __all__ = [
     "FRAME_COLUMNS",
@@ -49,6 +49,7 @@ __all__ = [
     "Fault",
     "FaultError",
     "Picture",
+    "RunArchive",
     "RunResult",
     "Scene",
     "SceneFileError",

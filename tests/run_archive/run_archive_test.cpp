@@ -37,7 +37,7 @@ HistoryClock StillClock() {
 }
 
 ArchiveSpacing Every(std::int64_t passes) {
-  return ArchiveSpacing{passes, 0};
+  return ArchiveSpacing{passes, 0, 0};
 }
 
 // Runs passes as the window does, telling the writer (when given) about each; a fault
