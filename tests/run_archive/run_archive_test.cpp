@@ -15,22 +15,12 @@
 #include "run_archive/archive_math.h"
 #include "run_archive/archive_writer.h"
 #include "run_archive/crc32c.h"
+#include "tests/support/recorded_passes.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/scene_compare.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// Something the user does before pass `before` (1 = the first pass).
-struct Change {
-  std::int64_t before;
-  std::function<void(Scene&, EngineSettings&)> apply;
-};
-
-struct Recorded {
-  PassState state;
-  RunSettings settings;
-};
 
 HistoryClock StillClock() {
   return [] { return 0.0; };
@@ -61,18 +51,6 @@ std::vector<Recorded> RunArchived(Scene& scene, EngineSettings& engine, ArchiveW
   }
   if (writer) writer->Close(scene, scene);
   return states;
-}
-
-// The first difference between the moment and the recorded state, or "".
-std::string Difference(const RunArchive::Moment& moment, const Recorded& expected) {
-  Scene got, want;
-  PutPassState(moment.state, got, got);
-  PutScalars(moment.settings, got);
-  PutPassState(expected.state, want, want);
-  PutScalars(expected.settings, want);
-  if (got.StepNumber != want.StepNumber) return "StepNumber";
-  if (!SameRunSettings(moment.settings, expected.settings)) return "settings";
-  return FirstDifference(got, want);
 }
 
 std::vector<Change> ChangesOfEverySettingThenAFault() {
