@@ -1,6 +1,7 @@
 // kestower2._core: the engine, the scene files and the drawing of KesTower2 for Python.
 // The package kestower2 re-exports everything; see its docstring.
 
+#include "archive_binding.h"
 #include "bindings.h"
 #include "engine/pair_workers.h"
 #include "errors.h"
@@ -16,6 +17,7 @@ PYBIND11_MODULE(_core, m) {
   BindSettings(m);
   BindScene(m);
   BindFiles(m);
+  BindRunArchive(m);
   m.def(
       "use_helper_threads",
       [](bool use) {
@@ -31,4 +33,5 @@ runs do not compete with each other for the cores.)");
   AddTextSignatures(m);
   AddTextSignatures(m.attr("Scene"));
   AddTextSignatures(m.attr("Settings"));
+  AddTextSignatures(m.attr("RunArchive"));
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "archive_binding.h"
 #include "bindings.h"
 #include "errors.h"
 #include "fp_environment.h"
@@ -68,12 +69,33 @@ py::object ResultOf(const SceneBox& box, const RunOutcome& outcome) {
   return ValueClass("RunResult")(outcome.passesDone, box.scene.StepNumber, FaultOf(outcome));
 }
 
+// Runs into the archive when one is asked for; an interruption closes it at the last pass.
+// A run refused for its length is refused before the archive is made.
+RunOutcome RunArchived(SceneBox& box, const EngineSettings& settings, std::int64_t passes,
+                       RunProgress& progress, const py::object& archivePath,
+                       const PassObserver& afterPass = {}) {
+  if (!archivePath.is_none()) {
+    SceneInUse use(box);
+    CheckStepsLeft(box, passes);
+  }
+  RunArchiving archive(box, settings, archivePath);
+  RunOutcome outcome;
+  try {
+    outcome = RunUnlocked(box, settings, passes, progress, archive.Observer(afterPass));
+  } catch (const py::error_already_set&) {
+    archive.Close(box.scene, nullptr);
+    throw;
+  }
+  archive.Close(box.scene, &outcome);
+  return outcome;
+}
+
 py::object Run(SceneBox& box, py::object passesArg, py::object settingsArg, bool raiseFault,
-               py::object progressArg) {
+               py::object progressArg, py::object archivePath) {
   const EngineSettings settings = SettingsOrDefault(settingsArg);
   const std::int64_t passes = PassesFrom(passesArg);
   RunProgress progress(progressArg, passes, "passes");
-  const RunOutcome outcome = RunUnlocked(box, settings, passes, progress);
+  const RunOutcome outcome = RunArchived(box, settings, passes, progress, archivePath);
   py::object result = ResultOf(box, outcome);
   if (outcome.fault && raiseFault) RaiseFaultError(result.attr("fault"), result);
   return result;
@@ -182,7 +204,8 @@ class FrameRecorder {
 };
 
 py::object Record(SceneBox& box, py::object passesArg, py::object everyArg, py::object settingsArg,
-                  bool raiseFault, bool presentOnly, py::object progressArg) {
+                  bool raiseFault, bool presentOnly, py::object progressArg,
+                  py::object archivePath) {
   const EngineSettings settings = SettingsOrDefault(settingsArg);
   const std::int64_t passes = PassesFrom(passesArg);
   const std::int64_t every = WholeNumberFrom(everyArg, "every", 1, LastStep);
@@ -202,7 +225,7 @@ py::object Record(SceneBox& box, py::object passesArg, py::object everyArg, py::
   };
   RunOutcome outcome;
   try {
-    outcome = RunUnlocked(box, settings, passes, progress,
+    outcome = RunArchived(box, settings, passes, progress, archivePath,
                           [&](const Scene& scene) { recorder->Record(scene); });
   } catch (py::error_already_set& e) {
     // Ctrl-C: the frames so far go with the exception, as a fault's do.
@@ -226,6 +249,7 @@ void BindRuns(py::class_<SceneBox>& scene) {
            "One pass (kes2 run --steps 1). Raises FaultError on a floating-point fault.")
       .def("run", &Run, py::arg("passes"), py::arg("settings") = py::none(), py::kw_only(),
            py::arg("raise_fault") = true, py::arg("progress") = false,
+           py::arg("archive") = py::none(),
            R"(Runs passes passes, as kes2 run --steps does, and returns a RunResult.
 
 A floating-point fault ends the run: FaultError is raised (or, with raise_fault=False,
@@ -234,15 +258,19 @@ pass, as kes2 run writes it. The interpreter lock is released during the passes;
 main thread, Ctrl-C ends the run between two passes with KeyboardInterrupt, the scene at
 its last complete pass. The step number cannot pass 2147483647: a longer run is refused
 (ValueError) before its first pass. progress=True shows a progress bar (tqdm when
-installed); a callable is called as progress(done, total) now and then and at the end.)")
+installed); a callable is called as progress(done, total) now and then and at the end.
+With archive=path (str, bytes or os.PathLike), the run is also written as it goes into
+that run archive (kestower2.RunArchive reads it), closed at the last complete pass.)")
       .def("record", &Record, py::arg("passes"), py::arg("every") = 1,
            py::arg("settings") = py::none(), py::kw_only(), py::arg("raise_fault") = true,
            py::arg("present_only") = false, py::arg("progress") = false,
+           py::arg("archive") = py::none(),
            R"(Runs like run() and returns the Trajectory: the frames kes2 run --trajectory --every
 writes (the start if its step is a multiple of every, each pass whose step number is,
 and the final state), all in memory: of all 60 slots, or with present_only=True of the
 taons present at the start only (Trajectory.taons names them). A run whose frames
 cannot fit in memory is refused with MemoryError before its first pass; frames() keeps
 memory bounded. On a fault, FaultError.result is the Trajectory up to the last complete
-pass; on Ctrl-C, the KeyboardInterrupt carries it as .trajectory. progress as for run().)");
+pass; on Ctrl-C, the KeyboardInterrupt carries it as .trajectory. progress and archive as for
+run().)");
 }

@@ -100,7 +100,8 @@ void ArchiveWriter::AfterPass(const TaonState& taons, const DrawingBuffers& draw
   ++last_;
   const bool due = spacing_.checkpointEvery > 0
                        ? last_ - checkpointAt_ >= spacing_.checkpointEvery
-                       : clock_() - checkpointClock_ >= spacing_.checkpointSeconds;
+                       : last_ - checkpointAt_ >= spacing_.leastPasses &&
+                             clock_() - checkpointClock_ >= spacing_.checkpointSeconds;
   if (due) AddCheckpoint(TakePassState(taons, drawing));
 }
 

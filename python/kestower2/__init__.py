@@ -43,7 +43,7 @@ from kestower2._values import (
     SceneJsonError,
     Trajectory,
 )
-from kestower2._core import TAON_COUNT, Scene, Settings, row_of, use_helper_threads
+from kestower2._core import TAON_COUNT, RunArchive, Scene, Settings, row_of, use_helper_threads
 from kestower2 import _safe_classes  # noqa: F401  (whole objects, every pickle protocol)
 from kestower2._version import __version__
 
@@ -54,6 +54,7 @@ __all__ = [
     "Fault",
     "FaultError",
     "Picture",
+    "RunArchive",
     "RunResult",
     "Scene",
     "SceneFileError",

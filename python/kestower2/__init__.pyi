@@ -151,6 +151,7 @@ class Scene:
         *,
         raise_fault: bool = True,
         progress: Progress = False,
+        archive: Optional[PathArg] = None,
     ) -> RunResult:
         """passes passes, as kes2 run --steps does."""
     def record(
@@ -162,6 +163,7 @@ class Scene:
         raise_fault: bool = True,
         present_only: bool = False,
         progress: Progress = False,
+        archive: Optional[PathArg] = None,
     ) -> Trajectory:
         """A run with the frames kes2 run --trajectory --every writes."""
     def frames(
@@ -204,3 +206,24 @@ class Scene:
         progress: Progress = False,
     ) -> int:
         """The trajectory's frames as a movie (.mp4 or .webm), as kes2 movie encodes a run."""
+
+class RunArchive:
+    """A run archive read back; any step of it as a Scene, bit for bit."""
+
+    def __init__(self, path: PathArg) -> None: ...
+    def __len__(self) -> int: ...
+    def __iter__(self) -> Iterator[Tuple[int, Scene]]:
+        """(step, Scene) of each checkpoint."""
+    @property
+    def steps(self) -> int:
+        """The last step the archive holds."""
+    def scene_at(self, step: int) -> Scene: ...
+    def settings_at(self, step: int) -> Settings: ...
+    @property
+    def changes(self) -> List[Tuple[int, Settings]]: ...
+    @property
+    def fault(self) -> Optional[Fault]: ...
+    @property
+    def checkpoints(self) -> List[int]: ...
+    def trajectory(self, start: int = 0, stop: Optional[int] = None, every: int = 1) -> Trajectory:
+        """The steps range(start, stop, every), replayed from the archive."""

@@ -73,13 +73,7 @@ TEST_F(Kes2ArchiveTest, AContinuedArchiveIsOneLongRun) {
 }
 
 TEST_F(Kes2ArchiveTest, AFaultLeavesAClosedArchiveUpToTheLastCompletePass) {
-  // As in the run test: the fourth pass divides 0 by 0.
-  Scene scene;
-  SetAllParameters(scene, 1);
-  scene.dt = 0.25L;
-  PlaceTaon(scene, 1, 0, 0, 0, 1, 0, 0);
-  PlaceTaon(scene, 2, 0.75L, 0, 0);
-  const std::string in = Save(scene, "collide.kes2");
+  const std::string in = Save(CollidingPairScene(), "collide.kes2");
   const std::string run = dir.File("r.kesrun");
   const CommandResult r = Kes2({"run", in, "--steps", "10", "--archive", run, "--formula", "PES",
                                 "--t1-off", "--t2-off", "--t3-off"});

@@ -56,14 +56,7 @@ TEST_F(Kes2RunTest, SettingsReachTheLaw) {
 }
 
 TEST_F(Kes2RunTest, FaultReportsStepAndTaonAndKeepsTheLastCompletePass) {
-  // Under PES with every term off nothing accelerates: taon 1 reaches taon 2 after three
-  // exact passes, and the fourth pass divides 0 by 0.
-  Scene scene;
-  SetAllParameters(scene, 1);
-  scene.dt = 0.25L;
-  PlaceTaon(scene, 1, 0, 0, 0, 1, 0, 0);
-  PlaceTaon(scene, 2, 0.75L, 0, 0);
-  const std::string in = Save(scene, "collide.kes2");
+  const std::string in = Save(CollidingPairScene(), "collide.kes2");
   const CommandResult r = Run({in, "--steps", "10", "--formula", "PES", "--t1-off", "--t2-off",
                                "--t3-off", "--out", dir.File("out.kes2")});
   EXPECT_EQ(r.status, 3);

@@ -11,6 +11,7 @@
 
 #include "engine/fp_fault.h"
 #include "engine/time_step.h"
+#include "tests/support/recorded_passes.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/scene_compare.h"
 
@@ -28,17 +29,6 @@ HistoryClock TestClock() {
 HistoryLimits EveryTenPasses(std::size_t budget = std::size_t{64} << 20) {
   return HistoryLimits{budget, 9.5 * PassSeconds};
 }
-
-// Something the user does between passes: before pass `before` (1 = the first pass).
-struct Change {
-  std::int64_t before;
-  std::function<void(Scene&, EngineSettings&)> apply;
-};
-
-struct Recorded {
-  PassState state;
-  RunSettings settings;
-};
 
 // Runs passes as the window does, telling history (when given) about each, applying the
 // changes before the passes they name. Returns the state after every complete pass
@@ -60,18 +50,6 @@ std::vector<Recorded> RunRecorded(Scene& scene, EngineSettings& engine, SceneHis
     states.push_back({TakePassState(scene, scene), TakeRunSettings(scene, engine)});
   }
   return states;
-}
-
-// The first difference between the moment and the recorded state, or "".
-std::string Difference(const SceneHistory::Moment& moment, const Recorded& expected) {
-  Scene got, want;
-  PutPassState(moment.state, got, got);
-  PutScalars(moment.settings, got);
-  PutPassState(expected.state, want, want);
-  PutScalars(expected.settings, want);
-  if (got.StepNumber != want.StepNumber) return "StepNumber";
-  if (!SameRunSettings(moment.settings, expected.settings)) return "settings";
-  return FirstDifference(got, want);
 }
 
 // Positions in an order that replays from checkpoints, from the cursor, back and forth.

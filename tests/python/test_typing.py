@@ -42,7 +42,7 @@ def test_mypy_accepts_the_readme_and_the_examples_as_written(tmp_path):
 
 def test_every_function_and_method_has_a_readable_signature():
     scene = k2.Scene.square()
-    for owner in (k2, k2.Scene, k2.Settings):
+    for owner in (k2, k2.Scene, k2.Settings, k2.RunArchive):
         for name in dir(owner):
             value = getattr(owner, name)
             if name.startswith("_") and name != "__init__" or not callable(value) \
@@ -51,7 +51,8 @@ def test_every_function_and_method_has_a_readable_signature():
             inspect.signature(value)  # raises ValueError where there is none
     assert str(inspect.signature(scene.record)) == (
         "(passes, every=1, settings=None, *, raise_fault=True, present_only=False, "
-        "progress=False)")
+        "progress=False, archive=None)")
+    assert str(inspect.signature(k2.RunArchive)) == "(path)"
     assert str(inspect.signature(k2.Settings)).startswith("(*, formula='E', split=30,")
     assert str(inspect.signature(k2.Scene.load)) == "(path)"
     assert str(inspect.signature(scene.set_taon)) == (

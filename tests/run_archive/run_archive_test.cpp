@@ -15,29 +15,19 @@
 #include "run_archive/archive_math.h"
 #include "run_archive/archive_writer.h"
 #include "run_archive/crc32c.h"
+#include "tests/support/recorded_passes.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/scene_compare.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// Something the user does before pass `before` (1 = the first pass).
-struct Change {
-  std::int64_t before;
-  std::function<void(Scene&, EngineSettings&)> apply;
-};
-
-struct Recorded {
-  PassState state;
-  RunSettings settings;
-};
-
 HistoryClock StillClock() {
   return [] { return 0.0; };
 }
 
 ArchiveSpacing Every(std::int64_t passes) {
-  return ArchiveSpacing{passes, 0};
+  return ArchiveSpacing{passes, 0, 0};
 }
 
 // Runs passes as the window does, telling the writer (when given) about each; a fault
@@ -61,18 +51,6 @@ std::vector<Recorded> RunArchived(Scene& scene, EngineSettings& engine, ArchiveW
   }
   if (writer) writer->Close(scene, scene);
   return states;
-}
-
-// The first difference between the moment and the recorded state, or "".
-std::string Difference(const RunArchive::Moment& moment, const Recorded& expected) {
-  Scene got, want;
-  PutPassState(moment.state, got, got);
-  PutScalars(moment.settings, got);
-  PutPassState(expected.state, want, want);
-  PutScalars(expected.settings, want);
-  if (got.StepNumber != want.StepNumber) return "StepNumber";
-  if (!SameRunSettings(moment.settings, expected.settings)) return "settings";
-  return FirstDifference(got, want);
 }
 
 std::vector<Change> ChangesOfEverySettingThenAFault() {
@@ -253,7 +231,7 @@ TEST(RunArchive, AnotherMathIsNoted) {
   const std::string bytes = WriteSmallRun(dir, 3, 2).bytes;
   RunArchive original(bytes);
   ArchiveHeader header = original.Header();
-  header.math = "exp/ln: correctly rounded";
+  header.math = "exp/ln: C library expl/logl (x86-64)";
   const std::uint64_t headerEnd =
       ArchivePreambleSize + RecordFrameSize + EncodeHeader(original.Header()).size();
   const std::string other = bytes.substr(0, ArchivePreambleSize) +
@@ -262,7 +240,8 @@ TEST(RunArchive, AnotherMathIsNoted) {
   RunArchive archive(other);
   EXPECT_FALSE(archive.SameMath());
   EXPECT_EQ(archive.Last(), 3);
-  EXPECT_NE(MathDifferenceNote(archive).find("exp/ln: correctly rounded"), std::string::npos);
+  EXPECT_NE(MathDifferenceNote(archive).find("exp/ln: C library expl/logl (x86-64)"),
+            std::string::npos);
   EXPECT_NE(MathDifferenceNote(archive).find(ArchiveMathField), std::string::npos);
 }
 

@@ -81,3 +81,12 @@ Scene RandomScene(std::uint64_t seed, int taons, bool spread) {
   }
   return scene;
 }
+
+Scene CollidingPairScene() {
+  Scene scene;
+  SetAllParameters(scene, 1);
+  scene.dt = 0.25L;
+  PlaceTaon(scene, 1, 0, 0, 0, 1, 0, 0);
+  PlaceTaon(scene, 2, 0.75L, 0, 0);
+  return scene;
+}

@@ -17,6 +17,11 @@ void SetAllParameters(Scene& scene, long double value);
 // Two taons at rest at (0,0,0) (slot a) and (1,0,0) (slot b), all parameters 1, dt 0.001.
 Scene TwoTaonScene(int a = 1, int b = 2);
 
+// Taon 1 flying at taon 2 at rest, dt 0.25, every parameter 1: under PES with every term
+// off nothing accelerates, taon 1 reaches taon 2 after three exact passes, and the fourth
+// pass divides 0 by 0.
+Scene CollidingPairScene();
+
 // A deterministic scene of `taons` present taons in the first slots (or spread over all
 // 60 when spread is true), positions in a ball of radius 3 at least 0.3 apart, small
 // velocities, parameters between 0.5 and 3, dt 0.001.

@@ -1,0 +1,29 @@
+#pragma once
+// The run archive in Python: kestower2.RunArchive, and the archive a run writes.
+
+#include <memory>
+#include <string>
+
+#include "bindings.h"
+#include "engine/pass_runner.h"
+
+class ArchiveWriter;
+struct SceneBox;
+
+void BindRunArchive(py::module_& m);
+
+// The archive of one run of Scene.run or Scene.record when archive= names a file (nothing
+// otherwise): started before the first pass (OSError when it cannot be written), fed every
+// pass, and closed at the last complete pass, noting a fault.
+class RunArchiving {
+ public:
+  RunArchiving(SceneBox& box, const EngineSettings& settings, const py::object& path);
+  ~RunArchiving();
+  PassObserver Observer(PassObserver afterPass = {});
+  // outcome is null when the run was interrupted.
+  void Close(const Scene& scene, const RunOutcome* outcome);
+
+ private:
+  std::string path_;
+  std::unique_ptr<ArchiveWriter> writer_;
+};
