@@ -135,9 +135,10 @@ def local_cluster(workers: int, dashboard: bool = False) -> Iterator[object]:
             dashboard_address=f"{LOOPBACK}:8787" if dashboard else f"{LOOPBACK}:0",
             worker_dashboard_address=f"{LOOPBACK}:0",
             scheduler_kwargs={} if dashboard else {"dashboard": False},
-            # Workers slow to stop on a busy machine are warned about and then stopped:
-            # nothing the user need see.
-            silence_logs=logging.ERROR,
+            # Workers slow to stop on a busy machine are warned about and then stopped, and a
+            # worker still busy when Ctrl-C closes the scheduler logs an error as it goes:
+            # nothing the user need see. A point's own failure reaches its record instead.
+            silence_logs=logging.CRITICAL,
         )
         try:
             client = Client(cluster)
