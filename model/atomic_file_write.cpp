@@ -93,6 +93,8 @@ ReplacingFile::ReplacingFile(std::string path, WriteFaults faults, WhenUnreplace
   file_ = resolved.path;
   struct stat target {};
   const bool targetExists = ::stat(file_.c_str(), &target) == 0;
+  // A name that can never be made (too long, a file as a folder) is refused at once.
+  if (!targetExists && errno != ENOENT) Fail(errno);
   if (targetExists && S_ISDIR(target.st_mode)) throw InOutError(IoAccessDenied);
   if (targetExists && !S_ISREG(target.st_mode)) {
     OpenStraight();

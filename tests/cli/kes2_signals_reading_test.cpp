@@ -28,7 +28,8 @@ class Kes2SignalsReadingTest : public Kes2Test {
   std::string four;
 };
 
-// 8. A run blocked on a trajectory pipe that nobody reads stops at a signal.
+// 8. A run blocked on a trajectory pipe that nobody reads stops at a signal, not when the
+// reader goes (after 30 s; status 99 says it waited).
 class BlockedWriteTest : public Kes2SignalsReadingTest,
                          public ::testing::WithParamInterface<int> {};
 
@@ -37,7 +38,7 @@ TEST_P(BlockedWriteTest, StopsAtTheSignal) {
   const CommandResult r = Bash(
       "exec 3> >(exec sleep 30); $K run $IN --steps 2000000000 --quiet --out o.kes2 "
       "--trajectory /dev/fd/3 & p=$!; sleep 1; kill -" +
-      signal + " $p; wait $p");
+      signal + " $p; wait $p; s=$?; [ $SECONDS -lt 20 ] || exit 99; exit $s");
   EXPECT_EQ(r.status, 128 + GetParam()) << r.err;
   EXPECT_NE(r.err.find("interrupted by SIG"), std::string::npos) << r.err;
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"four.kes2"});
