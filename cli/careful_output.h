@@ -20,6 +20,12 @@
 
 #include "model/atomic_file_write.h"
 
+// What the help of every command that writes says of its outputs.
+inline constexpr const char* OutputsHelp =
+    "Each output is written to a hidden temporary file beside it (.kes2-PID-N-HOST.tmp) that\n"
+    "replaces it only when complete; such files left by a kes2 that was killed are removed by\n"
+    "the next kes2 that writes into the same folder.";
+
 // "standard output" for "-", the name itself otherwise.
 std::string OutputName(const std::string& path);
 // The path the file layer writes: "-" becomes /dev/stdout.

@@ -1,7 +1,6 @@
 // kes2 render FILE|--spiral --out PNG [view options] [--trail N]: the scene area as the
 // window draws it, into a picture, with no display; with --trail, the paths of a run.
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -21,6 +20,7 @@
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_note.h"
+#include "cli/stoppable_buffer.h"
 #include "cli/view_options.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
@@ -132,10 +132,11 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
 
 QByteArray Encode(const QImage& picture, const QByteArray& format, const std::string& output) {
   QByteArray bytes;
-  QBuffer buffer(&bytes);
+  StoppableBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
   if (!writer.write(picture)) {
+    StopIfInterrupted("; nothing was written");
     throw OutputError("cannot write " + OutputName(output) +
                       ": the picture could not be encoded (" + writer.errorString().toStdString() +
                       ")");

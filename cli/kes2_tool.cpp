@@ -1,11 +1,13 @@
 // The tool around the commands: help, version, the choice of the command and the one
 // place where a failure becomes its message and exit status.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "cli/careful_output.h"
 #include "cli/commands.h"
 #include "cli/interrupt.h"
 
@@ -48,6 +50,8 @@ void PrintCommandHelp(const CliCommand& command, std::FILE* out) {
         std::string(option.name) + (option.value ? " " + std::string(option.value) : "");
     std::fprintf(out, "  %-20s %s\n", left.c_str(), option.help);
   }
+  const auto writes = [](const CliOption& option) { return std::string(option.name) == "--out"; };
+  if (std::any_of(options.begin(), options.end(), writes)) std::fprintf(out, "\n%s\n", OutputsHelp);
   std::fprintf(out, "\nExample:\n  %s\n", command.example);
 }
 

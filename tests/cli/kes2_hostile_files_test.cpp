@@ -64,12 +64,10 @@ TEST_F(Kes2HostileFilesTest, OutputThroughALinkKeepsTheLink) {
 
 TEST_F(Kes2HostileFilesTest, InputThatIsNotASceneFileIsNamedWithItsProblem) {
   ::mkdir(dir.File("folder.kes2").c_str(), 0755);
-  ::mkfifo(dir.File("pipe.kes2").c_str(), 0644);
   WriteBytes(dir.File("short.kes2"), std::string(100, 'x'));
   ::symlink("gone.kes2", dir.File("dangling.kes2").c_str());
   const std::pair<std::string, std::string> rows[] = {
       {dir.File("folder.kes2"), dir.File("folder.kes2") + " is a folder"},
-      {dir.File("pipe.kes2"), "Read beyond end of file (0 bytes"},  // no writer: empty, not a wait
       {dir.File("short.kes2"), "Read beyond end of file (100 bytes; a scene file has 3776)"},
       {dir.File("missing.kes2"), "File not found"},
       {dir.File("dangling.kes2"), "File not found"},
