@@ -60,11 +60,18 @@ MovieRequest TakeMovieRequest(CliArgs& args) {
   return r;
 }
 
+std::string NoMemoryText(const MovieRequest& r) {
+  return "not enough memory for a " + std::to_string(r.picture.width) + " x " +
+         std::to_string(r.picture.height) + " movie";
+}
+
 // The encoder, made before any pass runs: a movie that cannot be made costs no run time.
 std::unique_ptr<MovieEncoder> StartEncoder(const MovieRequest& r) {
   try {
     return std::make_unique<MovieEncoder>(MovieShape{
         r.format, EvenSide(r.picture.width), EvenSide(r.picture.height), r.framesPerSecond});
+  } catch (const MovieMemoryError&) {
+    throw NoMemoryError(NoMemoryText(r) + "; nothing was run");
   } catch (const MovieError& e) {
     throw OutputError("cannot make the movie: " + std::string(e.what()) + "; nothing was run");
   }
@@ -78,6 +85,7 @@ void AddFrame(MovieEncoder& encoder, MovieFrames& frames, Scene& scene) {
 // Runs the passes and encodes the frames; the last frame is that of the last complete pass.
 RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder) {
   MovieFrames frames(r.picture, r.trails, scene);
+  if (!frames.Ready()) throw NoMemoryError(NoMemoryText(r) + "; nothing was run");
   AddFrame(encoder, frames, scene);
   ProgressBar progress("kes2 movie", r.steps, r.quiet);
   const RunOutcome outcome = RunPasses(scene, r.picture.settings, r.steps, [&](const Scene&) {
@@ -107,13 +115,21 @@ int MovieCommand(CliArgs& args) {
   LoadInputScene(scene, r.input);
   if (r.dt) scene.dt = *r.dt;
 
-  const RunOutcome outcome = Film(r, scene, *encoder);
+  RunOutcome outcome;
+  try {
+    outcome = Film(r, scene, *encoder);
+  } catch (const MovieMemoryError&) {
+    throw NoMemoryError(NoMemoryText(r) + "; nothing was written");
+  }
   StopIfInterrupted("; nothing was written");
   bool written = false;
   try {
     const std::vector<std::uint8_t>& bytes = encoder->Finish();
     output.Write(bytes.data(), bytes.size());
     written = CommitOutputs({&output});
+  } catch (const MovieMemoryError&) {
+    if (outcome.fault) PrintRunFault(outcome, "");
+    throw NoMemoryError(NoMemoryText(r) + "; nothing was written");
   } catch (const MovieError& e) {
     PrintError("cannot make " + output.Name() + ": " + e.what());
   } catch (const OutputError& e) {

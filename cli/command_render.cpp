@@ -85,9 +85,8 @@ QByteArray PictureFormat(const std::string& path) {
 }
 
 [[noreturn]] void NoMemoryFor(const RenderRequest& r) {
-  throw OutputError("cannot write " + OutputName(r.output) + ": there is not enough memory for a " +
-                    std::to_string(r.picture.width) + " x " + std::to_string(r.picture.height) +
-                    " picture");
+  throw NoMemoryError("not enough memory for a " + std::to_string(r.picture.width) + " x " +
+                      std::to_string(r.picture.height) + " picture; nothing was written");
 }
 
 // Runs the passes and draws each present taon's path through the positions after every
@@ -160,7 +159,12 @@ int RenderCommand(CliArgs& args) {
   bool written = false;
   try {
     ProgressNote note("kes2 render: writing " + output.Name(), request.quiet);
-    const QByteArray bytes = Encode(picture, format, request.output);
+    QByteArray bytes;
+    try {
+      bytes = Encode(picture, format, request.output);
+    } catch (const std::bad_alloc&) {
+      NoMemoryFor(request);
+    }
     output.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     note.Finish();
     written = CommitOutputs({&output});

@@ -96,6 +96,9 @@ int ReportFailure(const std::exception_ptr& failure) {
   } catch (const CommandInterrupted& e) {
     PrintError(e.what());
     return 128 + e.Signal();
+  } catch (const NoMemoryError& e) {
+    PrintError(e.what());
+    return ExitOther;
   } catch (const std::bad_alloc&) {
     PrintError("not enough memory");
     return ExitOther;

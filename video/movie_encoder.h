@@ -1,7 +1,7 @@
 #pragma once
 // Encodes frames into a movie held in memory: H.264 (libx264) in MP4 or VP9 (libvpx) in
 // WebM, at a fixed number of frames per second, in 4:2:0 colour as common players expect.
-// Errors of the libraries are raised as MovieError with their message.
+// Errors of the libraries are raised as MovieError with their message, never printed.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,12 @@
 class MovieError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The libraries could not have the memory they needed.
+class MovieMemoryError : public MovieError {
+ public:
+  using MovieError::MovieError;
 };
 
 struct MovieShape {
@@ -42,7 +48,7 @@ class MovieEncoder {
 
  private:
   struct Parts;
-  void Drain(bool flushing);
+  void Drain(bool flushing, class LibraryMessages& said);
 
   MovieShape shape_;
   std::unique_ptr<Parts> parts_;

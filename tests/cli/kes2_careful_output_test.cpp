@@ -111,10 +111,9 @@ TEST_F(Kes2CarefulOutputTest, APictureTooLargeForTheMemoryKeepsTheOldFile) {
   const CommandResult r = Kes2(
       {"render", four, "--width", "16384", "--height", "16384", "--out", dir.File("orbit.png")},
       {"prlimit", "--as=900000000"});
-  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.status, 4) << r.err;
   EXPECT_EQ(ReadBytes(dir.File("orbit.png")), "the old picture");
-  EXPECT_EQ(r.err, "kes2: cannot write " + dir.File("orbit.png") +
-                       ": there is not enough memory for a 16384 x 16384 picture\n");
+  EXPECT_EQ(r.err, "kes2: not enough memory for a 16384 x 16384 picture; nothing was written\n");
   EXPECT_TRUE(TemporaryFiles(dir.Path()).empty());
 }
 
