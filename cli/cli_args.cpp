@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "cli/quoted_name.h"
 #include "model/number_text.h"
 #include "model/user_error.h"
 
@@ -32,7 +33,7 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOpt
     const std::string name = word.substr(0, equals);
     const CliOption* option = Find(name);
     if (option == nullptr) {
-      throw UsageError("unknown option " + name +
+      throw UsageError("unknown option " + QuotedName(name) +
                        (name.rfind("--", 0) == 0 ? "" : " (options begin with --)"));
     }
     if (option->value == nullptr) {
@@ -47,8 +48,8 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOpt
       if (i + 1 >= words.size()) throw UsageError(name + " needs a value");
       value = words[++i];
       if (LooksLikeOption(value)) {
-        throw UsageError(name + " needs a value, not the option " + value + " (write " + name +
-                         "=" + value + " if that is the value meant)");
+        throw UsageError(name + " needs a value, not the option " + QuotedName(value) + " (write " +
+                         QuotedName(name + "=" + value) + " if that is the value meant)");
       }
     }
     if (value.empty()) throw UsageError(name + " needs a value, not an empty one");
@@ -114,7 +115,7 @@ std::int64_t CliArgs::TakeCount(const std::string& name, std::int64_t fallback, 
     if (digits && (*text)[first] != '-')
       throw UsageError(name + " is at most " + std::to_string(max) + ", not " + *text);
     if (digits) throw UsageError(name + " is at least " + std::to_string(low) + ", not " + *text);
-    throw UsageError(name + " takes a whole number " + range + ", not '" + *text + "'");
+    throw UsageError(name + " takes a whole number " + range + ", not " + QuotedWord(*text));
   }
   if (value > max) throw UsageError(name + " is at most " + std::to_string(max) + ", not " + *text);
   if (value < low)
@@ -140,7 +141,7 @@ std::string CliArgs::TakeChoice(const std::string& name, const std::vector<std::
     if (*text == choice) return choice;
   std::string list;
   for (const auto& choice : choices) list += (list.empty() ? "" : ", ") + choice;
-  throw UsageError(name + " takes one of " + list + ", not '" + *text + "'");
+  throw UsageError(name + " takes one of " + list + ", not " + QuotedWord(*text));
 }
 
 void CliArgs::RefuseIfGiven(const std::string& name, const std::string& why) const {
@@ -153,6 +154,6 @@ void CliArgs::NoteMissing(const std::string& name) {
 
 void CliArgs::ExpectNothingLeft() const {
   if (nextOperand_ < operands_.size())
-    throw UsageError("unexpected argument '" + operands_[nextOperand_] + "'");
+    throw UsageError("unexpected argument " + QuotedWord(operands_[nextOperand_]));
   if (missing_) throw UsageError("missing " + *missing_);
 }

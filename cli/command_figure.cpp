@@ -4,6 +4,7 @@
 
 #include "cli/careful_output.h"
 #include "cli/commands.h"
+#include "cli/quoted_name.h"
 #include "cli/scene_output.h"
 #include "figures/build_figure.h"
 #include "model/number_text.h"
@@ -25,7 +26,7 @@ int FigureCommand(CliArgs& args) {
     FinishStandardOutput();
     return ExitOk;
   }
-  if (which != "square") throw UsageError("unknown figure '" + which + "'");
+  if (which != "square") throw UsageError("unknown figure " + QuotedWord(which));
 
   const std::string path = args.TakeRequiredValue("--out");
   const auto dt = args.TakeNumber("--dt");

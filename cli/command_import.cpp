@@ -17,8 +17,13 @@ int ImportCommand(CliArgs& args) {
   files.AddOutput("--out", path);
   CarefulOutput output(path);
   Scene scene;
+  const std::string text = ReadInput(input);
+  if (LooksLikeSceneFile(text)) {
+    throw InputError(InputName(input) + " is a scene file, not JSON: kes2 export turns it into " +
+                     "JSON; nothing was written");
+  }
   try {
-    scene.SceneBuffer = SceneRecordFromJson(ReadInput(input));
+    scene.SceneBuffer = SceneRecordFromJson(text);
   } catch (const SceneJsonError& e) {
     throw InputError("cannot import " + InputName(input) + ": " + e.what() +
                      "; nothing was written");

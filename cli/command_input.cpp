@@ -9,6 +9,7 @@
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
 #include "cli/path_facts.h"
+#include "cli/quoted_name.h"
 #include "model/file_reading.h"
 #include "model/io_error.h"
 #include "model/scene_record.h"
@@ -19,13 +20,18 @@ namespace {
 // Why a file could not be opened for reading, in words.
 std::string OpenFailureText(const std::string& path, int number) {
   if (number == IoFileNotFound || number == IoInvalidFilename) {
-    if (!path.empty() && !IsFolder(FolderOf(path))) return FolderOf(path) + " is not a folder";
+    const std::string folder = FolderOf(path);
+    if (!path.empty() && !PathExists(folder))
+      return "the folder " + QuotedName(folder) + " does not exist";
+    if (!path.empty() && !IsFolder(folder)) return QuotedName(folder) + " is not a folder";
   }
   if (number == IoAccessDenied) {
-    if (IsFolder(path)) return path + " is a folder";
+    if (IsFolder(path)) return QuotedName(path) + " is a folder";
     return "no permission to read it";
   }
-  return IoErrorMessage(number);
+  // An error with no number of its own is told in the system's words.
+  const std::string message = IoErrorMessage(number);
+  return message.rfind("I/O error", 0) == 0 ? std::strerror(number) : message;
 }
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
@@ -69,8 +75,12 @@ bool StartsLikeJson(const std::string& bytes) {
 
 }  // namespace
 
+bool LooksLikeSceneFile(const std::string& bytes) {
+  return bytes.size() == SceneRecordSize && !StartsLikeJson(bytes);
+}
+
 std::string InputName(const std::string& path) {
-  return path == "-" ? "standard input" : path;
+  return path == "-" ? "standard input" : QuotedName(path);
 }
 
 std::string ReadInput(const std::string& path) {

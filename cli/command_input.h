@@ -17,6 +17,10 @@ std::string InputName(const std::string& path);
 // MaxInputBytes, without reading further.
 std::string ReadInput(const std::string& path);
 
+// Whether bytes read as an input are a scene file rather than text: a record's size and
+// not the start of JSON.
+bool LooksLikeSceneFile(const std::string& bytes);
+
 // Loads a scene file as the window's Open does, from its first 3776 bytes. Raises
 // InputError when it cannot be read, is shorter, or is a scene in JSON (with the hint to
 // import it).

@@ -20,6 +20,7 @@
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_note.h"
+#include "cli/quoted_name.h"
 #include "cli/view_options.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
@@ -80,7 +81,8 @@ QByteArray PictureFormat(const std::string& path) {
   if (formats.contains(suffix)) return suffix;
   std::string list;
   for (const auto& format : formats) list += (list.empty() ? "" : ", ") + format.toStdString();
-  throw UsageError("--out " + path + ": the suffix ." + suffix.toStdString() +
+  throw UsageError("--out " + QuotedName(path) + ": the suffix " +
+                   QuotedName("." + suffix.toStdString()) +
                    " names no picture format kes2 writes (" + list + ")");
 }
 

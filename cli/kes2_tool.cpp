@@ -121,9 +121,8 @@ void FinishStandardOutput() {
   const int err = errno;
   throw OutputError("cannot write standard output" +
                     (err == ENOSPC || err == EDQUOT ? std::string(": Disk full")
-                     : err != 0 ? ": " + std::string(std::strerror(err)) + " (I/O error " +
-                                      std::to_string(err) + ")"
-                                : std::string()));
+                     : err != 0                     ? ": " + std::string(std::strerror(err))
+                                                    : std::string()));
 }
 
 int RunKes2(const std::vector<std::string>& words) {

@@ -69,8 +69,8 @@ class UnwritableOutputTest : public Kes2CarefulOutputTest,
 TEST_P(UnwritableOutputTest, IsRefusedBeforeTheFirstPass) {
   const CommandResult r = Kes2(Expand(GetParam().args, dir, sixty), {"timeout", "60"});
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("cannot write " + dir.File("nodir/x") + ": " + dir.File("nodir") +
-                       " is not a folder"),
+  EXPECT_NE(r.err.find("cannot write " + dir.File("nodir/x") + ": the folder " + dir.File("nodir") +
+                       " does not exist"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"sixty.kes2"});
@@ -272,9 +272,7 @@ TEST_F(Kes2CarefulOutputTest, ATrajectoryPipeThatClosesEarlyStillLeavesTheScene)
                           KES2_PATH, "run", sixty, "--steps", "300", "--trajectory", "-", "--out",
                           dir.File("piped.kes2")});
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("cannot write standard output: Broken pipe (I/O error 32)"),
-            std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("cannot write standard output: Broken pipe"), std::string::npos) << r.err;
   ASSERT_EQ(Kes2({"run", sixty, "--steps", "300", "--out", dir.File("plain.kes2")}).status, 0);
   EXPECT_EQ(ReadBytes(dir.File("piped.kes2")), ReadBytes(dir.File("plain.kes2")));
 }
