@@ -32,6 +32,11 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOpt
     const auto equals = word.find('=');
     const std::string name = word.substr(0, equals);
     const CliOption* option = Find(name);
+    if (option != nullptr && option->alias != nullptr && name == option->alias) {
+      if (equals != std::string::npos) throw UsageError(name + " takes no value");
+      flags_[option->name] = false;
+      continue;
+    }
     if (option == nullptr) {
       throw UsageError("unknown option " + QuotedName(name) +
                        (name.rfind("--", 0) == 0 ? "" : " (options begin with --)"));
@@ -60,7 +65,7 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOpt
 
 const CliOption* CliArgs::Find(const std::string& name) const {
   for (const auto& option : options_)
-    if (name == option.name) return &option;
+    if (name == option.name || (option.alias != nullptr && name == option.alias)) return &option;
   return nullptr;
 }
 

@@ -36,7 +36,7 @@ struct MovieRequest {
   int framesPerSecond = 25;
   bool trails = false;
   std::optional<long double> dt;
-  bool quiet = false;
+  ProgressShown progress = ProgressShown::Auto;
   PictureSettings picture;  // the scene area's size, the view, the law and the colours
 };
 
@@ -51,7 +51,7 @@ MovieRequest TakeMovieRequest(CliArgs& args) {
   r.trails = args.TakeFlag("--trails");
   TakeViewOptions(args, MaxSide, r.picture);
   r.dt = args.TakeNumber("--dt");
-  r.quiet = args.TakeFlag("--quiet");
+  r.progress = TakeProgressChoice(args, {r.output});
   r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
   const std::optional<MovieFormat> format = MovieFormatForName(r.output);
@@ -87,7 +87,7 @@ RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder) {
   MovieFrames frames(r.picture, r.trails, scene);
   if (!frames.Ready()) throw NoMemoryError(NoMemoryText(r) + "; nothing was run");
   AddFrame(encoder, frames, scene);
-  ProgressBar progress("kes2 movie", r.steps, r.quiet);
+  ProgressBar progress("kes2 movie", r.steps, r.progress);
   const RunOutcome outcome = RunPasses(scene, r.picture.settings, r.steps, [&](const Scene&) {
     frames.AfterPass(scene);
     if (scene.StepNumber % r.every == 0 || scene.StepNumber == r.steps)

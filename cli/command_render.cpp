@@ -36,7 +36,7 @@ struct RenderRequest {
   std::int64_t trailPasses = 0;  // passes run and drawn as paths before the marks
   std::int64_t trailEvery = 1;   // a path point after every this many passes
   std::optional<long double> dt;
-  bool quiet = false;
+  ProgressShown progress = ProgressShown::Auto;
   PictureSettings picture;
 };
 
@@ -64,7 +64,7 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   r.trailPasses = args.TakeCount("--trail", 0, 0, std::numeric_limits<std::int32_t>::max());
   r.trailEvery = args.TakeCount("--every", 1, 1, std::numeric_limits<std::int32_t>::max());
   r.dt = args.TakeNumber("--dt");
-  r.quiet = args.TakeFlag("--quiet");
+  r.progress = TakeProgressChoice(args, {r.output});
   r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
   return r;
@@ -96,7 +96,7 @@ QByteArray PictureFormat(const std::string& path) {
 QImage DrawTrails(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   TrailPicture trail(scene, scene, r.picture);
   if (!trail.Ready()) NoMemoryFor(r);
-  ProgressBar progress("kes2 render", r.trailPasses, r.quiet);
+  ProgressBar progress("kes2 render", r.trailPasses, r.progress);
   outcome = RunPasses(scene, r.picture.settings, r.trailPasses, [&](const Scene& s) {
     if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses)
       trail.AddPoint(scene, scene);
@@ -111,7 +111,7 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   // The largest pictures take seconds to lay out and draw.
   ProgressNote note("kes2 render: drawing a " + std::to_string(r.picture.width) + " x " +
                         std::to_string(r.picture.height) + " picture",
-                    r.quiet);
+                    r.progress);
   if (scene.ImageMode || r.trailPasses == 0) {
     QImage picture = DrawPicture(scene, scene, r.picture);
     if (picture.isNull()) NoMemoryFor(r);
@@ -160,7 +160,7 @@ int RenderCommand(CliArgs& args) {
   StopIfInterrupted("; nothing was written");
   bool written = false;
   try {
-    ProgressNote note("kes2 render: writing " + output.Name(), request.quiet);
+    ProgressNote note("kes2 render: writing " + output.Name(), request.progress);
     QByteArray bytes;
     try {
       bytes = Encode(picture, format, request.output);

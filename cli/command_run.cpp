@@ -25,7 +25,7 @@ struct RunRequest {
   std::string input, output;
   std::int64_t steps = 0;
   std::optional<long double> dt;
-  bool quiet = false;
+  ProgressShown progress = ProgressShown::Auto;
   std::optional<std::string> trajectory;
   std::int64_t every = 1;
   EngineSettings settings;
@@ -38,8 +38,8 @@ RunRequest TakeRunRequest(CliArgs& args) {
   if (r.steps < 0) args.NoteMissing("--steps");
   r.output = args.TakeRequiredValue("--out");
   r.dt = args.TakeNumber("--dt");
-  r.quiet = args.TakeFlag("--quiet");
   r.trajectory = args.TakeValue("--trajectory");
+  r.progress = TakeProgressChoice(args, {r.output, r.trajectory.value_or("")});
   if (!r.trajectory) args.RefuseIfGiven("--every", "goes with --trajectory");
   r.every = args.TakeCount("--every", 1, 1, MaxCount);
   r.settings = TakeEngineSettings(args);
@@ -63,7 +63,7 @@ void RecordPass(TrajectoryFile& trajectory, const Scene& scene, const RunRequest
 RunOutcome RunAndRecord(const RunRequest& r, Scene& scene,
                         std::optional<TrajectoryFile>& trajectory) {
   if (trajectory) trajectory->Record(scene);
-  ProgressBar progress("kes2 run", r.steps, r.quiet);
+  ProgressBar progress("kes2 run", r.steps, r.progress);
   return RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
     progress.Update(s.StepNumber);
     if (trajectory) RecordPass(*trajectory, s, r, progress);

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#include "cli/progress_choice.h"
 
 namespace {
 
@@ -9,8 +10,6 @@ std::vector<CliOption> With(std::vector<CliOption> options, const std::vector<Cl
   options.insert(options.end(), more.begin(), more.end());
   return options;
 }
-
-const CliOption QuietOption = {"--quiet", nullptr, "show no progress on the terminal"};
 
 // The view options of render and movie, after their own options; the size's help names
 // each command's largest side.
@@ -39,7 +38,7 @@ const std::vector<CliCommand>& AllCommands() {
        InfoCommand},
       {"run",
        "kes2 run FILE --steps N --out OUT [--trajectory CSV [--every K]] [--dt VALUE]\n"
-       "         [law options] [--quiet]",
+       "         [law options] [--progress WHEN] [-q]",
        "advance a scene by N passes and write the result; with --trajectory also write\n"
        "      step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
        "      pass and at the last step, with 21 significant digits",
@@ -47,9 +46,8 @@ const std::vector<CliCommand>& AllCommands() {
              {"--out", "OUT", "the scene file written (may be FILE itself; - for standard output)"},
              {"--trajectory", "CSV", "also write the trajectory as CSV (- for standard output)"},
              {"--every", "K", "a trajectory row every K passes (default 1)"},
-             {"--dt", "VALUE", "the time step (default: the file's own)"},
-             QuietOption},
-            LawOptions()),
+             {"--dt", "VALUE", "the time step (default: the file's own)"}},
+            With(ProgressOptions(), LawOptions())),
        "kes2 run four.kes2 --steps 20000 --every 20 --trajectory four.csv --out four-later.kes2",
        RunCommand},
       {"figure",
@@ -61,7 +59,8 @@ const std::vector<CliCommand>& AllCommands() {
        FigureCommand},
       {"render",
        "kes2 render FILE|--spiral --out PICTURE [view options] [--scope gravo|tao]\n"
-       "         [--split 30|15|10] [--trail N [--every K] [--dt VALUE] [law options]] [--quiet]",
+       "         [--split 30|15|10] [--trail N [--every K] [--dt VALUE] [law options]]\n"
+       "         [--progress WHEN] [-q]",
        "draw a scene (or the spiral) as the window draws it, into a picture whose format\n"
        "      the name's suffix gives (.png, .jpg, ...); with --trail, run N passes first and\n"
        "      draw each taon's path under its final mark",
@@ -72,13 +71,12 @@ const std::vector<CliCommand>& AllCommands() {
                      "the picture's height in pixels (1 to 16384, default 195)"),
                  {{"--trail", "N", "run N passes first and draw the paths"},
                   {"--every", "K", "with --trail: a path point every K passes (default 1)"},
-                  {"--dt", "VALUE", "with --trail: the time step (default: the file's own)"},
-                  QuietOption}),
-            LawOptions()),
+                  {"--dt", "VALUE", "with --trail: the time step (default: the file's own)"}}),
+            With(ProgressOptions(), LawOptions())),
        "kes2 render four.kes2 --trail 20000 --every 10 --scale 110 --out orbit.png", RenderCommand},
       {"movie",
        "kes2 movie FILE --steps N [--every K] --out MOVIE.mp4|MOVIE.webm [--fps F] [--trails]\n"
-       "         [view options] [--dt VALUE] [law options] [--quiet]",
+       "         [view options] [--dt VALUE] [law options] [--progress WHEN] [-q]",
        "run N passes and make a movie of them (H.264 in MP4, or VP9 in WebM), one frame at\n"
        "      step 0, after every K-th pass and at the last step; an odd width or height gets\n"
        "      one more black line",
@@ -89,8 +87,8 @@ const std::vector<CliCommand>& AllCommands() {
                            {"--trails", nullptr, "draw each taon's path under its mark"}},
                           "the picture's width in pixels (1 to 8192, default 604)",
                           "the picture's height in pixels (1 to 8192, default 195)"),
-                 {{"--dt", "VALUE", "the time step (default: the file's own)"}, QuietOption}),
-            LawOptions()),
+                 {{"--dt", "VALUE", "the time step (default: the file's own)"}}),
+            With(ProgressOptions(), LawOptions())),
        "kes2 movie sq.kes2 --steps 2000 --every 20 --trails --scale 700 --out sq.mp4",
        MovieCommand},
       {"export",

@@ -32,8 +32,9 @@ void PrintHelp(std::FILE* out) {
       "as an input (except run FILE --out FILE). A trajectory whose writing fails during the\n"
       "run is dropped, while the run goes on and OUT is written. Ctrl-C (or SIGTERM, SIGHUP,\n"
       "SIGQUIT) stops a command at the next pass and writes nothing. On a terminal, run,\n"
-      "render and movie show their progress on stderr once they take more than a second;\n"
-      "--quiet keeps it off.\n"
+      "render and movie show their progress on stderr once they take more than a second,\n"
+      "unless a data stream goes to that terminal too; --progress=always shows it anywhere,\n"
+      "--progress=never (or --quiet, -q) nowhere.\n"
       "\nExit status: 0 done, 1 an output could not be written, 2 bad arguments or unreadable\n"
       "input, 3 the run ended in a floating-point fault, 4 not enough memory or another\n"
       "failure, 128 + the signal when interrupted (130 for Ctrl-C).\n");
