@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "cli/nearest_word.h"
 #include "cli/quoted_name.h"
 #include "model/number_text.h"
 #include "model/user_error.h"
@@ -38,8 +39,13 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOpt
       continue;
     }
     if (option == nullptr) {
+      std::vector<std::string> names = {"--help"};
+      for (const auto& known : options_) names.push_back(known.name);
+      const std::string nearest = NearestWord(name, names);
       throw UsageError("unknown option " + QuotedName(name) +
-                       (name.rfind("--", 0) == 0 ? "" : " (options begin with --)"));
+                       (!nearest.empty()           ? "; did you mean " + nearest + "?"
+                        : name.rfind("--", 0) == 0 ? ""
+                                                   : " (options begin with --)"));
     }
     if (option->value == nullptr) {
       if (equals != std::string::npos) throw UsageError(name + " takes no value");

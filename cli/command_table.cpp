@@ -40,8 +40,8 @@ const std::vector<CliCommand>& AllCommands() {
        "kes2 run FILE --steps N --out OUT [--trajectory CSV [--every K]] [--dt VALUE]\n"
        "         [law options] [--progress WHEN] [-q]",
        "advance a scene by N passes and write the result; with --trajectory also write\n"
-       "      step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
-       "      pass and at the last step, with 21 significant digits",
+       "step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
+       "pass and at the last step, with 21 significant digits",
        With({{"--steps", "N", "the number of passes (0 to 2147483647)"},
              {"--out", "OUT", "the scene file written (may be FILE itself; - for standard output)"},
              {"--trajectory", "CSV", "also write the trajectory as CSV (- for standard output)"},
@@ -62,8 +62,8 @@ const std::vector<CliCommand>& AllCommands() {
        "         [--split 30|15|10] [--trail N [--every K] [--dt VALUE] [law options]]\n"
        "         [--progress WHEN] [-q]",
        "draw a scene (or the spiral) as the window draws it, into a picture whose format\n"
-       "      the name's suffix gives (.png, .jpg, ...); with --trail, run N passes first and\n"
-       "      draw each taon's path under its final mark",
+       "the name's suffix gives (.png, .jpg, ...); with --trail, run N passes first and\n"
+       "draw each taon's path under its final mark",
        With(With(WithView(
                      {{"--out", "PICTURE", "the picture written (- for a PNG on standard output)"},
                       {"--spiral", nullptr, "draw the built-in spiral instead of a scene"}},
@@ -78,8 +78,8 @@ const std::vector<CliCommand>& AllCommands() {
        "kes2 movie FILE --steps N [--every K] --out MOVIE.mp4|MOVIE.webm [--fps F] [--trails]\n"
        "         [view options] [--dt VALUE] [law options] [--progress WHEN] [-q]",
        "run N passes and make a movie of them (H.264 in MP4, or VP9 in WebM), one frame at\n"
-       "      step 0, after every K-th pass and at the last step; an odd width or height gets\n"
-       "      one more black line",
+       "step 0, after every K-th pass and at the last step; an odd width or height gets\n"
+       "one more black line",
        With(With(WithView({{"--steps", "N", "the number of passes (0 to 2147483647)"},
                            {"--every", "K", "a frame every K passes (default 1)"},
                            {"--out", "MOVIE", "the movie written: .mp4 (H.264) or .webm (VP9)"},
@@ -94,7 +94,7 @@ const std::vector<CliCommand>& AllCommands() {
       {"export",
        "kes2 export FILE [--json] [--out JSON]",
        "print a scene as JSON (the only export format, so --json may be left out): dt, the\n"
-       "      parameters and the 60 slots, each value as decimal text and as its 10 bytes in hex",
+       "parameters and the 60 slots, each value as decimal text and as its 10 bytes in hex",
        {{"--json", nullptr, "the format (JSON, the only one)"},
         {"--out", "JSON", "write this file instead of standard output"}},
        "kes2 export four.kes2 > four.json",
@@ -102,7 +102,7 @@ const std::vector<CliCommand>& AllCommands() {
       {"import",
        "kes2 import JSON --out FILE",
        "write a scene file from JSON made by export; the exact bytes are used where given,\n"
-       "      the decimal text otherwise; nothing is written on error",
+       "the decimal text otherwise; nothing is written on error",
        {{"--out", "FILE", "the scene file written (- for standard output)"}},
        "kes2 import four.json --out four.kes2",
        ImportCommand},

@@ -8,6 +8,8 @@
 
 #include "cli/commands.h"
 #include "cli/interrupt.h"
+#include "cli/nearest_word.h"
+#include "cli/quoted_name.h"
 
 namespace {
 
@@ -17,12 +19,35 @@ const CliCommand* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+// A summary's lines indented under its usage.
+std::string Indented(const std::string& text, const std::string& indent) {
+  std::string indented = indent;
+  for (const char c : text) {
+    indented += c;
+    if (c == '\n') indented += indent;
+  }
+  return indented;
+}
+
+std::vector<std::string> CommandNames() {
+  std::vector<std::string> names = {"help", "version"};
+  for (const auto& command : AllCommands()) names.push_back(command.name);
+  return names;
+}
+
+// " (did you mean --help?)" when a near word is among the candidates.
+std::string Hint(const std::string& typed, const std::vector<std::string>& candidates) {
+  const std::string nearest = NearestWord(typed, candidates);
+  return nearest.empty() ? "" : "; did you mean " + nearest + "?";
+}
+
 void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "kes2: runs, inspects, converts and renders KesTower2 scene files (*.kes2).\n\n"
                "Commands (kes2 help COMMAND or kes2 COMMAND --help shows its options):\n");
   for (const auto& command : AllCommands())
-    std::fprintf(out, "  %s\n      %s\n", command.usage, command.summary);
+    std::fprintf(out, "  %s\n%s\n", command.usage, Indented(command.summary, "      ").c_str());
+  std::fprintf(out, "  kes2 help [COMMAND] | kes2 version\n      this help, or the version\n");
   std::fprintf(
       out,
       "\nOptions and operands come in any order; -- ends the options. A value that begins\n"
@@ -126,6 +151,33 @@ void FinishStandardOutput() {
                                                     : std::string()));
 }
 
+// kes2 help [--] [COMMAND]: the overview, or one command's help.
+int HelpCommand(std::vector<std::string> words) {
+  if (!words.empty() && words[0] == "--") words.erase(words.begin());
+  if (words.empty()) {
+    PrintHelp(stdout);
+    return Finish(ExitOk);
+  }
+  if (words.size() > 1) {
+    PrintError("kes2 help takes one command, not also " + QuotedWord(words[1]));
+    return ExitUsage;
+  }
+  if (words[0] == "help" || words[0] == "version") {
+    std::printf(
+        "usage: kes2 help [COMMAND] | kes2 version\n\nShow the commands, one command's "
+        "options, or the version of kes2.\n");
+    return Finish(ExitOk);
+  }
+  const CliCommand* command = FindCommand(words[0]);
+  if (command == nullptr) {
+    PrintError("no command " + QuotedWord(words[0]) + Hint(words[0], CommandNames()) +
+               " (kes2 --help lists the commands)");
+    return ExitUsage;
+  }
+  PrintCommandHelp(*command, stdout);
+  return Finish(ExitOk);
+}
+
 int RunKes2(const std::vector<std::string>& words) {
   CatchSignals();
   if (words.empty()) {
@@ -133,25 +185,24 @@ int RunKes2(const std::vector<std::string>& words) {
     return ExitUsage;
   }
   const std::string& first = words[0];
-  if (first == "--version" || first == "-V") {
+  const std::vector<std::string> rest(words.begin() + 1, words.end());
+  if (first == "--version" || first == "-V" || first == "version") {
+    if (!rest.empty()) {
+      PrintError("kes2 version takes nothing more, not " + QuotedWord(rest[0]));
+      return ExitUsage;
+    }
     std::printf("kes2 %s\n", KES_VERSION);
     return Finish(ExitOk);
   }
-  if (first == "--help" || first == "-h" || (first == "help" && words.size() == 1)) {
-    PrintHelp(stdout);
-    return Finish(ExitOk);
+  if (first == "--help" || first == "-h" || first == "help") return HelpCommand(rest);
+  if (const CliCommand* command = FindCommand(first)) return RunCommandGuarded(*command, rest);
+  if (LooksLikeOption(first)) {
+    PrintError("unknown option " + QuotedName(first) +
+               Hint(first, {"--help", "--version", "-h", "-V"}) +
+               " (kes2 --help lists the commands and options)");
+  } else {
+    PrintError("unknown command " + QuotedWord(first) + Hint(first, CommandNames()) +
+               " (kes2 --help lists the commands)");
   }
-  if (first == "help") {
-    const CliCommand* command = FindCommand(words[1]);
-    if (command == nullptr || words.size() > 2) {
-      PrintError("no command '" + words[1] + "' (kes2 --help lists the commands)");
-      return ExitUsage;
-    }
-    PrintCommandHelp(*command, stdout);
-    return Finish(ExitOk);
-  }
-  if (const CliCommand* command = FindCommand(first))
-    return RunCommandGuarded(*command, std::vector<std::string>(words.begin() + 1, words.end()));
-  PrintError("unknown command '" + first + "' (kes2 --help lists the commands)");
   return ExitUsage;
 }
