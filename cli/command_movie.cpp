@@ -2,6 +2,8 @@
 // [view options of render] [law options of run]: a run as a movie, one frame at step 0,
 // after every K-th pass and at the last step, drawn as kes2 render draws the scene.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -17,6 +19,7 @@
 #include "cli/movie_frames.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
+#include "cli/quoted_name.h"
 #include "cli/view_options.h"
 #include "engine/pass_runner.h"
 #include "video/movie_encoder.h"
@@ -24,6 +27,13 @@
 namespace {
 
 constexpr int MaxSide = 8192;
+
+// Whether the output is a file (or will be one), not standard output, a pipe or a device.
+bool IsRegularFileName(const std::string& path) {
+  if (path == "-") return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
 constexpr int MaxFramesPerSecond = 240;
 // StepNumber is a 32-bit count.
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int32_t>::max();
@@ -35,6 +45,7 @@ struct MovieRequest {
   std::int64_t every = 1;
   int framesPerSecond = 25;
   bool trails = false;
+  bool stream = false;  // standard output or a pipe: a movie playable as it arrives
   std::optional<long double> dt;
   ProgressShown progress = ProgressShown::Auto;
   PictureSettings picture;  // the scene area's size, the view, the law and the colours
@@ -54,9 +65,23 @@ MovieRequest TakeMovieRequest(CliArgs& args) {
   r.progress = TakeProgressChoice(args, {r.output});
   r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
-  const std::optional<MovieFormat> format = MovieFormatForName(r.output);
-  if (!format) throw UsageError("--out names a .mp4 (H.264) or .webm (VP9) movie");
-  r.format = *format;
+  r.stream = !IsRegularFileName(r.output);
+  const std::optional<std::string> chosen = args.TakeValue("--format");
+  const std::optional<MovieFormat> named = MovieFormatForName(r.output);
+  if (chosen) {
+    r.format = args.TakeChoice("--format", {"mp4", "webm"}, "") == "mp4" ? MovieFormat::Mp4H264
+                                                                         : MovieFormat::WebmVp9;
+    if (named && *named != r.format)
+      throw UsageError("--format " + *chosen + " does not go with the name " +
+                       QuotedName(r.output));
+  } else if (named) {
+    r.format = *named;
+  } else if (r.stream) {
+    throw UsageError("--out " + OutputName(r.output) +
+                     " has no suffix to tell the format: add --format webm or --format mp4");
+  } else {
+    throw UsageError("--out names a .mp4 (H.264) or .webm (VP9) movie (or add --format)");
+  }
   return r;
 }
 
@@ -68,8 +93,9 @@ std::string NoMemoryText(const MovieRequest& r) {
 // The encoder, made before any pass runs: a movie that cannot be made costs no run time.
 std::unique_ptr<MovieEncoder> StartEncoder(const MovieRequest& r) {
   try {
-    return std::make_unique<MovieEncoder>(MovieShape{
-        r.format, EvenSide(r.picture.width), EvenSide(r.picture.height), r.framesPerSecond});
+    return std::make_unique<MovieEncoder>(MovieShape{r.format, EvenSide(r.picture.width),
+                                                     EvenSide(r.picture.height), r.framesPerSecond,
+                                                     r.stream});
   } catch (const MovieMemoryError&) {
     throw NoMemoryError(NoMemoryText(r) + "; nothing was run");
   } catch (const MovieError& e) {

@@ -75,20 +75,26 @@ const std::vector<CliCommand>& AllCommands() {
             With(ProgressOptions(), LawOptions())),
        "kes2 render four.kes2 --trail 20000 --every 10 --scale 110 --out orbit.png", RenderCommand},
       {"movie",
-       "kes2 movie FILE --steps N [--every K] --out MOVIE.mp4|MOVIE.webm [--fps F] [--trails]\n"
-       "         [view options] [--dt VALUE] [law options] [--progress WHEN] [-q]",
+       "kes2 movie FILE --steps N [--every K] --out MOVIE.mp4|MOVIE.webm|- [--format mp4|webm]\n"
+       "         [--fps F] [--trails] [view options] [--dt VALUE] [law options]\n"
+       "         [--progress WHEN] [-q]",
        "run N passes and make a movie of them (H.264 in MP4, or VP9 in WebM), one frame at\n"
        "step 0, after every K-th pass and at the last step; an odd width or height gets\n"
        "one more black line",
-       With(With(WithView({{"--steps", "N", "the number of passes (0 to 2147483647)"},
-                           {"--every", "K", "a frame every K passes (default 1)"},
-                           {"--out", "MOVIE", "the movie written: .mp4 (H.264) or .webm (VP9)"},
-                           {"--fps", "F", "frames a second (1 to 240, default 25)"},
-                           {"--trails", nullptr, "draw each taon's path under its mark"}},
-                          "the picture's width in pixels (1 to 8192, default 604)",
-                          "the picture's height in pixels (1 to 8192, default 195)"),
-                 {{"--dt", "VALUE", "the time step (default: the file's own)"}}),
-            With(ProgressOptions(), LawOptions())),
+       With(
+           With(WithView({{"--steps", "N", "the number of passes (0 to 2147483647)"},
+                          {"--every", "K", "a frame every K passes (default 1)"},
+                          {"--out", "MOVIE",
+                           "the movie written: .mp4 (H.264) or .webm (VP9); - for standard output"},
+                          {"--format", "F",
+                           "mp4 or webm, for a name without the suffix (-, a pipe); an MP4 to "
+                           "a stream comes in fragments"},
+                          {"--fps", "F", "frames a second (1 to 240, default 25)"},
+                          {"--trails", nullptr, "draw each taon's path under its mark"}},
+                         "the picture's width in pixels (1 to 8192, default 604)",
+                         "the picture's height in pixels (1 to 8192, default 195)"),
+                {{"--dt", "VALUE", "the time step (default: the file's own)"}}),
+           With(ProgressOptions(), LawOptions())),
        "kes2 movie sq.kes2 --steps 2000 --every 20 --trails --scale 700 --out sq.mp4",
        MovieCommand},
       {"export",

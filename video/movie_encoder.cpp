@@ -131,7 +131,12 @@ MovieEncoder::MovieEncoder(const MovieShape& shape)
   Check(avcodec_parameters_from_context(p.stream->codecpar, p.codec), "stream", said);
   p.stream->time_base = p.codec->time_base;
   p.stream->avg_frame_rate = p.codec->framerate;
-  Check(avformat_write_header(p.container, nullptr), "container header", said);
+  AVDictionary* muxing = nullptr;
+  if (shape.stream && shape.format == MovieFormat::Mp4H264)
+    av_dict_set(&muxing, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+  const int header = avformat_write_header(p.container, &muxing);
+  av_dict_free(&muxing);
+  Check(header, "container header", said);
   p.headerWritten = true;
 
   p.frame = av_frame_alloc();

@@ -26,6 +26,9 @@ struct MovieShape {
   MovieFormat format = MovieFormat::Mp4H264;
   int width = 0, height = 0;  // even
   int framesPerSecond = 25;
+  // For a pipe: an MP4 in fragments, each playable as it arrives, with no index at the
+  // end that a reader of a stream could not go back for (WebM needs none).
+  bool stream = false;
 };
 
 // The name of the encoder a format uses ("libx264", "libvpx-vp9"), or the library's
