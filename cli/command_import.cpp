@@ -3,6 +3,7 @@
 #include "cli/careful_output.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
+#include "cli/no_clobber.h"
 #include "cli/scene_output.h"
 #include "model/scene_record.h"
 #include "scene_json/scene_json.h"
@@ -10,6 +11,7 @@
 int ImportCommand(CliArgs& args) {
   const std::string input = args.TakeRequiredPositional("JSON");
   const std::string path = args.TakeRequiredValue("--out");
+  RefuseExistingOutputs(args, {path});
   args.ExpectNothingLeft();
 
   SameFileCheck files;

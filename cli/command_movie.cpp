@@ -17,6 +17,7 @@
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
 #include "cli/movie_frames.h"
+#include "cli/no_clobber.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
 #include "cli/quoted_name.h"
@@ -63,6 +64,7 @@ MovieRequest TakeMovieRequest(CliArgs& args) {
   TakeViewOptions(args, MaxSide, r.picture);
   r.dt = args.TakeNumber("--dt");
   r.progress = TakeProgressChoice(args, {r.output});
+  RefuseExistingOutputs(args, {r.output});
   r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
   r.stream = !IsRegularFileName(r.output);

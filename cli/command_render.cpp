@@ -17,6 +17,7 @@
 #include "cli/engine_options.h"
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
+#include "cli/no_clobber.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_note.h"
@@ -65,6 +66,7 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   r.trailEvery = args.TakeCount("--every", 1, 1, std::numeric_limits<std::int32_t>::max());
   r.dt = args.TakeNumber("--dt");
   r.progress = TakeProgressChoice(args, {r.output});
+  RefuseExistingOutputs(args, {r.output});
   r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
   return r;

@@ -11,6 +11,7 @@
 #include "cli/engine_options.h"
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
+#include "cli/no_clobber.h"
 #include "cli/progress_bar.h"
 #include "cli/scene_output.h"
 #include "cli/trajectory_file.h"
@@ -40,6 +41,7 @@ RunRequest TakeRunRequest(CliArgs& args) {
   r.dt = args.TakeNumber("--dt");
   r.trajectory = args.TakeValue("--trajectory");
   r.progress = TakeProgressChoice(args, {r.output, r.trajectory.value_or("")});
+  RefuseExistingOutputs(args, {r.output, r.trajectory.value_or("")});
   if (!r.trajectory) args.RefuseIfGiven("--every", "goes with --trajectory");
   r.every = args.TakeCount("--every", 1, 1, MaxCount);
   r.settings = TakeEngineSettings(args);

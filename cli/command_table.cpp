@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#include "cli/no_clobber.h"
 #include "cli/progress_choice.h"
 
 namespace {
@@ -31,14 +32,16 @@ std::vector<CliOption> WithView(std::vector<CliOption> own, const char* widthHel
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
       {"info",
-       "kes2 info FILE",
+       "kes2 info FILE [--json]",
        "show dt, the parameters and the present taons of a scene",
-       {},
+       {{"--json", nullptr,
+         "print them as JSON for scripts, each value as decimal text and as its 10 bytes in "
+         "hex, as export writes them"}},
        "kes2 info four.kes2",
        InfoCommand},
       {"run",
        "kes2 run FILE --steps N --out OUT [--trajectory CSV [--every K]] [--dt VALUE]\n"
-       "         [law options] [--progress WHEN] [-q]",
+       "         [law options] [--progress WHEN] [-q] [-n]",
        "advance a scene by N passes and write the result; with --trajectory also write\n"
        "step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
        "pass and at the last step, with 21 significant digits",
@@ -46,21 +49,23 @@ const std::vector<CliCommand>& AllCommands() {
              {"--out", "OUT", "the scene file written (may be FILE itself; - for standard output)"},
              {"--trajectory", "CSV", "also write the trajectory as CSV (- for standard output)"},
              {"--every", "K", "a trajectory row every K passes (default 1)"},
-             {"--dt", "VALUE", "the time step (default: the file's own)"}},
+             {"--dt", "VALUE", "the time step (default: the file's own)"},
+             NoClobberOption},
             With(ProgressOptions(), LawOptions())),
        "kes2 run four.kes2 --steps 20000 --every 20 --trajectory four.csv --out four-later.kes2",
        RunCommand},
       {"figure",
-       "kes2 figure spiral | kes2 figure square --out FILE [--dt VALUE]",
+       "kes2 figure spiral | kes2 figure square --out FILE [--dt VALUE] [-n]",
        "print the 19 points of the built-in spiral, or write the square scene",
        {{"--out", "FILE", "the scene file of the square (- for standard output)"},
-        {"--dt", "VALUE", "the square's time step (default 0.001)"}},
+        {"--dt", "VALUE", "the square's time step (default 0.001)"},
+        NoClobberOption},
        "kes2 figure square --out sq.kes2",
        FigureCommand},
       {"render",
        "kes2 render FILE|--spiral --out PICTURE [view options] [--scope gravo|tao]\n"
        "         [--split 30|15|10] [--trail N [--every K] [--dt VALUE] [law options]]\n"
-       "         [--progress WHEN] [-q]",
+       "         [--progress WHEN] [-q] [-n]",
        "draw a scene (or the spiral) as the window draws it, into a picture whose format\n"
        "the name's suffix gives (.png, .jpg, ...); with --trail, run N passes first and\n"
        "draw each taon's path under its final mark",
@@ -71,13 +76,14 @@ const std::vector<CliCommand>& AllCommands() {
                      "the picture's height in pixels (1 to 16384, default 195)"),
                  {{"--trail", "N", "run N passes first and draw the paths"},
                   {"--every", "K", "with --trail: a path point every K passes (default 1)"},
-                  {"--dt", "VALUE", "with --trail: the time step (default: the file's own)"}}),
+                  {"--dt", "VALUE", "with --trail: the time step (default: the file's own)"},
+                  NoClobberOption}),
             With(ProgressOptions(), LawOptions())),
        "kes2 render four.kes2 --trail 20000 --every 10 --scale 110 --out orbit.png", RenderCommand},
       {"movie",
        "kes2 movie FILE --steps N [--every K] --out MOVIE.mp4|MOVIE.webm|- [--format mp4|webm]\n"
        "         [--fps F] [--trails] [view options] [--dt VALUE] [law options]\n"
-       "         [--progress WHEN] [-q]",
+       "         [--progress WHEN] [-q] [-n]",
        "run N passes and make a movie of them (H.264 in MP4, or VP9 in WebM), one frame at\n"
        "step 0, after every K-th pass and at the last step; an odd width or height gets\n"
        "one more black line",
@@ -93,23 +99,24 @@ const std::vector<CliCommand>& AllCommands() {
                           {"--trails", nullptr, "draw each taon's path under its mark"}},
                          "the picture's width in pixels (1 to 8192, default 604)",
                          "the picture's height in pixels (1 to 8192, default 195)"),
-                {{"--dt", "VALUE", "the time step (default: the file's own)"}}),
+                {{"--dt", "VALUE", "the time step (default: the file's own)"}, NoClobberOption}),
            With(ProgressOptions(), LawOptions())),
        "kes2 movie sq.kes2 --steps 2000 --every 20 --trails --scale 700 --out sq.mp4",
        MovieCommand},
       {"export",
-       "kes2 export FILE [--json] [--out JSON]",
+       "kes2 export FILE [--json] [--out JSON] [-n]",
        "print a scene as JSON (the only export format, so --json may be left out): dt, the\n"
        "parameters and the 60 slots, each value as decimal text and as its 10 bytes in hex",
        {{"--json", nullptr, "the format (JSON, the only one)"},
-        {"--out", "JSON", "write this file instead of standard output"}},
+        {"--out", "JSON", "write this file instead of standard output"},
+        NoClobberOption},
        "kes2 export four.kes2 > four.json",
        ExportCommand},
       {"import",
-       "kes2 import JSON --out FILE",
+       "kes2 import JSON --out FILE [-n]",
        "write a scene file from JSON made by export; the exact bytes are used where given,\n"
        "the decimal text otherwise; nothing is written on error",
-       {{"--out", "FILE", "the scene file written (- for standard output)"}},
+       {{"--out", "FILE", "the scene file written (- for standard output)"}, NoClobberOption},
        "kes2 import four.json --out four.kes2",
        ImportCommand},
   };

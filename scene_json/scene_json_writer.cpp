@@ -88,3 +88,23 @@ std::string SceneRecordToJson(const TSceneRecord& original) {
 
   return WithValuesOnOneLine(QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString());
 }
+
+std::string SceneInfoToJson(const TSceneRecord& original) {
+  TSceneRecord record = original;
+  QJsonObject root{{"dt", ValueObject(record.dt)}};
+  QJsonObject parameters;
+  const auto parameterFields = ParameterFields(record);
+  for (std::size_t n = 0; n < parameterFields.size(); ++n)
+    parameters[ParameterKeys[n]] = ValueObject(*parameterFields[n]);
+  root["parameters"] = parameters;
+  QJsonArray taons;
+  for (std::size_t i = 0; i < TaonSlots; ++i) {
+    if (record.Exists[i] == 0) continue;
+    QJsonObject taon = SlotObject(record, i);
+    taon.remove("presence");
+    taons.append(taon);
+  }
+  root["present"] = static_cast<int>(taons.size());
+  root["taons"] = taons;
+  return WithValuesOnOneLine(QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString());
+}
