@@ -92,7 +92,7 @@ const std::vector<CliCommand>& AllCommands() {
                           {"--every", "K", "a frame every K passes (default 1)"},
                           {"--out", "MOVIE",
                            "the movie written: .mp4 (H.264) or .webm (VP9); - for standard output"},
-                          {"--format", "F",
+                          {"--format", "mp4|webm",
                            "mp4 or webm, for a name without the suffix (-, a pipe); an MP4 to "
                            "a stream comes in fragments"},
                           {"--fps", "F", "frames a second (1 to 240, default 25)"},

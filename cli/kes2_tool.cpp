@@ -48,22 +48,31 @@ void PrintHelp(std::FILE* out) {
   for (const auto& command : AllCommands())
     std::fprintf(out, "  %s\n%s\n", command.usage, Indented(command.summary, "      ").c_str());
   std::fprintf(out, "  kes2 help [COMMAND] | kes2 version\n      this help, or the version\n");
-  std::fprintf(
-      out,
-      "\nOptions and operands come in any order; -- ends the options. A value that begins\n"
-      "with - is given as --out=-name. - names standard input or output. Numbers are written\n"
-      "with a full stop as the decimal separator. Every output is checked before the work\n"
-      "starts and replaces its target only once complete; an output is never the same file\n"
-      "as an input (except run FILE --out FILE). A trajectory whose writing fails during the\n"
-      "run is dropped, while the run goes on and OUT is written. Ctrl-C (or SIGTERM, SIGHUP,\n"
-      "SIGQUIT) stops a command at the next pass and writes nothing. On a terminal, run,\n"
-      "render and movie show their progress on stderr once they take more than a second,\n"
-      "unless a data stream goes to that terminal too; --progress=always shows it anywhere,\n"
-      "--progress=never (or --quiet, -q) nowhere.\n"
-      "\nExit status: 0 done, 1 an output could not be written, 2 bad arguments or unreadable\n"
-      "input, 3 the run ended in a floating-point fault, 4 not enough memory or another\n"
-      "failure, 128 + the signal when interrupted (130 for Ctrl-C).\n");
+  std::fprintf(out, "\n%s\n%s", ToolNotes(), ExitStatusNotes());
 }
+
+}  // namespace
+
+const char* ToolNotes() {
+  return "Options and operands come in any order; -- ends the options. A value that begins\n"
+         "with - is given as --out=-name. - names standard input or output. Numbers are written\n"
+         "with a full stop as the decimal separator. Every output is checked before the work\n"
+         "starts and replaces its target only once complete; an output is never the same file\n"
+         "as an input (except run FILE --out FILE). A trajectory whose writing fails during the\n"
+         "run is dropped, while the run goes on and OUT is written. Ctrl-C (or SIGTERM, SIGHUP,\n"
+         "SIGQUIT) stops a command at the next pass and writes nothing. On a terminal, run,\n"
+         "render and movie show their progress on stderr once they take more than a second,\n"
+         "unless a data stream goes to that terminal too; --progress=always shows it anywhere,\n"
+         "--progress=never (or --quiet, -q) nowhere.\n";
+}
+
+const char* ExitStatusNotes() {
+  return "Exit status: 0 done, 1 an output could not be written, 2 bad arguments or unreadable\n"
+         "input, 3 the run ended in a floating-point fault, 4 not enough memory or another\n"
+         "failure, 128 + the signal when interrupted (130 for Ctrl-C).\n";
+}
+
+namespace {
 
 void PrintCommandHelp(const CliCommand& command, std::FILE* out) {
   std::fprintf(out, "usage: %s\n\n%s\n", command.usage, command.summary);

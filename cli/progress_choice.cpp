@@ -3,8 +3,9 @@
 #include "cli/terminal_line.h"
 
 std::vector<CliOption> ProgressOptions() {
-  return {{"--progress", "WHEN", "auto (on a terminal, the default), always or never"},
-          {"--quiet", nullptr, "show no progress (--progress=never)", "-q"}};
+  return {
+      {"--progress", "auto|always|never", "when to show progress (default auto: on a terminal)"},
+      {"--quiet", nullptr, "show no progress (--progress=never)", "-q"}};
 }
 
 ProgressShown TakeProgressChoice(CliArgs& args, const std::vector<std::string>& outputs) {

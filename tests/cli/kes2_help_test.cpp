@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "cli/commands.h"
+#include "cli/manual_page.h"
+#include "cli/shell_completion.h"
 #include "tests/support/kes2_test.h"
 
 namespace {
@@ -68,6 +73,40 @@ TEST_F(Kes2HelpTest, SummariesLineUp) {
                          "--trajectory also write\n      step,taon,x,y,z"),
             std::string::npos)
       << all.out;
+}
+
+}  // namespace
+
+namespace {
+
+std::string RoffText(std::string text) {
+  std::string out;
+  for (const char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
+  return out;
+}
+
+// The manual page and the completion come from the command table: every command and
+// every option of it is in both, with its choices in the completion.
+TEST(Kes2HelpFilesTest, ManualPageAndCompletionHoldEveryCommandAndOption) {
+  const std::string page = ManualPage();
+  const std::string bash = BashCompletion();
+  EXPECT_EQ(page.rfind(".TH KES2 1 ", 0), 0u);
+  EXPECT_EQ(ZshCompletion().rfind("#compdef kes2\n", 0), 0u);
+  for (const auto& command : AllCommands()) {
+    EXPECT_NE(page.find(".SS " + std::string(command.name) + "\n"), std::string::npos);
+    EXPECT_NE(bash.find("    " + std::string(command.name) + ")\n"), std::string::npos);
+    for (const auto& option : command.options) {
+      EXPECT_NE(page.find(RoffText(option.name)), std::string::npos) << option.name;
+      EXPECT_NE(bash.find(std::string(" ") + option.name), std::string::npos) << option.name;
+      const std::string value = option.value ? option.value : "";
+      if (value.find('|') == std::string::npos) continue;
+      std::string words = value;
+      std::replace(words.begin(), words.end(), '|', ' ');
+      EXPECT_NE(bash.find(option.name + std::string(") COMPREPLY=($(compgen -W '") + words),
+                std::string::npos)
+          << option.name;
+    }
+  }
 }
 
 }  // namespace
