@@ -8,18 +8,11 @@
 #include <csignal>
 #include <thread>
 
+#include "tests/support/address_space_limit.h"
 #include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
 
 namespace {
-
-// AddressSanitizer reserves terabytes of shadow address space at start, so a kes2 built
-// with it cannot start under an address-space limit at all.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSpaceLimitsWork = false;
-#else
-constexpr bool AddressSpaceLimitsWork = true;
-#endif
 
 // The folder's entries that are kes2's temporary files.
 std::vector<std::string> TemporaryFiles(const std::string& folder) {

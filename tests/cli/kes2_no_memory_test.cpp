@@ -3,18 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/address_space_limit.h"
 #include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
 
 namespace {
-
-// AddressSanitizer reserves terabytes of shadow address space at start, so a kes2 built
-// with it cannot start under an address-space limit at all.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSpaceLimitsWork = false;
-#else
-constexpr bool AddressSpaceLimitsWork = true;
-#endif
 
 struct NoMemoryCase {
   const char* name;
