@@ -85,5 +85,5 @@ class CarefulOutput {
 bool CommitOutputs(const std::vector<CarefulOutput*>& outputs);
 
 // Why a file could not be written, in words: "nodir is not a folder", "cannot create files
-// in dir", "File too large (I/O error 27)".
+// in dir", "File too large".
 std::string WriteFailureText(const std::string& path, const class InOutError& error);

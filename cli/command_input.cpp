@@ -10,6 +10,7 @@
 #include "cli/archive_input.h"
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
+#include "cli/quoted_name.h"
 #include "cli/standard_streams.h"
 #include "model/io_error.h"
 #include "model/path_facts.h"
@@ -21,13 +22,18 @@ namespace {
 // Why a file could not be opened for reading, in words.
 std::string OpenFailureText(const std::string& path, int number) {
   if (number == IoFileNotFound || number == IoInvalidFilename) {
-    if (!path.empty() && !IsFolder(FolderOf(path))) return FolderOf(path) + " is not a folder";
+    const std::string folder = FolderOf(path);
+    if (!path.empty() && !PathExists(folder))
+      return "the folder " + QuotedName(folder) + " does not exist";
+    if (!path.empty() && !IsFolder(folder)) return QuotedName(folder) + " is not a folder";
   }
   if (number == IoAccessDenied) {
-    if (IsFolder(path)) return path + " is a folder";
+    if (IsFolder(path)) return QuotedName(path) + " is a folder";
     return "no permission to read it";
   }
-  return IoErrorMessage(number);
+  // An error with no number of its own is told in the system's words.
+  const std::string message = IoErrorMessage(number);
+  return message.rfind("I/O error", 0) == 0 ? std::strerror(number) : message;
 }
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
@@ -53,7 +59,8 @@ class InputReader {
     }
     own_ = true;
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) Refuse(path, path + " is a folder");
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode))
+      Refuse(path, QuotedName(path) + " is a folder");
   }
   ~InputReader() {
     if (own_) ::close(fd_);
@@ -91,12 +98,16 @@ bool StartsLikeJson(const std::string& bytes) {
 
 }  // namespace
 
+bool LooksLikeSceneFile(const std::string& bytes) {
+  return bytes.size() == SceneRecordSize && !StartsLikeJson(bytes);
+}
+
 std::string InputName(const std::string& path) {
-  return path == "-" ? "standard input" : path;
+  return path == "-" ? "standard input" : QuotedName(path);
 }
 
 std::string ReadInputStart(const std::string& path, std::size_t maxBytes) {
-  return ReadUpTo(path, maxBytes);
+  return InputReader(path).Read(maxBytes);
 }
 
 std::string ReadInput(const std::string& path) {
