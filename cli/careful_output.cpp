@@ -10,6 +10,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
+#include "cli/quoted_name.h"
 #include "cli/standard_streams.h"
 #include "model/io_error.h"
 #include "model/path_facts.h"
@@ -34,7 +35,7 @@ bool NullDevice(const struct stat& st) {
 }  // namespace
 
 std::string OutputName(const std::string& path) {
-  return path == "-" ? "standard output" : path;
+  return path == "-" ? "standard output" : QuotedName(path);
 }
 
 std::string OutputPath(const std::string& path) {
@@ -45,7 +46,8 @@ void SameFileCheck::AddInput(const std::string& path) {
   struct stat st {};
   // Pipes and terminals are never the same file as an input of another name.
   if (Identify(path, true, st) && S_ISREG(st.st_mode))
-    inputs_.push_back({"the input", path == "-" ? "standard input" : path, st.st_dev, st.st_ino});
+    inputs_.push_back(
+        {"the input", path == "-" ? "standard input" : QuotedName(path), st.st_dev, st.st_ino});
 }
 
 void SameFileCheck::AddOutput(const std::string& option, const std::string& path, bool mayBeInput) {
@@ -129,7 +131,7 @@ void CarefulOutput::Commit() {
     std::string why = WriteFailureText(path_, e);
     if (!file_->KeptAs().empty()) {
       why = "it could not be replaced (" + std::string(std::strerror(e.SystemError())) +
-            "); the result is kept in " + file_->KeptAs();
+            "); the result is kept in " + QuotedName(file_->KeptAs());
     }
     throw OutputError("cannot write " + name_ + ": " + why);
   }
@@ -175,36 +177,37 @@ std::string WriteFailureText(const std::string& path, const InOutError& error) {
   switch (error.SystemError()) {
     case ENOENT:
     case ENOTDIR:
-      if (std::string text = MissingFolderText(path, error.SystemError()); !text.empty())
-        return text;
+      if (!PathExists(folder)) return "the folder " + QuotedName(folder) + " does not exist";
+      if (!IsFolder(folder)) return QuotedName(folder) + " is not a folder";
+      // The folder is there, but takes no new files (/proc).
+      if (error.SystemError() == ENOENT) return "cannot create files in " + QuotedName(folder);
       break;
     case EACCES:
     case EPERM:
-      if (PathExists(path) && ::access(path.c_str(), W_OK) != 0) return path + " is read-only";
-      return "cannot create files in " + folder;
+      if (PathExists(path) && ::access(path.c_str(), W_OK) != 0)
+        return QuotedName(path) + " is read-only";
+      return "cannot create files in " + QuotedName(folder);
     case EROFS:
-      return "the file system of " + folder + " is read-only";
+      return "the file system of " + QuotedName(folder) + " is read-only";
     case EISDIR:
-      return path + " is a folder";
+      return QuotedName(path) + " is a folder";
     case ENXIO:
       return "no reader on the named pipe";
     case ENAMETOOLONG:
       return "the name is too long";
     case ELOOP:
-      return path + " is a loop of symbolic links";
+      return QuotedName(path) + " is a loop of symbolic links";
     case ENOSPC:
     case EDQUOT:
       return IoErrorMessage(IoDiskFull);
     case EBADF:
-      return "the descriptor is not open (I/O error " + std::to_string(EBADF) + ")";
+      return "the descriptor is not open for writing";
     case 0:
       break;
     default:
-      if (error.Number() == error.SystemError()) {
-        std::string words = std::strerror(error.SystemError());
-        return words + " (I/O error " + std::to_string(error.Number()) + ")";
-      }
+      // The system's own words, not the number behind them.
+      if (error.Number() == error.SystemError()) return std::strerror(error.SystemError());
   }
-  if (error.SystemError() == 0 && IsFolder(path)) return path + " is a folder";
+  if (error.SystemError() == 0 && IsFolder(path)) return QuotedName(path) + " is a folder";
   return error.what();
 }

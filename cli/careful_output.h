@@ -20,6 +20,12 @@
 
 #include "model/atomic_file_write.h"
 
+// What the help of every command that writes says of its outputs.
+inline constexpr const char* OutputsHelp =
+    "Each output is written to a hidden temporary file beside it (.kes2-PID-N-HOST.tmp) that\n"
+    "replaces it only when complete; such files left by a kes2 that was killed are removed by\n"
+    "the next kes2 that writes into the same folder.";
+
 // "standard output" for "-", the name itself otherwise.
 std::string OutputName(const std::string& path);
 // The path the file layer writes: "-" becomes /dev/stdout.
@@ -79,5 +85,5 @@ class CarefulOutput {
 bool CommitOutputs(const std::vector<CarefulOutput*>& outputs);
 
 // Why a file could not be written, in words: "nodir is not a folder", "cannot create files
-// in dir", "File too large (I/O error 27)".
+// in dir", "File too large".
 std::string WriteFailureText(const std::string& path, const class InOutError& error);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "cli/nearest_word.h"
+#include "cli/quoted_name.h"
 #include "model/number_text.h"
 #include "model/user_error.h"
 
@@ -31,9 +33,19 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOpt
     const auto equals = word.find('=');
     const std::string name = word.substr(0, equals);
     const CliOption* option = Find(name);
+    if (option != nullptr && option->alias != nullptr && name == option->alias) {
+      if (equals != std::string::npos) throw UsageError(name + " takes no value");
+      flags_[option->name] = false;
+      continue;
+    }
     if (option == nullptr) {
-      throw UsageError("unknown option " + name +
-                       (name.rfind("--", 0) == 0 ? "" : " (options begin with --)"));
+      std::vector<std::string> names = {"--help"};
+      for (const auto& known : options_) names.push_back(known.name);
+      const std::string nearest = NearestWord(name, names);
+      throw UsageError("unknown option " + QuotedName(name) +
+                       (!nearest.empty()           ? "; did you mean " + nearest + "?"
+                        : name.rfind("--", 0) == 0 ? ""
+                                                   : " (options begin with --)"));
     }
     if (option->value == nullptr) {
       if (equals != std::string::npos) throw UsageError(name + " takes no value");
@@ -47,8 +59,8 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOpt
       if (i + 1 >= words.size()) throw UsageError(name + " needs a value");
       value = words[++i];
       if (LooksLikeOption(value)) {
-        throw UsageError(name + " needs a value, not the option " + value + " (write " + name +
-                         "=" + value + " if that is the value meant)");
+        throw UsageError(name + " needs a value, not the option " + QuotedName(value) + " (write " +
+                         QuotedName(name + "=" + value) + " if that is the value meant)");
       }
     }
     if (value.empty()) throw UsageError(name + " needs a value, not an empty one");
@@ -59,7 +71,7 @@ CliArgs::CliArgs(const std::vector<std::string>& words, const std::vector<CliOpt
 
 const CliOption* CliArgs::Find(const std::string& name) const {
   for (const auto& option : options_)
-    if (name == option.name) return &option;
+    if (name == option.name || (option.alias != nullptr && name == option.alias)) return &option;
   return nullptr;
 }
 
@@ -119,7 +131,7 @@ std::int64_t CliArgs::TakeCount(const std::string& name, std::int64_t fallback, 
     if (digits && (*text)[first] != '-')
       throw UsageError(name + " is at most " + std::to_string(max) + ", not " + *text);
     if (digits) throw UsageError(name + " is at least " + std::to_string(low) + ", not " + *text);
-    throw UsageError(name + " takes a whole number " + range + ", not '" + *text + "'");
+    throw UsageError(name + " takes a whole number " + range + ", not " + QuotedWord(*text));
   }
   if (value > max) throw UsageError(name + " is at most " + std::to_string(max) + ", not " + *text);
   if (value < low)
@@ -145,7 +157,7 @@ std::string CliArgs::TakeChoice(const std::string& name, const std::vector<std::
     if (*text == choice) return choice;
   std::string list;
   for (const auto& choice : choices) list += (list.empty() ? "" : ", ") + choice;
-  throw UsageError(name + " takes one of " + list + ", not '" + *text + "'");
+  throw UsageError(name + " takes one of " + list + ", not " + QuotedWord(*text));
 }
 
 void CliArgs::RefuseIfGiven(const std::string& name, const std::string& why) const {
@@ -158,6 +170,6 @@ void CliArgs::NoteMissing(const std::string& name) {
 
 void CliArgs::ExpectNothingLeft() const {
   if (nextOperand_ < operands_.size())
-    throw UsageError("unexpected argument '" + operands_[nextOperand_] + "'");
+    throw UsageError("unexpected argument " + QuotedWord(operands_[nextOperand_]));
   if (missing_) throw UsageError("missing " + *missing_);
 }

@@ -14,11 +14,12 @@
 #include "cli/cli_errors.h"
 
 // One option a command understands; value is the placeholder of its value ("FILE"), or
-// null for a flag.
+// null for a flag; alias is its short form ("-q"), if it has one.
 struct CliOption {
   const char* name;
   const char* value;
   const char* help;
+  const char* alias = nullptr;
 };
 
 class CliArgs {

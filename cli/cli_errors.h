@@ -30,6 +30,13 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Not enough memory for what was asked ("not enough memory for a 16384 x 16384 picture"):
+// exit 4, one line.
+class NoMemoryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A signal stopped the command at a safe point: exit 128 + the signal's number.
 class CommandInterrupted : public std::runtime_error {
  public:

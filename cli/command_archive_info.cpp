@@ -62,6 +62,7 @@ const char* EndText(const RunArchive& archive) {
 
 int ArchiveInfoCommand(CliArgs& args) {
   const std::string file = args.TakeRequiredPositional("FILE");
+  args.RefuseIfGiven("--json", "prints a scene file's values; a run archive is described as text");
   args.ExpectNothingLeft();
   RunArchive archive = OpenInputArchive(file);
 

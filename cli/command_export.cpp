@@ -3,12 +3,14 @@
 #include "cli/careful_output.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
+#include "cli/no_clobber.h"
 #include "scene_json/scene_json.h"
 
 int ExportCommand(CliArgs& args) {
   const std::string input = args.TakeRequiredPositional("FILE");
   args.TakeFlag("--json");  // JSON is the only export format; the flag says so explicitly
   const std::string path = args.TakeValue("--out").value_or("-");
+  RefuseExistingOutputs(args, {path});
   args.ExpectNothingLeft();
 
   SameFileCheck files;

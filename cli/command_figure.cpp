@@ -4,6 +4,8 @@
 
 #include "cli/careful_output.h"
 #include "cli/commands.h"
+#include "cli/no_clobber.h"
+#include "cli/quoted_name.h"
 #include "cli/scene_output.h"
 #include "figures/build_figure.h"
 #include "model/number_text.h"
@@ -13,6 +15,7 @@ int FigureCommand(CliArgs& args) {
   if (which == "spiral") {
     args.RefuseIfGiven("--out", "goes with the square: the spiral is printed");
     args.RefuseIfGiven("--dt", "goes with the square");
+    args.RefuseIfGiven("--no-clobber", "goes with the square: the spiral is printed");
     args.ExpectNothingLeft();
     Scene scene;
     scene.ImageMode = true;
@@ -25,10 +28,11 @@ int FigureCommand(CliArgs& args) {
     FinishStandardOutput();
     return ExitOk;
   }
-  if (which != "square") throw UsageError("unknown figure '" + which + "'");
+  if (which != "square") throw UsageError("unknown figure " + QuotedWord(which));
 
   const std::string path = args.TakeRequiredValue("--out");
   const auto dt = args.TakeNumber("--dt");
+  RefuseExistingOutputs(args, {path});
   args.ExpectNothingLeft();
   CarefulOutput output(path);
   Scene scene;

@@ -3,6 +3,7 @@
 #include "cli/careful_output.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
+#include "cli/no_clobber.h"
 #include "cli/scene_output.h"
 #include "model/scene_record.h"
 #include "scene_json/scene_json.h"
@@ -10,6 +11,7 @@
 int ImportCommand(CliArgs& args) {
   const std::string input = args.TakeRequiredPositional("JSON");
   const std::string path = args.TakeRequiredValue("--out");
+  RefuseExistingOutputs(args, {path});
   args.ExpectNothingLeft();
 
   SameFileCheck files;
@@ -17,8 +19,13 @@ int ImportCommand(CliArgs& args) {
   files.AddOutput("--out", path);
   CarefulOutput output(path);
   Scene scene;
+  const std::string text = ReadInput(input);
+  if (LooksLikeSceneFile(text)) {
+    throw InputError(InputName(input) + " is a scene file, not JSON: kes2 export turns it into " +
+                     "JSON; nothing was written");
+  }
   try {
-    scene.SceneBuffer = SceneRecordFromJson(ReadInput(input));
+    scene.SceneBuffer = SceneRecordFromJson(text);
   } catch (const SceneJsonError& e) {
     throw InputError("cannot import " + InputName(input) + ": " + e.what() +
                      "; nothing was written");

@@ -7,6 +7,7 @@
 #include "cli/command_input.h"
 #include "cli/commands.h"
 #include "model/number_text.h"
+#include "scene_json/scene_json.h"
 
 namespace {
 
@@ -28,10 +29,16 @@ void PrintRow(const std::vector<std::string>& cells) {
 int InfoCommand(CliArgs& args) {
   if (NamesRunArchive(args)) return ArchiveInfoCommand(args);
   const std::string file = args.TakeRequiredPositional("FILE");
+  const bool json = args.TakeFlag("--json");
   args.ExpectNothingLeft();
 
   Scene scene;
   LoadInputScene(scene, file);
+  if (json) {
+    std::fputs(SceneInfoToJson(scene.SceneBuffer).c_str(), stdout);
+    FinishStandardOutput();
+    return ExitOk;
+  }
 
   std::printf("dt=%s\n", FormatFloat(scene.dt).c_str());
   std::printf("A1=%s B1=%s C1=%s D1=%s F1=%s\n", FormatFloat(scene.A1).c_str(),

@@ -20,6 +20,10 @@ std::string ReadInput(const std::string& path);
 // Up to maxBytes of the input, without the limit of ReadInput.
 std::string ReadInputStart(const std::string& path, std::size_t maxBytes);
 
+// Whether bytes read as an input are a scene file rather than text: a record's size and
+// not the start of JSON.
+bool LooksLikeSceneFile(const std::string& bytes);
+
 // Loads a scene file as the window's Open does, from its first 3776 bytes. Raises
 // InputError when it cannot be read, is shorter, or is a scene in JSON (with the hint to
 // import it, or a run archive with the hint to take a pass from it).

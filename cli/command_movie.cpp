@@ -2,6 +2,8 @@
 // [view options of render] [law options of run]: a run as a movie, one frame at step 0,
 // after every K-th pass and at the last step, drawn as kes2 render draws the scene.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -17,8 +19,10 @@
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
 #include "cli/movie_frames.h"
+#include "cli/no_clobber.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
+#include "cli/quoted_name.h"
 #include "cli/view_options.h"
 #include "engine/pass_runner.h"
 #include "video/movie_encoder.h"
@@ -26,6 +30,13 @@
 namespace {
 
 constexpr int MaxSide = 8192;
+
+// Whether the output is a file (or will be one), not standard output, a pipe or a device.
+bool IsRegularFileName(const std::string& path) {
+  if (path == "-") return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
 constexpr int MaxFramesPerSecond = 240;
 // StepNumber is a 32-bit count.
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int32_t>::max();
@@ -37,8 +48,9 @@ struct MovieRequest {
   std::int64_t every = 1;
   int framesPerSecond = 25;
   bool trails = false;
+  bool stream = false;  // standard output or a pipe: a movie playable as it arrives
   std::optional<long double> dt;
-  bool quiet = false;
+  ProgressShown progress = ProgressShown::Auto;
   PictureSettings picture;  // the scene area's size, the view, the law and the colours
   bool archive = false;     // the input is a run archive: its passes are replayed
 };
@@ -56,20 +68,43 @@ MovieRequest TakeMovieRequest(CliArgs& args) {
   r.trails = args.TakeFlag("--trails");
   TakeViewOptions(args, MaxSide, r.picture);
   r.dt = args.TakeNumber("--dt");
-  r.quiet = args.TakeFlag("--quiet");
+  r.progress = TakeProgressChoice(args, {r.output});
+  RefuseExistingOutputs(args, {r.output});
   r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
-  const std::optional<MovieFormat> format = MovieFormatForName(r.output);
-  if (!format) throw UsageError("--out names a .mp4 (H.264) or .webm (VP9) movie");
-  r.format = *format;
+  r.stream = !IsRegularFileName(r.output);
+  const std::optional<std::string> chosen = args.TakeValue("--format");
+  const std::optional<MovieFormat> named = MovieFormatForName(r.output);
+  if (chosen) {
+    r.format = args.TakeChoice("--format", {"mp4", "webm"}, "") == "mp4" ? MovieFormat::Mp4H264
+                                                                         : MovieFormat::WebmVp9;
+    if (named && *named != r.format)
+      throw UsageError("--format " + *chosen + " does not go with the name " +
+                       QuotedName(r.output));
+  } else if (named) {
+    r.format = *named;
+  } else if (r.stream) {
+    throw UsageError("--out " + OutputName(r.output) +
+                     " has no suffix to tell the format: add --format webm or --format mp4");
+  } else {
+    throw UsageError("--out names a .mp4 (H.264) or .webm (VP9) movie (or add --format)");
+  }
   return r;
+}
+
+std::string NoMemoryText(const MovieRequest& r) {
+  return "not enough memory for a " + std::to_string(r.picture.width) + " x " +
+         std::to_string(r.picture.height) + " movie";
 }
 
 // The encoder, made before any pass runs: a movie that cannot be made costs no run time.
 std::unique_ptr<MovieEncoder> StartEncoder(const MovieRequest& r) {
   try {
-    return std::make_unique<MovieEncoder>(MovieShape{
-        r.format, EvenSide(r.picture.width), EvenSide(r.picture.height), r.framesPerSecond});
+    return std::make_unique<MovieEncoder>(MovieShape{r.format, EvenSide(r.picture.width),
+                                                     EvenSide(r.picture.height), r.framesPerSecond,
+                                                     r.stream});
+  } catch (const MovieMemoryError&) {
+    throw NoMemoryError(NoMemoryText(r) + "; nothing was run");
   } catch (const MovieError& e) {
     throw OutputError("cannot make the movie: " + std::string(e.what()) + "; nothing was run");
   }
@@ -83,8 +118,9 @@ void AddFrame(MovieEncoder& encoder, MovieFrames& frames, Scene& scene) {
 // Runs the passes and encodes the frames; the last frame is that of the last complete pass.
 RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder, RunArchive* archive) {
   MovieFrames frames(r.picture, r.trails, scene);
+  if (!frames.Ready()) throw NoMemoryError(NoMemoryText(r) + "; nothing was run");
   AddFrame(encoder, frames, scene);
-  ProgressBar progress("kes2 movie", r.steps, r.quiet);
+  ProgressBar progress("kes2 movie", r.steps, r.progress);
   const auto passes = [&](const PassObserver& afterPass) {
     return archive ? ReplayArchive(*archive, scene, r.steps, afterPass)
                    : RunPasses(scene, r.picture.settings, r.steps, afterPass);
@@ -123,13 +159,21 @@ int MovieCommand(CliArgs& args) {
   }
   if (r.dt) scene.dt = *r.dt;
 
-  const RunOutcome outcome = Film(r, scene, *encoder, archive ? &*archive : nullptr);
+  RunOutcome outcome;
+  try {
+    outcome = Film(r, scene, *encoder, archive ? &*archive : nullptr);
+  } catch (const MovieMemoryError&) {
+    throw NoMemoryError(NoMemoryText(r) + "; nothing was written");
+  }
   StopIfInterrupted("; nothing was written");
   bool written = false;
   try {
     const std::vector<std::uint8_t>& bytes = encoder->Finish();
     output.Write(bytes.data(), bytes.size());
     written = CommitOutputs({&output});
+  } catch (const MovieMemoryError&) {
+    if (outcome.fault) PrintRunFault(outcome, "");
+    throw NoMemoryError(NoMemoryText(r) + "; nothing was written");
   } catch (const MovieError& e) {
     PrintError("cannot make " + output.Name() + ": " + e.what());
   } catch (const OutputError& e) {

@@ -1,7 +1,6 @@
 // kes2 render FILE|--spiral --out PNG [view options] [--trail N]: the scene area as the
 // window draws it, into a picture, with no display; with --trail, the paths of a run.
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -18,9 +17,12 @@
 #include "cli/engine_options.h"
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
+#include "cli/no_clobber.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_note.h"
+#include "cli/quoted_name.h"
+#include "cli/stoppable_buffer.h"
 #include "cli/view_options.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
@@ -36,7 +38,7 @@ struct RenderRequest {
   std::int64_t trailPasses = 0;  // passes run and drawn as paths before the marks
   std::int64_t trailEvery = 1;   // a path point after every this many passes
   std::optional<long double> dt;
-  bool quiet = false;
+  ProgressShown progress = ProgressShown::Auto;
   PictureSettings picture;
   bool archive = false;            // the input is a run archive
   std::optional<std::int64_t> at;  // its pass drawn (the last when absent)
@@ -73,7 +75,8 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
   r.trailPasses = args.TakeCount("--trail", 0, 0, std::numeric_limits<std::int32_t>::max());
   r.trailEvery = args.TakeCount("--every", 1, 1, std::numeric_limits<std::int32_t>::max());
   r.dt = args.TakeNumber("--dt");
-  r.quiet = args.TakeFlag("--quiet");
+  r.progress = TakeProgressChoice(args, {r.output});
+  RefuseExistingOutputs(args, {r.output});
   r.picture.settings = TakeEngineSettings(args);
   args.ExpectNothingLeft();
   return r;
@@ -90,14 +93,14 @@ QByteArray PictureFormat(const std::string& path) {
   if (formats.contains(suffix)) return suffix;
   std::string list;
   for (const auto& format : formats) list += (list.empty() ? "" : ", ") + format.toStdString();
-  throw UsageError("--out " + path + ": the suffix ." + suffix.toStdString() +
+  throw UsageError("--out " + QuotedName(path) + ": the suffix " +
+                   QuotedName("." + suffix.toStdString()) +
                    " names no picture format kes2 writes (" + list + ")");
 }
 
 [[noreturn]] void NoMemoryFor(const RenderRequest& r) {
-  throw OutputError("cannot write " + OutputName(r.output) + ": there is not enough memory for a " +
-                    std::to_string(r.picture.width) + " x " + std::to_string(r.picture.height) +
-                    " picture");
+  throw NoMemoryError("not enough memory for a " + std::to_string(r.picture.width) + " x " +
+                      std::to_string(r.picture.height) + " picture; nothing was written");
 }
 
 // Runs the passes and draws each present taon's path through the positions after every
@@ -105,7 +108,7 @@ QByteArray PictureFormat(const std::string& path) {
 QImage DrawTrails(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   TrailPicture trail(scene, scene, r.picture);
   if (!trail.Ready()) NoMemoryFor(r);
-  ProgressBar progress("kes2 render", r.trailPasses, r.quiet);
+  ProgressBar progress("kes2 render", r.trailPasses, r.progress);
   outcome = RunPasses(scene, r.picture.settings, r.trailPasses, [&](const Scene& s) {
     if (s.StepNumber % r.trailEvery == 0 || s.StepNumber == r.trailPasses)
       trail.AddPoint(scene, scene);
@@ -120,7 +123,7 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
   // The largest pictures take seconds to lay out and draw.
   ProgressNote note("kes2 render: drawing a " + std::to_string(r.picture.width) + " x " +
                         std::to_string(r.picture.height) + " picture",
-                    r.quiet);
+                    r.progress);
   if (scene.ImageMode || r.trailPasses == 0) {
     QImage picture = DrawPicture(scene, scene, r.picture);
     if (picture.isNull()) NoMemoryFor(r);
@@ -132,10 +135,11 @@ QImage Render(RenderRequest& r, Scene& scene, RunOutcome& outcome) {
 
 QByteArray Encode(const QImage& picture, const QByteArray& format, const std::string& output) {
   QByteArray bytes;
-  QBuffer buffer(&bytes);
+  StoppableBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
   if (!writer.write(picture)) {
+    StopIfInterrupted("; nothing was written");
     throw OutputError("cannot write " + OutputName(output) +
                       ": the picture could not be encoded (" + writer.errorString().toStdString() +
                       ")");
@@ -172,8 +176,13 @@ int RenderCommand(CliArgs& args) {
   StopIfInterrupted("; nothing was written");
   bool written = false;
   try {
-    ProgressNote note("kes2 render: writing " + output.Name(), request.quiet);
-    const QByteArray bytes = Encode(picture, format, request.output);
+    ProgressNote note("kes2 render: writing " + output.Name(), request.progress);
+    QByteArray bytes;
+    try {
+      bytes = Encode(picture, format, request.output);
+    } catch (const std::bad_alloc&) {
+      NoMemoryFor(request);
+    }
     output.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     note.Finish();
     written = CommitOutputs({&output});

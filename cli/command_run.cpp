@@ -13,6 +13,7 @@
 #include "cli/engine_options.h"
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
+#include "cli/no_clobber.h"
 #include "cli/progress_bar.h"
 #include "cli/scene_output.h"
 #include "cli/trajectory_file.h"
@@ -27,7 +28,7 @@ struct RunRequest {
   std::string input, output;
   std::int64_t steps = 0;
   std::optional<long double> dt;
-  bool quiet = false;
+  ProgressShown progress = ProgressShown::Auto;
   std::optional<std::string> trajectory;
   std::int64_t every = 1;
   EngineSettings settings;
@@ -40,8 +41,9 @@ RunRequest TakeRunRequest(CliArgs& args) {
   if (r.steps < 0) args.NoteMissing("--steps");
   r.output = args.TakeRequiredValue("--out");
   r.dt = args.TakeNumber("--dt");
-  r.quiet = args.TakeFlag("--quiet");
   r.trajectory = args.TakeValue("--trajectory");
+  r.progress = TakeProgressChoice(args, {r.output, r.trajectory.value_or("")});
+  RefuseExistingOutputs(args, {r.output, r.trajectory.value_or("")});
   if (!r.trajectory) args.RefuseIfGiven("--every", "goes with --trajectory");
   r.every = args.TakeCount("--every", 1, 1, MaxCount);
   r.settings = TakeEngineSettings(args);
@@ -68,7 +70,7 @@ struct NoReaderLeft {};
 RunOutcome RunAndRecord(const RunRequest& r, Scene& scene, const CarefulOutput& output,
                         std::optional<TrajectoryFile>& trajectory) {
   if (trajectory) trajectory->Record(scene);
-  ProgressBar progress("kes2 run", r.steps, r.quiet);
+  ProgressBar progress("kes2 run", r.steps, r.progress);
   try {
     return RunPasses(scene, r.settings, r.steps, [&](const Scene& s) {
       progress.Update(s.StepNumber);

@@ -18,7 +18,10 @@
 #include "cli/engine_options.h"
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
+#include "cli/no_clobber.h"
 #include "cli/progress_bar.h"
+#include "cli/progress_choice.h"
+#include "cli/quoted_name.h"
 #include "cli/scene_output.h"
 #include "engine/pass_runner.h"
 #include "model/io_error.h"
@@ -34,7 +37,7 @@ struct ArchiveRunRequest {
   std::optional<std::string> output;
   std::int64_t steps = 0;
   ArchiveSpacing spacing;
-  bool quiet = false;
+  ProgressShown progress = ProgressShown::Auto;
 };
 
 void TakeArchiveOptions(CliArgs& args, ArchiveRunRequest& r) {
@@ -44,7 +47,7 @@ void TakeArchiveOptions(CliArgs& args, ArchiveRunRequest& r) {
   if (r.archive == "-") throw UsageError("--archive names a file: a run archive is read back");
   r.spacing.checkpointEvery = args.TakeCount("--checkpoint-every", 0, 1, MaxCount);
   r.output = args.TakeValue("--out");
-  r.quiet = args.TakeFlag("--quiet");
+  r.progress = TakeProgressChoice(args, {r.archive, r.output.value_or("")});
   for (const std::string name : {"--trajectory", "--every", "--at"})
     args.RefuseIfGiven(name, "does not go with --archive");
 }
@@ -56,10 +59,10 @@ std::unique_ptr<ArchiveWriter> StartArchive(const std::string& path, Args&&... a
   try {
     return std::make_unique<ArchiveWriter>(path, std::forward<Args>(args)...);
   } catch (const InOutError& e) {
-    throw OutputError("cannot write " + path + ": " + WriteFailureText(path, e) +
+    throw OutputError("cannot write " + QuotedName(path) + ": " + WriteFailureText(path, e) +
                       "; nothing was run");
   } catch (const ArchiveFormatError& e) {
-    throw InputError("cannot continue " + path + ": " + e.what());
+    throw InputError("cannot continue " + QuotedName(path) + ": " + e.what());
   }
 }
 
@@ -67,14 +70,14 @@ std::unique_ptr<ArchiveWriter> StartArchive(const std::string& path, Args&&... a
 // before the command stops; so does a fault, after noting it.
 RunOutcome RunIntoArchive(const ArchiveRunRequest& r, Scene& scene, const EngineSettings& settings,
                           ArchiveWriter& writer) {
-  ProgressBar progress("kes2 run", r.steps, r.quiet);
+  ProgressBar progress("kes2 run", r.steps, r.progress);
   const std::int64_t first = writer.Last();
   RunOutcome outcome;
   try {
     outcome = RunPasses(scene, settings, r.steps, [&](const Scene& s) {
       writer.AfterPass(s, s);
       progress.Update(writer.Last() - first);
-      StopIfInterrupted(" at pass " + std::to_string(writer.Last()) + "; " + r.archive +
+      StopIfInterrupted(" at pass " + std::to_string(writer.Last()) + "; " + QuotedName(r.archive) +
                         " holds the run up to it" + (r.output ? ", nothing else was written" : ""));
     });
   } catch (const CommandInterrupted&) {
@@ -83,7 +86,8 @@ RunOutcome RunIntoArchive(const ArchiveRunRequest& r, Scene& scene, const Engine
     throw;
   } catch (const InOutError& e) {
     progress.Finish();
-    throw OutputError("cannot write " + r.archive + ": " + WriteFailureText(r.archive, e) +
+    throw OutputError("cannot write " + QuotedName(r.archive) + ": " +
+                      WriteFailureText(r.archive, e) +
                       "; it holds the run up to its last complete record");
   }
   progress.Finish();
@@ -106,7 +110,7 @@ int FinishRun(const ArchiveRunRequest& r, Scene& scene, std::unique_ptr<CarefulO
     }
   }
   if (outcome.fault) {
-    PrintRunFault(outcome, r.archive + " holds the run up to step");
+    PrintRunFault(outcome, QuotedName(r.archive) + " holds the run up to step");
     return written ? ExitFault : ExitWriteFailed;
   }
   return written ? ExitOk : ExitWriteFailed;
@@ -127,7 +131,8 @@ int ExtractPass(CliArgs& args, const std::string& input) {
        {"--steps", "--archive", "--checkpoint-every", "--trajectory", "--every"})
     args.RefuseIfGiven(name, "does not go with --at (the pass is taken as it was run)");
   RefuseRunOptionsForArchive(args);
-  args.TakeFlag("--quiet");
+  TakeProgressChoice(args, {out});  // nothing to show: no passes are run
+  RefuseExistingOutputs(args, {out});
   args.ExpectNothingLeft();
   SameFileCheck files;
   files.AddInput(input);
@@ -146,6 +151,7 @@ int ContinueArchive(CliArgs& args, const std::string& input) {
   r.input = input;
   TakeArchiveOptions(args, r);
   RefuseRunOptionsForArchive(args);
+  RefuseExistingOutputs(args, {r.output.value_or("")});  // the archive is continued, not replaced
   args.ExpectNothingLeft();
   if (!SameFile(r.input, r.archive))
     throw UsageError("--archive " + r.archive + ": a run archive is continued into itself (" +
@@ -175,6 +181,7 @@ int RecordedRunCommand(CliArgs& args) {
   TakeArchiveOptions(args, r);
   const std::optional<long double> dt = args.TakeNumber("--dt");
   const EngineSettings settings = TakeEngineSettings(args);
+  RefuseExistingOutputs(args, {r.archive, r.output.value_or("")});
   args.ExpectNothingLeft();
   SameFileCheck files;
   files.AddInput(r.input);

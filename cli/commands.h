@@ -22,6 +22,11 @@ struct CliCommand {
 
 const std::vector<CliCommand>& AllCommands();
 
+// The help's text after the commands: how options, names and outputs behave, and the
+// exit statuses (for the help and the manual page alike).
+const char* ToolNotes();
+const char* ExitStatusNotes();
+
 int InfoCommand(CliArgs& args);
 int RunCommand(CliArgs& args);
 int ExportCommand(CliArgs& args);

@@ -15,6 +15,8 @@ class MovieFrames {
   // p gives the scene area's size, the view, and the marks' numbers, scheme and split.
   MovieFrames(const PictureSettings& p, bool trails, const Scene& start);
 
+  // False when the pictures could not be had for want of memory.
+  bool Ready() const { return !frame_.isNull() && (!trails_ || !trails_->isNull()); }
   // After every pass: extends the paths (with trails).
   void AfterPass(Scene& scene);
   // The frame of the scene as it stands.

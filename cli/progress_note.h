@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "cli/progress_choice.h"
+
 class ProgressNote {
  public:
   using Delay = std::chrono::milliseconds;
@@ -20,7 +22,7 @@ class ProgressNote {
   using ClockReading = std::function<Clock::time_point()>;
   static constexpr Delay DelayBeforeShowing{1000};
 
-  ProgressNote(std::string what, bool quiet, std::FILE* out = stderr,
+  ProgressNote(std::string what, ProgressShown shown, std::FILE* out = stderr,
                Delay delay = DelayBeforeShowing, ClockReading now = Clock::now);
   ~ProgressNote();
   ProgressNote(const ProgressNote&) = delete;
@@ -29,7 +31,7 @@ class ProgressNote {
   // Ends the step: the line, if shown, is erased before this returns.
   void Finish();
 
-  // Whether the line may be shown (on a terminal, not quiet) and the step has not ended.
+  // Whether the line may be shown (on a terminal, or always) and the step has not ended.
   // Nothing is ever written when this is false.
   bool Ticking() const { return ticker_.joinable(); }
 

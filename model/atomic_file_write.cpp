@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -13,16 +12,15 @@
 #include <vector>
 
 #include "model/io_error.h"
+#include "model/leftover_files.h"
 
 namespace {
 
 // A short hidden name in the target's folder, so that a rename replaces the target in
 // one step and a long target name does not make the temporary name too long.
 std::string TemporaryNameFor(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
   const auto slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  return folder + ".kes2-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  return TemporaryFileName(slash == std::string::npos ? "" : path.substr(0, slash + 1));
 }
 
 std::string FolderPart(const std::string& path) {
@@ -95,6 +93,8 @@ ReplacingFile::ReplacingFile(std::string path, WriteFaults faults, WhenUnreplace
   file_ = resolved.path;
   struct stat target {};
   const bool targetExists = ::stat(file_.c_str(), &target) == 0;
+  // A name that can never be made (too long, a file as a folder) is refused at once.
+  if (!targetExists && errno != ENOENT) Fail(errno);
   if (targetExists && S_ISDIR(target.st_mode)) throw InOutError(IoAccessDenied);
   if (targetExists && !S_ISREG(target.st_mode)) {
     OpenStraight();
@@ -110,6 +110,10 @@ ReplacingFile::ReplacingFile(std::string path, WriteFaults faults, WhenUnreplace
   if (fd_ < 0) Fail(errno);
   temp_ = temp;
   if (targetExists) OpenTemporary(target);
+  if (care_ == WhenUnreplaceable::KeepResult) {
+    const auto slash = file_.find_last_of('/');
+    RemoveLeftovers(slash == std::string::npos ? "" : file_.substr(0, slash + 1));
+  }
 }
 
 // The replacement takes the target's owner, group and mode where this process may give

@@ -34,6 +34,11 @@ class SceneJsonError : public UserError {
 
 std::string SceneRecordToJson(const TSceneRecord& record);
 
+// What kes2 info shows, for scripts: "dt", "parameters", "present" (the number of present
+// taons) and "taons", the present ones as {"taon": N, "x": VALUE, ..., "uz": VALUE}; every
+// VALUE as SceneRecordToJson writes it.
+std::string SceneInfoToJson(const TSceneRecord& record);
+
 // A key given twice in one object is refused, naming its place.
 TSceneRecord SceneRecordFromJson(const std::string& text);
 

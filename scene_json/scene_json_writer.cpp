@@ -21,6 +21,14 @@ QJsonObject ValueObject(const Float80Bytes10& bytes) {
           {"hex", QString::fromStdString(HexDigits(bytes, Float80Bytes))}};
 }
 
+QJsonObject ParametersObject(TSceneRecord& record) {
+  QJsonObject parameters;
+  const auto fields = ParameterFields(record);
+  for (std::size_t n = 0; n < fields.size(); ++n)
+    parameters[ParameterKeys[n]] = ValueObject(*fields[n]);
+  return parameters;
+}
+
 QJsonObject SlotObject(TSceneRecord& record, std::size_t i) {
   QJsonObject slot{{"taon", static_cast<int>(i + 1)}, {"presence", record.Exists[i]}};
   const auto fields = CoordinateFields(record, i);
@@ -70,11 +78,7 @@ std::string SceneRecordToJson(const TSceneRecord& original) {
   TSceneRecord record = original;
   QJsonObject root{{"format", FormatName}, {"version", Version}, {"dt", ValueObject(record.dt)}};
 
-  QJsonObject parameters;
-  const auto parameterFields = ParameterFields(record);
-  for (std::size_t n = 0; n < parameterFields.size(); ++n)
-    parameters[ParameterKeys[n]] = ValueObject(*parameterFields[n]);
-  root["parameters"] = parameters;
+  root["parameters"] = ParametersObject(record);
 
   QJsonArray slotArray;
   for (std::size_t i = 0; i < TaonSlots; ++i) slotArray.append(SlotObject(record, i));
@@ -86,5 +90,21 @@ std::string SceneRecordToJson(const TSceneRecord& original) {
     gaps[GapKeys[n]] = QString::fromStdString(HexDigits(gapFields[n].bytes, gapFields[n].size));
   root["gaps"] = gaps;
 
+  return WithValuesOnOneLine(QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString());
+}
+
+std::string SceneInfoToJson(const TSceneRecord& original) {
+  TSceneRecord record = original;
+  QJsonObject root{{"dt", ValueObject(record.dt)}};
+  root["parameters"] = ParametersObject(record);
+  QJsonArray taons;
+  for (std::size_t i = 0; i < TaonSlots; ++i) {
+    if (record.Exists[i] == 0) continue;
+    QJsonObject taon = SlotObject(record, i);
+    taon.remove("presence");
+    taons.append(taon);
+  }
+  root["present"] = static_cast<int>(taons.size());
+  root["taons"] = taons;
   return WithValuesOnOneLine(QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString());
 }

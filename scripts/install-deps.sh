@@ -16,7 +16,7 @@ packages=(
   xvfb xauth util-linux fonts-liberation2 openbox xdotool
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core
-  desktop-file-utils shared-mime-info
+  desktop-file-utils shared-mime-info man-db
   pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib
   python3-pandas python3-tqdm python3-mypy python3-venv python3-pip python3-setuptools
   python3-cryptography

@@ -1,5 +1,6 @@
 #include "video/movie_encoder.h"
 
+#include "video/library_messages.h"
 #include "video/memory_output.h"
 
 extern "C" {
@@ -25,8 +26,22 @@ std::string LibraryMessage(int err) {
   return text;
 }
 
-void Check(int result, const char* what) {
-  if (result < 0) throw MovieError(std::string(what) + ": " + LibraryMessage(result));
+// The first line the libraries said, to go with their error code.
+std::string FirstLine(const std::string& text) {
+  const auto start = text.find_first_not_of(" \n");
+  if (start == std::string::npos) return {};
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+// A failure that the libraries explain by memory they could not have becomes a
+// MovieMemoryError: neither x264 nor libvpx returns ENOMEM for it.
+void Check(int result, const char* what, LibraryMessages& said) {
+  if (result >= 0) return;
+  if (result == AVERROR(ENOMEM) || said.TellOfNoMemory())
+    throw MovieMemoryError(std::string(what) + ": not enough memory");
+  const std::string line = FirstLine(said.Text());
+  throw MovieError(std::string(what) + ": " + LibraryMessage(result) +
+                   (line.empty() ? "" : " (" + line + ")"));
 }
 
 const AVCodec* FindEncoder(MovieFormat format) {
@@ -83,11 +98,13 @@ MovieEncoder::MovieEncoder(const MovieShape& shape)
     : shape_(shape), parts_(std::make_unique<Parts>()) {
   // The encoders' statistics say nothing to a user; their errors reach MovieError.
   av_log_set_level(AV_LOG_QUIET);
+  LibraryMessages said;
   if (shape.width <= 0 || shape.height <= 0 || shape.width % 2 || shape.height % 2)
     throw MovieError("a movie needs an even width and height");
   Parts& p = *parts_;
   const char* container = shape.format == MovieFormat::Mp4H264 ? "mp4" : "webm";
-  Check(avformat_alloc_output_context2(&p.container, nullptr, container, nullptr), "container");
+  Check(avformat_alloc_output_context2(&p.container, nullptr, container, nullptr), "container",
+        said);
   p.container->pb = p.output.Context();
   // The same frames make the same file: no random segment identifier in WebM.
   p.container->flags |= AVFMT_FLAG_BITEXACT;
@@ -95,7 +112,7 @@ MovieEncoder::MovieEncoder(const MovieShape& shape)
   const AVCodec* codec = FindEncoder(shape.format);
   p.stream = avformat_new_stream(p.container, nullptr);
   p.codec = avcodec_alloc_context3(codec);
-  if (!p.stream || !p.codec) throw MovieError("out of memory");
+  if (!p.stream || !p.codec) throw MovieMemoryError("encoder: not enough memory");
   p.codec->width = shape.width;
   p.codec->height = shape.height;
   p.codec->time_base = AVRational{1, shape.framesPerSecond};
@@ -110,20 +127,25 @@ MovieEncoder::MovieEncoder(const MovieShape& shape)
   if (p.container->oformat->flags & AVFMT_GLOBALHEADER)
     p.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   SetQuality(p.codec, shape.format);
-  Check(avcodec_open2(p.codec, codec, nullptr), "encoder");
-  Check(avcodec_parameters_from_context(p.stream->codecpar, p.codec), "stream");
+  Check(avcodec_open2(p.codec, codec, nullptr), "encoder", said);
+  Check(avcodec_parameters_from_context(p.stream->codecpar, p.codec), "stream", said);
   p.stream->time_base = p.codec->time_base;
   p.stream->avg_frame_rate = p.codec->framerate;
-  Check(avformat_write_header(p.container, nullptr), "container header");
+  AVDictionary* muxing = nullptr;
+  if (shape.stream && shape.format == MovieFormat::Mp4H264)
+    av_dict_set(&muxing, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+  const int header = avformat_write_header(p.container, &muxing);
+  av_dict_free(&muxing);
+  Check(header, "container header", said);
   p.headerWritten = true;
 
   p.frame = av_frame_alloc();
   p.packet = av_packet_alloc();
-  if (!p.frame || !p.packet) throw MovieError("out of memory");
+  if (!p.frame || !p.packet) throw MovieMemoryError("frame: not enough memory");
   p.frame->format = AV_PIX_FMT_YUV420P;
   p.frame->width = shape.width;
   p.frame->height = shape.height;
-  Check(av_frame_get_buffer(p.frame, 0), "frame");
+  Check(av_frame_get_buffer(p.frame, 0), "frame", said);
   p.scaler =
       sws_getContext(shape.width, shape.height, AV_PIX_FMT_BGRA, shape.width, shape.height,
                      AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
@@ -135,34 +157,36 @@ MovieEncoder::~MovieEncoder() = default;
 void MovieEncoder::AddFrame(const std::uint8_t* pixels, int stride) {
   Parts& p = *parts_;
   if (p.finished) throw MovieError("the movie is finished");
-  Check(av_frame_make_writable(p.frame), "frame");
+  LibraryMessages said;
+  Check(av_frame_make_writable(p.frame), "frame", said);
   const std::uint8_t* source[] = {pixels};
   const int strides[] = {stride};
   sws_scale(p.scaler, source, strides, 0, shape_.height, p.frame->data, p.frame->linesize);
   p.frame->pts = frames_++;
-  Check(avcodec_send_frame(p.codec, p.frame), "encoding");
-  Drain(false);
+  Check(avcodec_send_frame(p.codec, p.frame), "encoding", said);
+  Drain(false, said);
 }
 
-void MovieEncoder::Drain(bool flushing) {
+void MovieEncoder::Drain(bool flushing, LibraryMessages& said) {
   Parts& p = *parts_;
   for (;;) {
     const int result = avcodec_receive_packet(p.codec, p.packet);
     if (result == AVERROR(EAGAIN) && !flushing) return;
     if (result == AVERROR_EOF) return;
-    Check(result, "encoding");
+    Check(result, "encoding", said);
     av_packet_rescale_ts(p.packet, p.codec->time_base, p.stream->time_base);
     p.packet->stream_index = p.stream->index;
-    Check(av_interleaved_write_frame(p.container, p.packet), "writing");
+    Check(av_interleaved_write_frame(p.container, p.packet), "writing", said);
   }
 }
 
 const std::vector<std::uint8_t>& MovieEncoder::Finish() {
   Parts& p = *parts_;
   if (!p.finished) {
-    Check(avcodec_send_frame(p.codec, nullptr), "encoding");
-    Drain(true);
-    Check(av_write_trailer(p.container), "container trailer");
+    LibraryMessages said;
+    Check(avcodec_send_frame(p.codec, nullptr), "encoding", said);
+    Drain(true, said);
+    Check(av_write_trailer(p.container), "container trailer", said);
     avio_flush(p.output.Context());
     p.finished = true;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Encodes frames into a movie held in memory: H.264 (libx264) in MP4 or VP9 (libvpx) in
 // WebM, at a fixed number of frames per second, in 4:2:0 colour as common players expect.
-// Errors of the libraries are raised as MovieError with their message.
+// Errors of the libraries are raised as MovieError with their message, never printed.
 
 #include <cstdint>
 #include <memory>
@@ -16,10 +16,19 @@ class MovieError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The libraries could not have the memory they needed.
+class MovieMemoryError : public MovieError {
+ public:
+  using MovieError::MovieError;
+};
+
 struct MovieShape {
   MovieFormat format = MovieFormat::Mp4H264;
   int width = 0, height = 0;  // even
   int framesPerSecond = 25;
+  // For a pipe: an MP4 in fragments, each playable as it arrives, with no index at the
+  // end that a reader of a stream could not go back for (WebM needs none).
+  bool stream = false;
 };
 
 // The name of the encoder a format uses ("libx264", "libvpx-vp9"), or the library's
@@ -42,7 +51,7 @@ class MovieEncoder {
 
  private:
   struct Parts;
-  void Drain(bool flushing);
+  void Drain(bool flushing, class LibraryMessages& said);
 
   MovieShape shape_;
   std::unique_ptr<Parts> parts_;

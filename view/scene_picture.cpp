@@ -95,6 +95,12 @@ TrailPicture::TrailPicture(const TaonState& taons, DrawingBuffers& drawing,
   painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
+TrailPicture::~TrailPicture() {
+  if (!painter_.isActive()) return;
+  painter_.restore();
+  painter_.end();
+}
+
 QImage TrailPicture::Finish(const TaonState& taons, DrawingBuffers& drawing) {
   painter_.restore();
   ProjectScene(taons, drawing, view_);

@@ -53,6 +53,8 @@ class PathLines {
 class TrailPicture {
  public:
   TrailPicture(const TaonState& taons, DrawingBuffers& drawing, const PictureSettings& p);
+  // A picture left unfinished (a run interrupted) ends its painting quietly.
+  ~TrailPicture();
   TrailPicture(const TrailPicture&) = delete;
   TrailPicture& operator=(const TrailPicture&) = delete;
 

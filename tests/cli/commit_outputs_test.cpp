@@ -24,9 +24,9 @@ namespace {
   };
   CarefulOutput a(folder + "/a.out", at == 1 ? WriteFaults(signalAt) : WriteFaults());
   CarefulOutput b(folder + "/b.out", at == 2 ? WriteFaults(signalAt) : WriteFaults());
-  a.Write("a");
-  b.Write("b");
   try {
+    a.Write("a");  // a signal during a write stops it at once
+    b.Write("b");
     CommitOutputs({&a, &b});
     std::cerr << "no interruption";
   } catch (const CommandInterrupted& e) {

@@ -162,6 +162,9 @@ TEST_F(Kes2ArchiveTest, WhatCannotBeDoneIsRefusedBeforeAnyPass) {
       {{"run", run, "--steps", "5", "--out", dir.File("x.kes2")}, 2, "is a run archive"},
       {{"render", run, "--trail", "5", "--out", dir.File("x.png")}, 2, "--trail"},
       {{"export", run}, 2, "is a run archive"},
+      {{"info", run, "--json"}, 2, "--json"},
+      {{"run", in, "--steps", "5", "--archive", run, "-n"}, 1, "--no-clobber keeps it"},
+      {{"run", run, "--at", "2", "--out", in, "-n"}, 1, "--no-clobber keeps it"},
   };
   for (const Case& c : cases) {
     const CommandResult r = Kes2(c.args);

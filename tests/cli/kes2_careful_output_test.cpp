@@ -8,18 +8,11 @@
 #include <csignal>
 #include <thread>
 
+#include "tests/support/address_space_limit.h"
 #include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
 
 namespace {
-
-// AddressSanitizer reserves terabytes of shadow address space at start, so a kes2 built
-// with it cannot start under an address-space limit at all.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSpaceLimitsWork = false;
-#else
-constexpr bool AddressSpaceLimitsWork = true;
-#endif
 
 // The folder's entries that are kes2's temporary files.
 std::vector<std::string> TemporaryFiles(const std::string& folder) {
@@ -69,8 +62,8 @@ class UnwritableOutputTest : public Kes2CarefulOutputTest,
 TEST_P(UnwritableOutputTest, IsRefusedBeforeTheFirstPass) {
   const CommandResult r = Kes2(Expand(GetParam().args, dir, sixty), {"timeout", "60"});
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("cannot write " + dir.File("nodir/x") + ": " + dir.File("nodir") +
-                       " is not a folder"),
+  EXPECT_NE(r.err.find("cannot write " + dir.File("nodir/x") + ": the folder " + dir.File("nodir") +
+                       " does not exist"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"sixty.kes2"});
@@ -111,10 +104,9 @@ TEST_F(Kes2CarefulOutputTest, APictureTooLargeForTheMemoryKeepsTheOldFile) {
   const CommandResult r = Kes2(
       {"render", four, "--width", "16384", "--height", "16384", "--out", dir.File("orbit.png")},
       {"prlimit", "--as=900000000"});
-  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.status, 4) << r.err;
   EXPECT_EQ(ReadBytes(dir.File("orbit.png")), "the old picture");
-  EXPECT_EQ(r.err, "kes2: cannot write " + dir.File("orbit.png") +
-                       ": there is not enough memory for a 16384 x 16384 picture\n");
+  EXPECT_EQ(r.err, "kes2: not enough memory for a 16384 x 16384 picture; nothing was written\n");
   EXPECT_TRUE(TemporaryFiles(dir.Path()).empty());
 }
 

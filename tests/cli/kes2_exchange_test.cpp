@@ -107,9 +107,12 @@ TEST_F(Kes2ExchangeTest, UnreadableInputsAndUnwritableOutputsAreReported) {
       {{"export", dir.File("two.kes2"), "--out", dir.File("no/a.json")},
        "",
        1,
-       dir.File("no") + " is not a folder"},
+       "the folder " + dir.File("no") + " does not exist"},
       {{"import", dir.File("missing.json"), "--out", dir.File("x.kes2")}, "", 2, "File not found"},
-      {{"import", dir.File("two.kes2"), "--out", dir.File("x.kes2")}, "", 2, "cannot import"},
+      {{"import", dir.File("two.kes2"), "--out", dir.File("x.kes2")},
+       "",
+       2,
+       "is a scene file, not JSON: kes2 export turns it into JSON"},
       {{"import", dir.File("two.kes2")}, "", 2, "missing --out"},
   };
   for (const Case& c : table) {

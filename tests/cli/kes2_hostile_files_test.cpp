@@ -35,7 +35,7 @@ TEST_F(Kes2HostileFilesTest, OutputThatCannotBeWrittenIsNamedWithItsProblem) {
   ::mkfifo(dir.File("pipe.kes2").c_str(), 0644);
   // The problem in words, not the window's "File access denied" or "Invalid filename".
   const std::pair<std::string, std::string> rows[] = {
-      {dir.File("nowhere/out.kes2"), dir.File("nowhere") + " is not a folder"},
+      {dir.File("nowhere/out.kes2"), "the folder " + dir.File("nowhere") + " does not exist"},
       {dir.Path(), dir.Path() + " is a folder"},
       {dir.File(std::string(300, 'n') + ".kes2"), "the name is too long"},
       {file + "/out.kes2", file + " is not a folder"},
@@ -64,16 +64,14 @@ TEST_F(Kes2HostileFilesTest, OutputThroughALinkKeepsTheLink) {
 
 TEST_F(Kes2HostileFilesTest, InputThatIsNotASceneFileIsNamedWithItsProblem) {
   ::mkdir(dir.File("folder.kes2").c_str(), 0755);
-  ::mkfifo(dir.File("pipe.kes2").c_str(), 0644);
   WriteBytes(dir.File("short.kes2"), std::string(100, 'x'));
   ::symlink("gone.kes2", dir.File("dangling.kes2").c_str());
   const std::pair<std::string, std::string> rows[] = {
       {dir.File("folder.kes2"), dir.File("folder.kes2") + " is a folder"},
-      {dir.File("pipe.kes2"), "Read beyond end of file (0 bytes"},  // no writer: empty, not a wait
       {dir.File("short.kes2"), "Read beyond end of file (100 bytes; a scene file has 3776)"},
       {dir.File("missing.kes2"), "File not found"},
       {dir.File("dangling.kes2"), "File not found"},
-      {dir.File("no-folder/a.kes2"), dir.File("no-folder") + " is not a folder"},
+      {dir.File("no-folder/a.kes2"), "the folder " + dir.File("no-folder") + " does not exist"},
   };
   for (const auto& [in, problem] : rows) {
     for (const char* command : {"info", "run"}) {

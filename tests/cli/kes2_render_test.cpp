@@ -130,7 +130,8 @@ TEST_F(Kes2RenderTest, BadRequestsWriteNothing) {
   const CommandResult r =
       RunCommand(KES2_PATH, {"render", "--spiral", "--out", dir.File("no/x.png")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(dir.File("no") + " is not a folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the folder " + dir.File("no") + " does not exist"), std::string::npos)
+      << r.err;
 }
 
 }  // namespace

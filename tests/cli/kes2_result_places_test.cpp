@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
 
@@ -257,6 +261,56 @@ TEST_F(Kes2ResultPlacesTest, AnotherUsersFileIsReplacedWithItsOwnerKept) {
   EXPECT_EQ(st.st_mode & 07777, 0604u);
   EXPECT_EQ(ReadBytes(four), expected);
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"four.kes2"});
+}
+
+// 7. Temporary files of a kes2 that was killed are removed by the next one writing into
+// the folder; those of a kes2 still running, or of another host, are left alone.
+TEST_F(Kes2ResultPlacesTest, LeftoversOfKilledProcessesAreRemovedByTheNextWrite) {
+  auto temporary = [&] {
+    std::vector<std::string> found;
+    for (const auto& name : FolderEntries(dir.Path()))
+      if (name.rfind(".kes2-", 0) == 0) found.push_back(name);
+    return found;
+  };
+  auto awaitTemporary = [&](std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (temporary().size() < count && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    return temporary();
+  };
+  const std::string otherHost = ".kes2-12345-0-00000000.tmp";
+  WriteBytes(dir.File(otherHost), "another machine's");
+  auto longRun = [&](const std::vector<std::string>& outputs) {
+    std::vector<std::string> words = {"run", four, "--steps", "2000000000", "--quiet"};
+    words.insert(words.end(), outputs.begin(), outputs.end());
+    return words;
+  };
+  BackgroundCommand alive(KES2_PATH, longRun({"--out", dir.File("z")}));
+  const std::vector<std::string> aliveOnes = awaitTemporary(2);
+  ASSERT_EQ(aliveOnes.size(), 2u);
+  std::vector<std::string> killedOnes;
+  {
+    BackgroundCommand killed(KES2_PATH,
+                             longRun({"--out", dir.File("x"), "--trajectory", dir.File("y")}));
+    killedOnes = awaitTemporary(4);
+    killed.Signal(SIGKILL);
+    killed.Wait();
+  }
+  ASSERT_EQ(killedOnes.size(), 4u);
+
+  const CommandResult r = Kes2({"export", four, "--out", dir.File("four.json")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(temporary(), aliveOnes);  // the other host's and the running kes2's
+}
+
+TEST_F(Kes2ResultPlacesTest, TheHelpOfEveryCommandThatWritesSaysSo) {
+  for (const std::string command : {"run", "render", "movie", "export", "import", "figure"}) {
+    const CommandResult r = Kes2({"help", command});
+    EXPECT_NE(r.out.find("removed by\nthe next kes2 that writes into the same folder"),
+              std::string::npos)
+        << command << ": " << r.out;
+  }
+  EXPECT_EQ(Kes2({"help", "info"}).out.find("removed by"), std::string::npos);
 }
 
 }  // namespace

@@ -155,15 +155,14 @@ TEST_F(Kes2RunTest, FailedWriteKeepsThePreviousOutputAndSaysWhy) {
   const CommandResult r =
       RunCommand(KES2_PATH, {"run", in, "--steps", "1", "--out", out}, {"prlimit", "--fsize=1000"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot write " + out + ": File too large (I/O error 27)"),
-            std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("cannot write " + out + ": File too large"), std::string::npos) << r.err;
   EXPECT_EQ(ReadBytes(out), before);
   EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"in.kes2", "out.kes2"}));
 
   const CommandResult noFolder = Run({in, "--steps", "1", "--out", dir.File("nowhere/out.kes2")});
   EXPECT_EQ(noFolder.status, 1);
-  EXPECT_NE(noFolder.err.find(dir.File("nowhere") + " is not a folder"), std::string::npos)
+  EXPECT_NE(noFolder.err.find("the folder " + dir.File("nowhere") + " does not exist"),
+            std::string::npos)
       << noFolder.err;
 }
 

@@ -133,8 +133,8 @@ TEST_F(Kes2TrajectoryTest, ATrajectoryThatCannotBeCreatedStopsTheRunBeforeItStar
   const CommandResult r = Run({in, "--steps", "5", "--trajectory", dir.File("nowhere/t.csv"),
                                "--out", dir.File("out.kes2")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot write " + dir.File("nowhere/t.csv") + ": " + dir.File("nowhere") +
-                       " is not a folder"),
+  EXPECT_NE(r.err.find("cannot write " + dir.File("nowhere/t.csv") + ": the folder " +
+                       dir.File("nowhere") + " does not exist"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"in.kes2"});
@@ -149,9 +149,8 @@ TEST_F(Kes2TrajectoryTest, AFailedWriteDuringTheRunKeepsTheOldTrajectoryAndStill
       Run({in, "--steps", "150", "--trajectory", dir.File("t.csv"), "--out", dir.File("out.kes2")},
           {"prlimit", "--fsize=200000"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(
-      r.err.find("cannot write " + dir.File("t.csv") + ": File too large (I/O error 27) at step "),
-      std::string::npos)
+  EXPECT_NE(r.err.find("cannot write " + dir.File("t.csv") + ": File too large at step "),
+            std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("the run goes on for " + dir.File("out.kes2")), std::string::npos) << r.err;
   EXPECT_EQ(ReadBytes(dir.File("t.csv")), "an older trajectory\n");

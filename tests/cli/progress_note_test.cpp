@@ -18,7 +18,8 @@ const std::string Erase = "\r\033[K";
 
 TEST(ProgressNoteTest, OnATerminalShowsTheStepAndItsSecondsThenErasesIt) {
   Terminal terminal;
-  ProgressNote note("kes2 render: writing big.png", false, terminal.Screen(), milliseconds(0));
+  ProgressNote note("kes2 render: writing big.png", ProgressShown::Auto, terminal.Screen(),
+                    milliseconds(0));
   EXPECT_EQ(terminal.Received("0 s", milliseconds(5000)), "\rkes2 render: writing big.png... 0 s");
   note.Finish();
   const std::string shown = terminal.Received(Erase, milliseconds(5000));
@@ -30,11 +31,12 @@ TEST(ProgressNoteTest, OnATerminalShowsTheStepAndItsSecondsThenErasesIt) {
 TEST(ProgressNoteTest, ShowsTheSecondsOfItsClock) {
   Terminal terminal;
   ProgressNote::Clock::time_point time{};
-  ProgressNote note("kes2 render: drawing", false, terminal.Screen(), milliseconds(0), [&time] {
-    const auto now = time;
-    time += std::chrono::seconds(42);
-    return now;
-  });
+  ProgressNote note("kes2 render: drawing", ProgressShown::Auto, terminal.Screen(), milliseconds(0),
+                    [&time] {
+                      const auto now = time;
+                      time += std::chrono::seconds(42);
+                      return now;
+                    });
   EXPECT_EQ(terminal.Received("42 s", milliseconds(5000)), "\rkes2 render: drawing... 42 s");
 }
 
@@ -42,7 +44,7 @@ TEST(ProgressNoteTest, ShowsTheSecondsOfItsClock) {
 TEST(ProgressNoteTest, AQuickStepShowsNothing) {
   Terminal terminal;
   {
-    ProgressNote note("kes2 render: writing small.png", false, terminal.Screen());
+    ProgressNote note("kes2 render: writing small.png", ProgressShown::Auto, terminal.Screen());
     EXPECT_TRUE(note.Ticking());
   }
   EXPECT_EQ(terminal.Available(), "");
@@ -50,7 +52,8 @@ TEST(ProgressNoteTest, AQuickStepShowsNothing) {
 
 TEST(ProgressNoteTest, QuietShowsNothing) {
   Terminal terminal;
-  ProgressNote note("kes2 render: writing big.png", true, terminal.Screen(), milliseconds(0));
+  ProgressNote note("kes2 render: writing big.png", ProgressShown::Never, terminal.Screen(),
+                    milliseconds(0));
   EXPECT_FALSE(note.Ticking());
   EXPECT_EQ(terminal.Available(), "");
 }
@@ -60,7 +63,7 @@ TEST(ProgressNoteTest, NotATerminalShowsNothing) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   {
-    ProgressNote note("kes2 render: writing big.png", false, file, milliseconds(0));
+    ProgressNote note("kes2 render: writing big.png", ProgressShown::Auto, file, milliseconds(0));
     EXPECT_FALSE(note.Ticking());
   }
   EXPECT_EQ(std::ftell(file), 0);

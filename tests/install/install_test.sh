@@ -43,6 +43,32 @@ grep -q "type=\"$mime_type\"" "$package" || fail "MimeType $mime_type is not def
 update-mime-database "$share/mime" || fail "update-mime-database refused $package"
 grep -qx "[0-9]*:$mime_type:\*\.kes2" "$share/mime/globs2" || fail "*.kes2 is not known as $mime_type"
 
+# The manual page and the bash completion, both made from kes2's command table.
+manual=$share/man/man1/kes2.1
+[ -f "$manual" ] || fail "share/man/man1/kes2.1 is not installed"
+command -v man >/dev/null || fail "man is missing (scripts/install-deps.sh installs man-db)"
+page=$(MANWIDTH=80 man -l "$manual" 2>&1) || fail "man -l refused kes2.1: $page"
+for text in "kes2 - run, inspect" "kes2 movie FILE" "--no-clobber, -n" "EXIT STATUS"; do
+  grep -qF -- "$text" <<<"$page" || fail "the manual page lacks '$text'"
+done
+! grep -q 'warning' <<<"$page" || fail "man -l warned: $page"
+completion=$share/bash-completion/completions/kes2
+[ -f "$completion" ] || fail "share/bash-completion/completions/kes2 is not installed"
+head -1 "$share/zsh/vendor-completions/_kes2" | grep -qx '#compdef kes2' ||
+  fail "share/zsh/vendor-completions/_kes2 is not a zsh completion of kes2"
+# Words the completion offers after the given command line.
+offered() {
+  bash -c 'source "$0"; COMP_WORDS=("${@}"); COMP_CWORD=$(($# - 1)); _kes2; echo "${COMPREPLY[*]}"' \
+    "$completion" "$@"
+}
+bash -c 'source "$0"; complete -p kes2' "$completion" | grep -q -- '-F _kes2 kes2$' ||
+  fail "the completion does not complete kes2"
+[ "$(offered kes2 r)" = "run render" ] || fail "kes2 r offers '$(offered kes2 r)'"
+[ "$(offered kes2 run x --form)" = "--formula" ] || fail "--form offers '$(offered kes2 run x --form)'"
+[ "$(offered kes2 run x --formula '')" = "E PE PES" ] || fail "--formula offers '$(offered kes2 run x --formula '')'"
+[ "$(offered kes2 movie x --format '')" = "mp4 webm" ] || fail "--format offers '$(offered kes2 movie x --format '')'"
+[ "$(offered kes2 help ex)" = "export" ] || fail "kes2 help ex offers '$(offered kes2 help ex)'"
+
 # The installed programs run on their own, away from the build tree.
 cd "$prefix"
 "$prefix/bin/kes2" figure square --out square.kes2 || fail "the installed kes2 cannot write a scene"

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -28,6 +29,12 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   std::FILE* Screen() const { return screen_; }
+
+  // Gives the terminal a size, as a window of that many columns and rows.
+  void Resize(unsigned short columns, unsigned short rows) {
+    winsize size{rows, columns, 0, 0};
+    ::ioctl(::fileno(screen_), TIOCSWINSZ, &size);
+  }
 
   // What the terminal has received so far, without waiting for more.
   std::string Available() {
