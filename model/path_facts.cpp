@@ -24,5 +24,6 @@ std::string MissingFolderText(const std::string& path, int systemError) {
   if (systemError != ENOENT && systemError != ENOTDIR) return "";
   const std::string folder = FolderOf(path);
   if (IsFolder(folder)) return "";
+  if (!PathExists(folder)) return "the folder " + folder + " does not exist";
   return folder + " is not a folder";
 }

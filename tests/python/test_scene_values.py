@@ -177,7 +177,7 @@ def test_file_errors_are_the_systems_oserror_with_the_programs_number_and_messag
     with pytest.raises(FileNotFoundError) as error:
         k2.Scene().save(str(tmp_path / "no such folder" / "x.kes2"))
     assert (error.value.program_errno, error.value.program_message) == (3, "Invalid filename")
-    assert error.value.strerror == f"{tmp_path / 'no such folder'} is not a folder"
+    assert error.value.strerror == f"the folder '{tmp_path / 'no such folder'}' does not exist"
     # A folder that takes no new files: the message says so, not "File not found".
     with pytest.raises(k2.SceneFileError, match="cannot create a file in /proc"):
         k2.Scene().save("/proc/version")

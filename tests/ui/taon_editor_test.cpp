@@ -353,8 +353,8 @@ class TaonEditorTest : public QObject {
 
       f.dialogs.saveAnswers.push_back(QString::fromStdString(nowhere));
       e.Press("OKBtn");  // the file cannot be written
-      QCOMPARE(f.dialogs.errors,
-               QStringList{QString::fromStdString(f.File("missing") + " is not a folder.")});
+      QCOMPARE(f.dialogs.errors, QStringList{QString::fromStdString(
+                                     "the folder " + f.File("missing") + " does not exist.")});
       QVERIFY(f.editor->isVisible());
       QCOMPARE(f.scene.A1, 0.0L);
       QCOMPARE(f.scene.Xn[1], 0.0L);

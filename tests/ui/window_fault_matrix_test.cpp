@@ -52,7 +52,7 @@ QString MessageFor(Failure failure, const WindowFixture& f) {
     case Failure::Folder:
       return QStringLiteral("File access denied.");
     case Failure::MissingFolder:  // named as the command line names it
-      return QString::fromStdString(MissingFolderOf(f) + " is not a folder.");
+      return QString::fromStdString("the folder " + MissingFolderOf(f) + " does not exist.");
     case Failure::SizeLimit:
       return QStringLiteral("I/O error 27.");
     case Failure::DeviceFull:

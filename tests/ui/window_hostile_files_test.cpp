@@ -143,8 +143,8 @@ class WindowHostileFilesTest : public QObject {
     };
     f.dialogs.saveAnswers.push_back(QString::fromStdString(inSub));
     f.Trigger("Saveas1");  // named as the command line names it
-    QCOMPARE(f.dialogs.errors,
-             QStringList{QString::fromStdString(f.File("sub") + " is not a folder.")});
+    QCOMPARE(f.dialogs.errors, QStringList{QString::fromStdString("the folder " + f.File("sub") +
+                                                                  " does not exist.")});
 
     const std::string taken = f.File("taken.kes2");
     f.dialogs.onChosen = [&](const QString&) {

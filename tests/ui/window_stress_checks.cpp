@@ -38,6 +38,7 @@ const QRegularExpression& ProgramMessages() {
                      "|Read beyond end of file|Disk full|Invalid numeric input)\\."
                      "|I/O error \\d+\\."
                      "|.* is not a folder\\."
+                     "|the folder .* does not exist\\."
                      "|(Invalid floating point operation|Floating point division by zero"
                      "|Floating point overflow)\\."
                      "|List index out of bounds \\(-?\\d+\\))$"),
