@@ -179,7 +179,7 @@ def test_file_errors_are_the_systems_oserror_with_the_programs_number_and_messag
     assert (error.value.program_errno, error.value.program_message) == (3, "Invalid filename")
     assert error.value.strerror == f"the folder '{tmp_path / 'no such folder'}' does not exist"
     # A folder that takes no new files: the message says so, not "File not found".
-    with pytest.raises(k2.SceneFileError, match="cannot create a file in /proc"):
+    with pytest.raises(k2.SceneFileError, match="cannot create files in /proc"):
         k2.Scene().save("/proc/version")
 
     with pytest.raises(k2.SceneJsonError, match="^line 1, column"):
