@@ -17,8 +17,26 @@ using namespace scene_json;
 
 namespace {
 
+// A key may hold any character, NUL included; the message shows control characters as
+// JSON escapes, so that it stays whole and one line.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      static const char digits[] = "0123456789abcdef";
+      shown += "\\u00";
+      shown += digits[byte >> 4];
+      shown += digits[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 [[noreturn]] void Fail(const std::string& place, const std::string& problem) {
-  throw SceneJsonError(place + ": " + problem);
+  throw SceneJsonError(Printable(place) + ": " + Printable(problem));
 }
 
 std::string Key(const std::string& place, const char* key) {
@@ -62,7 +80,7 @@ QJsonObject ObjectWithKeys(const QJsonValue& value, const std::string& place,
     bool known = false;
     for (const char* key : allowed) known = known || it.key() == QLatin1String(key);
     if (!known) {
-      Fail(Key(place, it.key().toStdString().c_str()),
+      Fail(place.empty() ? it.key().toStdString() : place + "." + it.key().toStdString(),
            "unknown key (expected " + KeyList(allowed) + ")");
     }
   }

@@ -331,6 +331,19 @@ TEST(SceneJson, AKeyGivenTwiceIsRefusedWithItsPlace) {
   }
 }
 
+// A key may hold control characters, NUL among them: the refusal stays whole and names it.
+TEST(SceneJson, AKeyWithControlCharactersIsNamedWhole) {
+  const std::string json = SceneRecordToJson(PackedScene(RandomScene(3, 60)));
+  const std::string odd = std::string("\"slot") + '\0' + "\x01s\": 1,\n";
+  try {
+    SceneRecordFromJson(InsertedBefore(json, "\"dt\"", 0, odd));
+    ADD_FAILURE() << "accepted a key with a NUL";
+  } catch (const SceneJsonError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("slot\\u0000\\u0001s: ", 0), 0u) << message;
+  }
+}
+
 TEST(SceneJson, OnlyAJsonObjectWithTheKeysOfASceneCountsAsAScene) {
   EXPECT_TRUE(IsSceneJson(SceneRecordToJson(PackedScene(RandomScene(3, 4)))));
   EXPECT_TRUE(IsSceneJson("{\"dt\": 1}"));
