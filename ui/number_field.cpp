@@ -23,7 +23,9 @@ class StartInSight : public QObject {
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
     // A menu or a context menu opened over the field leaves it as it is.
     if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
-    auto* field = static_cast<QLineEdit*>(watched);
+    // A field being destroyed is no longer a QLineEdit when it loses the focus.
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field == nullptr) return false;
     if (type == QEvent::FocusOut) {
       field->setCursorPosition(0);
       return false;

@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, BlockedWriteTest, ::testing::Values(SIGINT, SI
 // 8. The encoding of a large picture stops at a signal: kes2 is signalled once its note
 // says it is writing, and ends long before the encoding would (several seconds).
 TEST_F(Kes2SignalsReadingTest, PictureEncodingStopsAtTheSignal) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The 8000 x 8000 encoding under AddressSanitizer is too slow for the time bound.
+  GTEST_SKIP() << "timed against an unsanitized build";
+#endif
   Terminal terminal;
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
