@@ -54,7 +54,10 @@ TEditDlg::TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFileP
   ConnectControls();
 }
 
-TEditDlg::~TEditDlg() = default;
+// The focus leaves the fields as they are destroyed, after this part of the dialog is gone.
+TEditDlg::~TEditDlg() {
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 bool TEditDlg::Run(Scope scope) {
   scope_ = scope;
