@@ -107,14 +107,14 @@ def main_script_hidden() -> Iterator[None]:
     if main is None:
         yield
         return
-    spec, path = getattr(main, "__spec__", None), getattr(main, "__file__", None)
+    import_record, path = getattr(main, "__spec__", None), getattr(main, "__file__", None)
     main.__spec__ = None
     if path is not None:
         del main.__file__
     try:
         yield
     finally:
-        main.__spec__ = spec
+        main.__spec__ = import_record
         if path is not None:
             main.__file__ = path
 
