@@ -57,3 +57,19 @@ def speed_of_taon_one(scene):
 def recorded_frames(scene, trajectory):
     """A measure of the user's that reads the trajectory."""
     return len(trajectory.steps)
+
+
+MAIN_PID = "KES_SWEEP_TEST_MAIN_PID"
+# The local cluster being started while the sweep's own process runs points (a test puts
+# it here): the second point run there waits for it, so that the others go to its workers.
+CLUSTER_STARTS = []
+
+
+def run_point_noting_process(task, base_scene):
+    """run_point, leaving FOLDER/ran-POINT with the id of the process that ran it; in the
+    sweep's own process, a point after the first waits until the cluster being started is up."""
+    if str(os.getpid()) == os.environ[MAIN_PID] and task.point_id != "0000" and CLUSTER_STARTS:
+        CLUSTER_STARTS[-1].ready.wait(120)
+    with open(os.path.join(os.environ[FOLDER], f"ran-{task.point_id}"), "w") as file:
+        file.write(str(os.getpid()))
+    return run_point(task, base_scene)

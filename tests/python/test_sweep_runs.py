@@ -153,6 +153,34 @@ def test_cluster_of_two_processes_equals_serial(serial_folder, tmp_path, traces)
     assert here | {ip for w in workers for ip in w["listening"]} == {"127.0.0.1"}
 
 
+@pytest.mark.parametrize("long_sweep", [False, True], ids=["short: here", "long: here, then a cluster"])
+def test_default_choice_of_where_points_run(serial_folder, tmp_path, traces, monkeypatch, long_sweep):
+    from kestower2.sweep import runner
+
+    class NotedStart(runner.ClusterStart):
+        def __init__(self, workers):
+            super().__init__(workers)
+            sweep_hooks.CLUSTER_STARTS.append(self)
+
+    monkeypatch.setenv(sweep_hooks.MAIN_PID, str(os.getpid()))
+    monkeypatch.setattr(runner, "ClusterStart", NotedStart)
+    monkeypatch.setattr(sweep_hooks, "CLUSTER_STARTS", [])
+    if long_sweep:  # every sweep is long enough for a cluster
+        monkeypatch.setattr(runner, "SERIAL_BELOW_SECONDS", 0.0)
+    out = str(tmp_path / "default")
+    run_sweep(definition(), out, quiet=True, point_function=sweep_hooks.run_point_noting_process)
+    assert folder_contents(out) == folder_contents(serial_folder)
+    ran = {path.name[4:]: int(path.read_text()) for path in traces.glob("ran-*")}
+    here = sorted(point for point, pid in ran.items() if pid == os.getpid())
+    if long_sweep:
+        # The first point timed here, the second here while the workers start, the rest on them.
+        assert here == ["0000", "0001"]
+        assert len(ran) == POINTS and len(sweep_hooks.CLUSTER_STARTS) == 1
+    else:
+        assert here == sorted(ran) and len(ran) == POINTS
+        assert sweep_hooks.CLUSTER_STARTS == []
+
+
 def test_existing_scheduler_runs_the_same_sweep_twice(serial_folder, tmp_path):
     from distributed import LocalCluster
 

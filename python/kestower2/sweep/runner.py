@@ -21,6 +21,7 @@ from kestower2.sweep.cluster_connection import (
     default_worker_count,
     local_cluster,
 )
+from kestower2.sweep.cluster_start import ClusterStart
 from kestower2.sweep.earlier_identity import earlier_digest
 from kestower2.sweep.extra_measures import describe as describe_measures
 from kestower2.sweep.point_batches import BatchSizer, PointResult, error_text, run_batch
@@ -241,7 +242,21 @@ class _Run:
             self.progress.tell("in this process: a short sweep")
             self.serially(pending)
         else:
-            self.on_local_cluster(cores, pending, digest, dashboard=False)
+            self.while_cluster_starts(cores, pending, digest)
+
+    def while_cluster_starts(self, workers: int, pending: Iterator[PointTask], digest: str) -> None:
+        """The points go on here, one at a time, while a local cluster starts; those left
+        when it is up go to it."""
+        start = ClusterStart(workers)
+        try:
+            while not start.ready.is_set():
+                task = next(pending, None)
+                if task is None:
+                    return
+                self.run_one(task)
+            self.on_dask(start.client(), pending, digest)
+        finally:
+            start.close()
 
     def on_local_cluster(self, workers: int, pending, digest: str, dashboard: bool) -> None:
         with local_cluster(workers, dashboard) as client:
