@@ -128,7 +128,7 @@ long double& NamedValue(SceneBox& box, const std::string& name) {
   long double* value = StoredScalar(box.scene, name);
   if (value != nullptr) return *value;
   std::string names;
-  for (const char* known : StoredScalarNames)
+  for (const char* known : ParameterNames)
     names += (names.empty() ? "" : ", ") + std::string(known);
   throw py::value_error("unknown parameter '" + name + "': the names are " + names);
 }
@@ -142,7 +142,7 @@ void SetNamedValue(SceneBox& box, const std::string& name, py::object value) {
 
 py::dict NamedValues(SceneBox& box) {
   py::dict values;
-  for (const char* name : StoredScalarNames) values[name] = ToLongDouble(NamedValue(box, name));
+  for (const char* name : ParameterNames) values[name] = ToLongDouble(NamedValue(box, name));
   return values;
 }
 
@@ -204,7 +204,7 @@ std::string Repr(const SceneBox& box) {
 }
 
 void BindScalars(py::class_<SceneBox>& scene) {
-  for (const char* name : StoredScalarNames) {
+  for (const char* name : ParameterNames) {
     const std::string key = name;
     const std::string doc =
         key == "dt" ? "The time step, np.longdouble." : "Law parameter " + key + ", np.longdouble.";
@@ -221,6 +221,9 @@ void BindScalars(py::class_<SceneBox>& scene) {
 
 void BindScene(py::module_& m) {
   m.attr("TAON_COUNT") = Scene::TaonCount;
+  py::list names;
+  for (const char* name : ParameterNames) names.append(name);
+  m.attr("PARAMETER_NAMES") = py::tuple(names);
   m.def(
       "row_of", [](py::object k) { return TaonFrom(k) - 1; }, py::arg("taon"),
       "The array row of taon k (1..60): k - 1. IndexError for any other number.");

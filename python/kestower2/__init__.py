@@ -43,13 +43,22 @@ from kestower2._values import (
     SceneJsonError,
     Trajectory,
 )
-from kestower2._core import TAON_COUNT, RunArchive, Scene, Settings, row_of, use_helper_threads
+from kestower2._core import (
+    PARAMETER_NAMES,
+    TAON_COUNT,
+    RunArchive,
+    Scene,
+    Settings,
+    row_of,
+    use_helper_threads,
+)
 from kestower2 import _safe_classes  # noqa: F401  (whole objects, every pickle protocol)
 from kestower2._version import __version__
 
 __all__ = [
     "__version__",
     "FRAME_COLUMNS",
+    "PARAMETER_NAMES",
     "TAON_COUNT",
     "Fault",
     "FaultError",
