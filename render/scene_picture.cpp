@@ -1,4 +1,4 @@
-#include "view/scene_picture.h"
+#include "render/scene_picture.h"
 
 #include "view/projection.h"
 
