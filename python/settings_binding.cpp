@@ -158,9 +158,10 @@ scope: 'gravo' or 'tao' (--scope): the sign rule of the pairs. Default: 'gravo'.
 t1_off, t2_off, t3_off: leave the PES term "(1+6)'", "(2)'" or "(3-:-5)'" out
     (--t1-off, --t2-off, --t3-off). Default: False.
 blockade: taons 1..4 are not moved (--blockade). Default: False.)")
-      .def(py::init(&MakeSettings), py::kw_only(), py::arg("formula") = "E", py::arg("split") = 30,
-           py::arg("scope") = "gravo", py::arg("t1_off") = false, py::arg("t2_off") = false,
-           py::arg("t3_off") = false, py::arg("blockade") = false)
+      .def(py::init(&MakeSettings), py::kw_only(), py::arg("formula") = FormulaWords[0].word,
+           py::arg("split") = Group2Size(SplitWords[0].choice),
+           py::arg("scope") = ScopeWords[0].word, py::arg("t1_off") = false,
+           py::arg("t2_off") = false, py::arg("t3_off") = false, py::arg("blockade") = false)
       .def_property("formula", &FormulaName, &SetFormula, "'E', 'PE' or 'PES'.")
       .def_property(
           "split", [](const EngineSettings& s) { return Group2Size(s.Split); }, &SetSplit,
