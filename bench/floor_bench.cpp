@@ -50,7 +50,7 @@ struct CallCount {
 CallCount FloorCalls(const Scene& scene, const EngineSettings& settings) {
   int inGroup[2] = {0, 0};
   for (int k = 1; k <= Scene::TaonCount; ++k)
-    if (scene.Present(k)) ++inGroup[InGroup2(k, settings.Group2Size) ? 1 : 0];
+    if (scene.Present(k)) ++inGroup[InGroup2(k, Group2Size(settings.Split)) ? 1 : 0];
   const long n = inGroup[0] + inGroup[1];
   const bool alike = scene.A1 == scene.A2 && scene.B1 == scene.B2 &&
                      (settings.Formula != Formula::PES ||

@@ -7,7 +7,7 @@
 #include "cli/cli_errors.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
-#include "cli/quoted_name.h"
+#include "model/quoted_name.h"
 #include "run_archive/archive_layout.h"
 
 bool StartsLikeRunArchive(const std::string& bytes) {

@@ -83,7 +83,3 @@ class CarefulOutput {
 // time raises CommandInterrupted saying which were written, so that one arriving while
 // the last is renamed into place is not reported as "nothing was written".
 bool CommitOutputs(const std::vector<CarefulOutput*>& outputs);
-
-// Why a file could not be written, in words: "nodir is not a folder", "cannot create files
-// in dir", "File too large".
-std::string WriteFailureText(const std::string& path, const class InOutError& error);

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "cli/nearest_word.h"
-#include "cli/quoted_name.h"
 #include "model/number_text.h"
+#include "model/quoted_name.h"
 #include "model/user_error.h"
 
 bool LooksLikeOption(const std::string& word) {

@@ -6,22 +6,11 @@
 #include "cli/archive_commands.h"
 #include "cli/archive_input.h"
 #include "cli/commands.h"
+#include "engine/law_words.h"
 #include "model/number_text.h"
 #include "run_archive/archive_layout.h"
 
 namespace {
-
-const char* FormulaName(Formula formula) {
-  switch (formula) {
-    case Formula::E:
-      return "E";
-    case Formula::PE:
-      return "PE";
-    case Formula::PES:
-      return "PES";
-  }
-  return "?";
-}
 
 std::string SwitchesText(const EngineSettings& e) {
   std::string text;
@@ -34,15 +23,14 @@ std::string SwitchesText(const EngineSettings& e) {
 void PrintSettings(std::int64_t pass, const RunSettings& s) {
   const EngineSettings& e = s.engine;
   std::printf("  pass %lld: formula %s, split %d, scope %s%s\n", static_cast<long long>(pass),
-              FormulaName(e.Formula), e.Group2Size, e.Scope == Scope::Gravoscope ? "gravo" : "tao",
+              WordOf(FormulaWords, e.Formula), Group2Size(e.Split), WordOf(ScopeWords, e.Scope),
               SwitchesText(e).c_str());
-  static const char* names[] = {"dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"};
   std::string values;
   for (std::size_t i = 0; i < s.scalars.size(); ++i)
     values += std::string(i == 0   ? ""
                           : i == 6 ? "\n    "
                                    : " ") +
-              names[i] + "=" + FormatFloat(s.scalars[i]);
+              ParameterNames[i] + "=" + FormatFloat(s.scalars[i]);
   std::printf("    %s\n", values.c_str());
 }
 

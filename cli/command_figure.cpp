@@ -5,10 +5,10 @@
 #include "cli/careful_output.h"
 #include "cli/commands.h"
 #include "cli/no_clobber.h"
-#include "cli/quoted_name.h"
 #include "cli/scene_output.h"
 #include "figures/build_figure.h"
 #include "model/number_text.h"
+#include "model/quoted_name.h"
 
 int FigureCommand(CliArgs& args) {
   const std::string which = args.TakeRequiredPositional("the figure: spiral or square");

@@ -10,10 +10,10 @@
 #include "cli/archive_input.h"
 #include "cli/cli_errors.h"
 #include "cli/interrupt.h"
-#include "cli/quoted_name.h"
 #include "cli/standard_streams.h"
 #include "model/io_error.h"
 #include "model/path_facts.h"
+#include "model/quoted_name.h"
 #include "model/scene_record.h"
 #include "scene_json/scene_json.h"
 

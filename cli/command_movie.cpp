@@ -18,18 +18,18 @@
 #include "cli/engine_options.h"
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
-#include "cli/movie_frames.h"
 #include "cli/no_clobber.h"
-#include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
-#include "cli/quoted_name.h"
 #include "cli/view_options.h"
 #include "engine/pass_runner.h"
+#include "model/quoted_name.h"
+#include "render/frame_schedule.h"
+#include "render/movie_frames.h"
+#include "render/offscreen_application.h"
+#include "render/picture_limits.h"
 #include "video/movie_encoder.h"
 
 namespace {
-
-constexpr int MaxSide = 8192;
 
 // Whether the output is a file (or will be one), not standard output, a pipe or a device.
 bool IsRegularFileName(const std::string& path) {
@@ -37,7 +37,6 @@ bool IsRegularFileName(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
 }
-constexpr int MaxFramesPerSecond = 240;
 // StepNumber is a 32-bit count.
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int32_t>::max();
 
@@ -46,7 +45,7 @@ struct MovieRequest {
   MovieFormat format = MovieFormat::Mp4H264;
   std::int64_t steps = 0;
   std::int64_t every = 1;
-  int framesPerSecond = 25;
+  int framesPerSecond = DefaultFramesPerSecond;
   bool trails = false;
   bool stream = false;  // standard output or a pipe: a movie playable as it arrives
   std::optional<long double> dt;
@@ -64,9 +63,10 @@ MovieRequest TakeMovieRequest(CliArgs& args) {
   if (r.archive) RefuseRunOptionsForArchive(args);
   r.every = args.TakeCount("--every", 1, 1, MaxCount);
   r.output = args.TakeRequiredValue("--out");
-  r.framesPerSecond = static_cast<int>(args.TakeCount("--fps", 25, 1, MaxFramesPerSecond));
+  r.framesPerSecond =
+      static_cast<int>(args.TakeCount("--fps", DefaultFramesPerSecond, 1, MaxFramesPerSecond));
   r.trails = args.TakeFlag("--trails");
-  TakeViewOptions(args, MaxSide, r.picture);
+  TakeViewOptions(args, MaxMovieSide, r.picture);
   r.dt = args.TakeNumber("--dt");
   r.progress = TakeProgressChoice(args, {r.output});
   RefuseExistingOutputs(args, {r.output});
@@ -127,7 +127,7 @@ RunOutcome Film(const MovieRequest& r, Scene& scene, MovieEncoder& encoder, RunA
   };
   const RunOutcome outcome = passes([&](const Scene&) {
     frames.AfterPass(scene);
-    if (scene.StepNumber % r.every == 0 || scene.StepNumber == r.steps)
+    if (IsFrameStep(scene.StepNumber, r.every) || scene.StepNumber == r.steps)
       AddFrame(encoder, frames, scene);
     progress.Update(scene.StepNumber);
     StopIfInterrupted(" at step " + std::to_string(scene.StepNumber) + "; nothing was written");
@@ -144,7 +144,7 @@ int MovieCommand(CliArgs& args) {
   SameFileCheck files;
   files.AddInput(r.input);
   files.AddOutput("--out", r.output);
-  const auto app = StartOffscreenApplication();
+  const auto app = StartOffscreenApplication("kes2");
   CarefulOutput output(r.output);
   const std::unique_ptr<MovieEncoder> encoder = StartEncoder(r);
 

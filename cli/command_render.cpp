@@ -18,19 +18,18 @@
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
 #include "cli/no_clobber.h"
-#include "cli/offscreen_application.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_note.h"
-#include "cli/quoted_name.h"
 #include "cli/stoppable_buffer.h"
 #include "cli/view_options.h"
 #include "engine/pass_runner.h"
 #include "figures/build_figure.h"
-#include "view/scene_picture.h"
+#include "model/quoted_name.h"
+#include "render/offscreen_application.h"
+#include "render/picture_limits.h"
+#include "render/scene_picture.h"
 
 namespace {
-
-constexpr int MaxSide = 16384;
 
 struct RenderRequest {
   std::string input;  // empty with --spiral
@@ -71,7 +70,7 @@ RenderRequest TakeRenderRequest(CliArgs& args) {
     r.at = args.TakeCount("--at", 0, 0, std::numeric_limits<std::int32_t>::max());
   if (!spiral) r.input = args.TakeRequiredPositional("FILE (or --spiral)");
   r.output = args.TakeRequiredValue("--out");
-  TakeViewOptions(args, MaxSide, r.picture);
+  TakeViewOptions(args, MaxPictureSide, r.picture);
   r.trailPasses = args.TakeCount("--trail", 0, 0, std::numeric_limits<std::int32_t>::max());
   r.trailEvery = args.TakeCount("--every", 1, 1, std::numeric_limits<std::int32_t>::max());
   r.dt = args.TakeNumber("--dt");
@@ -154,7 +153,7 @@ int RenderCommand(CliArgs& args) {
   SameFileCheck files;
   if (!request.input.empty()) files.AddInput(request.input);
   files.AddOutput("--out", request.output);
-  const auto app = StartOffscreenApplication();
+  const auto app = StartOffscreenApplication("kes2");
   const QByteArray format = PictureFormat(request.output);
   CarefulOutput output(request.output);
 

@@ -21,10 +21,11 @@
 #include "cli/no_clobber.h"
 #include "cli/progress_bar.h"
 #include "cli/progress_choice.h"
-#include "cli/quoted_name.h"
 #include "cli/scene_output.h"
 #include "engine/pass_runner.h"
 #include "model/io_error.h"
+#include "model/quoted_name.h"
+#include "model/write_failure_text.h"
 #include "run_archive/archive_writer.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "cli/engine_options.h"
 
+#include "engine/law_words.h"
+
 std::vector<CliOption> LawOptions() {
   return {{"--formula", "E|PE|PES", "the law (default E)"},
           {"--split", "30|15|10", "the last N slots form the second group (default 30)"},
@@ -15,16 +17,17 @@ std::vector<std::string> RunOnlyLawOptions() {
 }
 
 void TakeScopeAndSplit(CliArgs& args, EngineSettings& settings) {
-  const std::string split = args.TakeChoice("--split", {"30", "15", "10"}, "30");
-  settings.Group2Size = std::stoi(split);
-  const std::string scope = args.TakeChoice("--scope", {"gravo", "tao"}, "gravo");
-  settings.Scope = scope == "tao" ? Scope::Taoscope : Scope::Gravoscope;
+  const std::string split = args.TakeChoice("--split", WordList(SplitWords), SplitWords[0].word);
+  settings.Split = *ChoiceOf(SplitWords, split);
+  const std::string scope = args.TakeChoice("--scope", WordList(ScopeWords), ScopeWords[0].word);
+  settings.Scope = *ChoiceOf(ScopeWords, scope);
 }
 
 EngineSettings TakeEngineSettings(CliArgs& args) {
   EngineSettings settings = DefaultEngineSettings();
-  const std::string formula = args.TakeChoice("--formula", {"E", "PE", "PES"}, "E");
-  settings.Formula = formula == "PES" ? Formula::PES : formula == "PE" ? Formula::PE : Formula::E;
+  const std::string formula =
+      args.TakeChoice("--formula", WordList(FormulaWords), FormulaWords[0].word);
+  settings.Formula = *ChoiceOf(FormulaWords, formula);
   TakeScopeAndSplit(args, settings);
   settings.T1Off = args.TakeFlag("--t1-off");
   settings.T2Off = args.TakeFlag("--t2-off");

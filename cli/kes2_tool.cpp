@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/interrupt.h"
 #include "cli/nearest_word.h"
-#include "cli/quoted_name.h"
+#include "model/quoted_name.h"
 
 namespace {
 

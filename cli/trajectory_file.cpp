@@ -2,6 +2,7 @@
 
 #include "cli/cli_errors.h"
 #include "model/number_text.h"
+#include "render/frame_schedule.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TrajectoryFile::TrajectoryFile(const std::string& path, std::int64_t every)
 
 void TrajectoryFile::Record(const TaonState& taons) {
   if (file_.ReaderGone()) return;  // nobody reads the rows any more
-  if (taons.StepNumber % every_ == 0) Guarded(taons, [&] { AppendRows(taons); });
+  if (IsFrameStep(taons.StepNumber, every_)) Guarded(taons, [&] { AppendRows(taons); });
 }
 
 void TrajectoryFile::Complete(const TaonState& taons) {

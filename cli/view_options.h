@@ -3,6 +3,6 @@
 // --teta, --psi, --phi, --scale, --pan-x, --pan-y and --numbers, read into p.
 
 #include "cli/cli_args.h"
-#include "view/scene_picture.h"
+#include "render/scene_picture.h"
 
 void TakeViewOptions(CliArgs& args, int maxSide, PictureSettings& p);

@@ -70,7 +70,7 @@ long double Accel(const TaonState& s, const EngineSettings& settings, int k) {
     const long double r = Sqrt((dx * dx + dy * dy) + dz * dz);
     const long double d = axis == Axis::X ? dx : axis == Axis::Y ? dy : dz;
     const long double sign = PairSign(k, j, settings);
-    const GroupTerms& g = InGroup2(j, settings.Group2Size) ? group2 : group1;
+    const GroupTerms& g = InGroup2(j, Group2Size(settings.Split)) ? group2 : group1;
 
     switch (settings.Formula) {
       case Formula::E: {

@@ -49,7 +49,7 @@ PassConstants SettingsOfPass(const EngineSettings& settings) {
   c.t2Off = settings.T2Off;
   c.t3Off = settings.T3Off;
   c.firstMoving = FirstMovingTaon(settings);
-  c.group2Size = settings.Group2Size;
+  c.group2Size = Group2Size(settings.Split);
   c.sameParitySign = PairSign(2, 2, settings);
   c.otherParitySign = PairSign(2, 1, settings);
   if (c.formula == Formula::PES && !c.t1Off) {

@@ -2,7 +2,10 @@
 
 #include <mpfr.h>
 
+#include "exactmath/mpfr_values.h"
+
 ExpFineTableValues::ExpFineTableValues() {
+  FreeMpfrCachesAtThreadExit();
   mpfr_t v, rest;
   mpfr_inits2(256, v, rest, static_cast<mpfr_ptr>(nullptr));
   for (int j = 0; j < ExpFineTableSize; ++j) {

@@ -3,8 +3,10 @@
 #include <mpfr.h>
 
 #include "exactmath/double_word.h"
+#include "exactmath/mpfr_values.h"
 
 ExpTableValues::ExpTableValues() {
+  FreeMpfrCachesAtThreadExit();
   mpfr_t v, rest;
   mpfr_inits2(256, v, rest, static_cast<mpfr_ptr>(nullptr));
   for (int j = 0; j < ExpTableSize; ++j) {

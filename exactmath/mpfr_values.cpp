@@ -58,9 +58,19 @@ long double GetFloat80(mpfr_srcptr v) {
   return FromFields(significand, subnormal ? 0 : exponent + Float80Bias, mpfr_signbit(v) != 0);
 }
 
+struct MpfrCacheRelease {
+  ~MpfrCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+};
+
 }  // namespace
 
+void FreeMpfrCachesAtThreadExit() {
+  thread_local MpfrCacheRelease release;
+  (void)release;  // made on the thread's first call, destroyed as the thread ends
+}
+
 long double MpfrExp(long double x) {
+  FreeMpfrCachesAtThreadExit();
   mpfr_t in, out;
   mpfr_inits2(64, in, out, static_cast<mpfr_ptr>(nullptr));
   SetFloat80(in, x);
@@ -76,6 +86,7 @@ long double MpfrExp(long double x) {
 }
 
 long double MpfrLn(long double x) {
+  FreeMpfrCachesAtThreadExit();
   mpfr_t in, out;
   mpfr_inits2(64, in, out, static_cast<mpfr_ptr>(nullptr));
   SetFloat80(in, x);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "engine/fp_fault.h"
+#include "engine/law_words.h"
 #include "engine/time_step.h"
 #include "fuzz/fuzz_support.h"
 #include "model/float80.h"
@@ -28,10 +29,9 @@ constexpr std::size_t TaonBytes = 1 + 6 * Float80Bytes;
 
 EngineSettings SettingsFrom(const std::uint8_t* b) {
   EngineSettings s;
-  s.Formula = static_cast<Formula>(b[0] % 3);
-  static constexpr int Splits[] = {30, 15, 10};
-  s.Group2Size = Splits[(b[0] >> 2) % 3];
-  s.Scope = (b[0] & 0x10) ? Scope::Taoscope : Scope::Gravoscope;
+  s.Formula = FormulaWords[b[0] % FormulaWords.size()].choice;
+  s.Split = SplitWords[(b[0] >> 2) % SplitWords.size()].choice;
+  s.Scope = ScopeWords[(b[0] >> 4) & 1].choice;
   s.T1Off = b[1] & 1;
   s.T2Off = b[1] & 2;
   s.T3Off = b[1] & 4;

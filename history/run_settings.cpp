@@ -18,8 +18,8 @@ void PutScalars(const RunSettings& settings, TaonState& taons) {
 bool SameRunSettings(const RunSettings& a, const RunSettings& b) {
   const EngineSettings& x = a.engine;
   const EngineSettings& y = b.engine;
-  if (x.Formula != y.Formula || x.Group2Size != y.Group2Size || x.Scope != y.Scope ||
-      x.T1Off != y.T1Off || x.T2Off != y.T2Off || x.T3Off != y.T3Off || x.Blockade != y.Blockade)
+  if (x.Formula != y.Formula || x.Split != y.Split || x.Scope != y.Scope || x.T1Off != y.T1Off ||
+      x.T2Off != y.T2Off || x.T3Off != y.T3Off || x.Blockade != y.Blockade)
     return false;
   for (std::size_t i = 0; i < a.scalars.size(); ++i)
     if (!SameFloat80Bits(a.scalars[i], b.scalars[i])) return false;

@@ -136,7 +136,10 @@ force for each pass.)")
       .def(py::init(&OpenArchive), py::arg("path"))
       .def("__len__", [](const RunArchive& a) { return a.Last() + 1; })
       .def_property_readonly("steps", &RunArchive::Last, "The last step the archive holds.")
-      .def("scene_at", &SceneAt, py::arg("step"), "The Scene at step, bit for bit.")
+      .def(
+          "scene_at",
+          [](RunArchive& a, std::int64_t step) { return PackageScene(SceneAt(a, step)); },
+          py::arg("step"), "The Scene at step, bit for bit.")
       .def(
           "settings_at",
           [](const RunArchive& a, std::int64_t step) {
@@ -159,7 +162,7 @@ force for each pass.)")
           [](RunArchive& a) {
             py::list scenes;
             for (const auto& entry : a.CheckpointOffsets())
-              scenes.append(py::make_tuple(entry.first, SceneAt(a, entry.first)));
+              scenes.append(py::make_tuple(entry.first, PackageScene(SceneAt(a, entry.first))));
             return py::iter(scenes);
           },
           "(step, Scene) of each checkpoint.")

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "cli/careful_output.h"
+#include "model/write_failure_text.h"
 #include "path_convert.h"
 
 namespace {

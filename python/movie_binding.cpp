@@ -4,12 +4,13 @@
 #include <string>
 
 #include "bindings.h"
-#include "cli/movie_frames.h"
 #include "errors.h"
 #include "model/atomic_file_write.h"
 #include "model/io_error.h"
 #include "offscreen_drawing.h"
 #include "path_convert.h"
+#include "render/movie_frames.h"
+#include "render/picture_limits.h"
 #include "run_progress.h"
 #include "scene_access.h"
 #include "scene_box.h"
@@ -17,9 +18,6 @@
 #include "video/movie_encoder.h"
 
 namespace {
-
-constexpr int MaxSide = 8192;
-constexpr int MaxFramesPerSecond = 240;
 
 // The movie is encoded in memory and written whole: a movie that cannot be made, or one
 // stopped by Ctrl-C, leaves no file, and an existing one is replaced only by a complete
@@ -37,7 +35,7 @@ int Movie(SceneBox& box, py::object pathArg, py::object trajectory, int framesPe
     throw py::value_error("fps takes a whole number from 1 to " +
                           std::to_string(MaxFramesPerSecond));
   const PictureSettings p = PictureSettingsFrom(width, height, teta, psi, phi, scale, panX, panY,
-                                                numbers, settings, MaxSide);
+                                                numbers, settings, MaxMovieSide);
   Scene scene;
   {
     SceneInUse use(box);
@@ -82,11 +80,11 @@ int Movie(SceneBox& box, py::object pathArg, py::object trajectory, int framesPe
 
 void BindMovies(py::class_<SceneBox>& scene) {
   scene.def("movie", &Movie, py::arg("path"), py::arg("trajectory"), py::kw_only(),
-            py::arg("fps") = 25, py::arg("trails") = false, py::arg("width") = 604,
-            py::arg("height") = 195, py::arg("teta") = 0, py::arg("psi") = 0, py::arg("phi") = 0,
-            py::arg("scale") = 120, py::arg("pan_x") = 0, py::arg("pan_y") = 0,
-            py::arg("numbers") = false, py::arg("settings") = py::none(),
-            py::arg("progress") = false,
+            py::arg("fps") = DefaultFramesPerSecond, py::arg("trails") = false,
+            py::arg("width") = DefaultPictureWidth, py::arg("height") = DefaultPictureHeight,
+            py::arg("teta") = 0, py::arg("psi") = 0, py::arg("phi") = 0, py::arg("scale") = 120,
+            py::arg("pan_x") = 0, py::arg("pan_y") = 0, py::arg("numbers") = false,
+            py::arg("settings") = py::none(), py::arg("progress") = false,
             R"(Writes the frames of trajectory, a Trajectory from record(), as a movie: H.264 in
 MP4 for a path ending in .mp4, VP9 in WebM for .webm, fps frames per second. Each frame
 is the scene area drawn as render() draws the scene with that frame's positions (the

@@ -1,11 +1,11 @@
 #include "offscreen_drawing.h"
 
 #include <QGuiApplication>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "float80_convert.h"
+#include "render/offscreen_application.h"
 #include "scene_access.h"
 #include "scene_box.h"
 
@@ -29,21 +29,8 @@ void EnsureGuiApplication() {
           "QCoreApplication");
     return;
   }
-  // The off-screen platform always, whatever QT_QPA_PLATFORM names: a platform that cannot
-  // start (no display, a misspelt name) would abort the whole interpreter. Chosen by the
-  // -platform argument, which wins over the variable, so that the caller's environment (and
-  // that of every process it starts) stays as it was.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    // The platform's notes about its runtime folder say nothing to a Python user.
-    if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("QStandardPaths:"))
-      std::fprintf(stderr, "kestower2: %s\n", qPrintable(text));
-  });
-  static int argc = 3;
-  static char name[] = "kestower2";
-  static char platformOption[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, platformOption, platform, nullptr};
-  new QGuiApplication(argc, argv);
+  // Kept for the life of the process: Python may draw again at any time.
+  StartOffscreenApplication("kestower2").release();
 }
 
 PictureSettings PictureSettingsFrom(int width, int height, py::handle teta, py::handle psi,

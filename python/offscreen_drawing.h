@@ -6,7 +6,7 @@
 
 #include "bindings.h"
 #include "model/scene.h"
-#include "view/scene_picture.h"
+#include "render/scene_picture.h"
 
 // Text needs a GUI application. When the process has none, one is made on the off-screen
 // platform and kept for the life of the process; RuntimeError when the process has a

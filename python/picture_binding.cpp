@@ -8,13 +8,12 @@
 #include "bindings.h"
 #include "errors.h"
 #include "offscreen_drawing.h"
+#include "render/picture_limits.h"
 #include "scene_access.h"
 #include "scene_box.h"
 #include "signal_check.h"
 
 namespace {
-
-constexpr int MaxSide = 16384;
 
 // Without the interpreter lock; Ctrl-C is looked for between the trail's frames.
 QImage DrawTrail(Scene& scene, const PictureSettings& p, const TrajectoryFrames& trail,
@@ -51,7 +50,7 @@ py::object Render(SceneBox& box, int width, int height, py::object teta, py::obj
                   py::object phi, py::object scale, py::object panX, py::object panY, bool numbers,
                   py::object settings, py::object trailArg) {
   const PictureSettings p = PictureSettingsFrom(width, height, teta, psi, phi, scale, panX, panY,
-                                                numbers, settings, MaxSide);
+                                                numbers, settings, MaxPictureSide);
   EnsureGuiApplication();
   Scene scene;
   {
@@ -77,10 +76,11 @@ py::object Render(SceneBox& box, int width, int height, py::object teta, py::obj
 }  // namespace
 
 void BindPictures(py::class_<SceneBox>& scene) {
-  scene.def("render", &Render, py::kw_only(), py::arg("width") = 604, py::arg("height") = 195,
-            py::arg("teta") = 0, py::arg("psi") = 0, py::arg("phi") = 0, py::arg("scale") = 120,
-            py::arg("pan_x") = 0, py::arg("pan_y") = 0, py::arg("numbers") = false,
-            py::arg("settings") = py::none(), py::arg("trail") = py::none(),
+  scene.def("render", &Render, py::kw_only(), py::arg("width") = DefaultPictureWidth,
+            py::arg("height") = DefaultPictureHeight, py::arg("teta") = 0, py::arg("psi") = 0,
+            py::arg("phi") = 0, py::arg("scale") = 120, py::arg("pan_x") = 0, py::arg("pan_y") = 0,
+            py::arg("numbers") = false, py::arg("settings") = py::none(),
+            py::arg("trail") = py::none(),
             R"(Draws the scene area as kes2 render draws it and returns a Picture (PNG bytes and
 an RGB pixel array), without a display. The options are those of kes2 render: view
 angles teta, psi, phi, scale, pan_x, pan_y (pixels), numbers ("Show Numbers of Points");

@@ -12,6 +12,7 @@
 #include "bindings.h"
 #include "errors.h"
 #include "fp_environment.h"
+#include "render/frame_schedule.h"
 #include "run_progress.h"
 #include "scene_access.h"
 #include "scene_box.h"
@@ -135,9 +136,7 @@ class FrameRecorder {
       : every_(every) {
     for (int k = 1; k <= Scene::TaonCount; ++k)
       if (!presentOnly || scene.Present(k)) taons_.push_back(k);
-    const std::int64_t first = scene.StepNumber, last = first + passes;
-    const std::int64_t multiples = last / every - (first + every - 1) / every + 1;
-    const std::int64_t frames = multiples + (last % every != 0 ? 1 : 0);
+    const std::int64_t frames = FrameCount(scene.StepNumber, passes, every);
     const std::uint64_t bytes =
         std::uint64_t(frames) * (sizeof(std::int64_t) + RowValues() * sizeof(long double));
     const std::uint64_t usable = UsableMemory();
@@ -156,7 +155,7 @@ class FrameRecorder {
   }
 
   void Record(const Scene& scene) {
-    if (scene.StepNumber % every_ == 0) Append(scene);
+    if (IsFrameStep(scene.StepNumber, every_)) Append(scene);
   }
   void Finish(const Scene& scene) {
     if (steps_.empty() || steps_.back() != scene.StepNumber) Append(scene);

@@ -17,8 +17,8 @@ std::optional<SlotMatrix> MatrixOf(Coordinates& a, Coordinates& b, Coordinates& 
 
 long double* StoredScalar(TaonState& taons, const std::string& name) {
   const auto values = taons.StoredScalars();
-  for (std::size_t n = 0; n < StoredScalarNames.size(); ++n)
-    if (name == StoredScalarNames[n]) return values[n];
+  for (std::size_t n = 0; n < ParameterNames.size(); ++n)
+    if (name == ParameterNames[n]) return values[n];
   return nullptr;
 }
 

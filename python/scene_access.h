@@ -8,14 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/law_words.h"
 #include "model/drawing_buffers.h"
 #include "model/taon_state.h"
 
-// "dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2": the scene file's order.
-inline constexpr std::array<const char*, 11> StoredScalarNames = {
-    "dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"};
-
-// The value of that name, or null for a name that is none of the above.
+// The value of that name (one of ParameterNames), or null for any other name.
 long double* StoredScalar(TaonState& taons, const std::string& name);
 
 // Three per-taon values of slots 1..60 as a matrix in memory: row i is taon i + 1, the

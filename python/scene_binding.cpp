@@ -38,6 +38,12 @@ int TaonFrom(py::handle k) {
   return CheckedTaon(static_cast<int>(WholeNumberFrom(k, "taon", INT32_MIN, INT32_MAX)));
 }
 
+PackageSceneObject PackageScene(const SceneBox& box) {
+  py::object made = py::module_::import("kestower2").attr("Scene")();
+  made.cast<SceneBox&>().scene = box.scene;
+  return PackageSceneObject(std::move(made));
+}
+
 int CheckedTaon(int k) {
   if (k < 1 || k > Scene::TaonCount)
     throw py::index_error("taon numbers run from 1 to " + std::to_string(Scene::TaonCount) +
@@ -58,9 +64,9 @@ SceneBox LoadScene(py::object pathArg) {
   return box;
 }
 
-SceneBox CopyScene(SceneBox& box) {
+PackageSceneObject CopyScene(SceneBox& box) {
   SceneInUse use(box);
-  return SceneBox(box);
+  return PackageScene(box);
 }
 
 SceneBox SquareScene(const py::object& dt) {
@@ -128,7 +134,7 @@ long double& NamedValue(SceneBox& box, const std::string& name) {
   long double* value = StoredScalar(box.scene, name);
   if (value != nullptr) return *value;
   std::string names;
-  for (const char* known : StoredScalarNames)
+  for (const char* known : ParameterNames)
     names += (names.empty() ? "" : ", ") + std::string(known);
   throw py::value_error("unknown parameter '" + name + "': the names are " + names);
 }
@@ -142,7 +148,7 @@ void SetNamedValue(SceneBox& box, const std::string& name, py::object value) {
 
 py::dict NamedValues(SceneBox& box) {
   py::dict values;
-  for (const char* name : StoredScalarNames) values[name] = ToLongDouble(NamedValue(box, name));
+  for (const char* name : ParameterNames) values[name] = ToLongDouble(NamedValue(box, name));
   return values;
 }
 
@@ -204,7 +210,7 @@ std::string Repr(const SceneBox& box) {
 }
 
 void BindScalars(py::class_<SceneBox>& scene) {
-  for (const char* name : StoredScalarNames) {
+  for (const char* name : ParameterNames) {
     const std::string key = name;
     const std::string doc =
         key == "dt" ? "The time step, np.longdouble." : "Law parameter " + key + ", np.longdouble.";
@@ -221,6 +227,9 @@ void BindScalars(py::class_<SceneBox>& scene) {
 
 void BindScene(py::module_& m) {
   m.attr("TAON_COUNT") = Scene::TaonCount;
+  py::list names;
+  for (const char* name : ParameterNames) names.append(name);
+  m.attr("PARAMETER_NAMES") = py::tuple(names);
   m.def(
       "row_of", [](py::object k) { return TaonFrom(k) - 1; }, py::arg("taon"),
       "The array row of taon k (1..60): k - 1. IndexError for any other number.");
@@ -236,21 +245,28 @@ k - 1). positions, velocities and present are views of the scene's memory: writi
 them changes the scene. A run starts from the positions and velocities as they are
 then, like a run of the scene file saved at that moment.)");
   scene.def(py::init<>(), "The empty scene: no taons, dt and every parameter 0.")
-      .def_static("load", &LoadScene, py::arg("path"),
-                  "Reads a scene file (*.kes2); path is a str, bytes or os.PathLike. Raises "
-                  "SceneFileError, an OSError whose errno is the system's (None for a short "
-                  "file) and whose class matches it (FileNotFoundError, PermissionError...); "
-                  "program_errno and program_message are the program's own, e.g. 100 "
-                  "\"Read beyond end of file\".")
-      .def_static("square", &SquareScene, py::arg("dt") = py::none(),
-                  "The built-in square scene: four taons at rest (what kes2 figure square "
-                  "writes). dt defaults to 0.001.")
-      .def_static("from_json", &SceneFromJson, py::arg("text"),
-                  "A scene from the JSON of kes2 export. Raises SceneJsonError (a ValueError) "
-                  "naming the place of the first error.")
-      .def_static("from_bytes", &SceneFromBytes, py::arg("data"),
-                  "A scene from the 3776 bytes of a scene file (bytes, bytearray, memoryview or a "
-                  "uint8 array).")
+      .def_static(
+          "load", [](py::object path) { return PackageScene(LoadScene(path)); }, py::arg("path"),
+          "Reads a scene file (*.kes2); path is a str, bytes or os.PathLike. Raises "
+          "SceneFileError, an OSError whose errno is the system's (None for a short "
+          "file) and whose class matches it (FileNotFoundError, PermissionError...); "
+          "program_errno and program_message are the program's own, e.g. 100 "
+          "\"Read beyond end of file\".")
+      .def_static(
+          "square", [](const py::object& dt) { return PackageScene(SquareScene(dt)); },
+          py::arg("dt") = py::none(),
+          "The built-in square scene: four taons at rest (what kes2 figure square "
+          "writes). dt defaults to 0.001.")
+      .def_static(
+          "from_json", [](const std::string& text) { return PackageScene(SceneFromJson(text)); },
+          py::arg("text"),
+          "A scene from the JSON of kes2 export. Raises SceneJsonError (a ValueError) "
+          "naming the place of the first error.")
+      .def_static(
+          "from_bytes", [](py::object data) { return PackageScene(SceneFromBytes(data)); },
+          py::arg("data"),
+          "A scene from the 3776 bytes of a scene file (bytes, bytearray, memoryview or a "
+          "uint8 array).")
       .def("save", &SaveScene, py::arg("path"),
            "Writes the scene file, replacing the file only once it is complete. Raises "
            "SceneFileError (see load), whose message says why the file cannot be written.")

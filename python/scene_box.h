@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include <atomic>
+#include <utility>
 
 #include "model/scene.h"
 
@@ -33,6 +34,22 @@ class SceneInUse {
  private:
   SceneBox& box_;
 };
+
+// A kestower2.Scene: the package's subclass of this extension's class, which adds the methods
+// written in Python. Named so in the signatures of the functions that return one.
+class PackageSceneObject : public pybind11::object {
+ public:
+  explicit PackageSceneObject(pybind11::object scene) : pybind11::object(std::move(scene)) {}
+};
+
+template <>
+struct pybind11::detail::handle_type_name<PackageSceneObject> {
+  static constexpr auto name = const_name("kestower2.Scene");
+};
+
+// A new kestower2.Scene holding a copy of box's scene: what every function that makes a
+// scene returns.
+PackageSceneObject PackageScene(const SceneBox& box);
 
 // k when it is a taon number (1..60); IndexError otherwise.
 int CheckedTaon(int k);

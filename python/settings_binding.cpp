@@ -7,21 +7,18 @@
 
 #include "bindings.h"
 #include "cli/engine_options.h"
+#include "engine/law_words.h"
 #include "whole_number_convert.h"
 
 namespace {
 
 // Every read and write of the EngineSettings fields is here.
-const std::vector<std::string> FormulaNames = {"E", "PE", "PES"};
-const std::vector<int> SplitSizes = {30, 15, 10};
-const std::vector<std::string> ScopeNames = {"gravo", "tao"};
-
 std::string FormulaName(const EngineSettings& s) {
-  return FormulaNames[static_cast<int>(s.Formula)];
+  return WordOf(FormulaWords, s.Formula);
 }
 
 std::string ScopeName(const EngineSettings& s) {
-  return s.Scope == Scope::Taoscope ? "tao" : "gravo";
+  return WordOf(ScopeWords, s.Scope);
 }
 
 std::string ChoiceList(const std::vector<std::string>& choices) {
@@ -34,21 +31,20 @@ std::string TypeName(py::object value) {
   return py::str(py::type::handle_of(value).attr("__name__"));
 }
 
-std::string ChoiceFrom(py::object value, const char* what,
-                       const std::vector<std::string>& choices) {
+template <typename Choice, std::size_t N>
+Choice ChoiceFrom(py::object value, const char* what, const std::array<LawWord<Choice>, N>& words) {
+  const std::vector<std::string> choices = WordList(words);
   if (!py::isinstance<py::str>(value))
     throw py::type_error(std::string(what) + " takes one of " + ChoiceList(choices) + ", not " +
                          TypeName(value));
   const auto text = value.cast<std::string>();
-  for (const auto& choice : choices)
-    if (text == choice) return text;
+  if (const auto choice = ChoiceOf(words, text)) return *choice;
   throw py::value_error(std::string(what) + " takes one of " + ChoiceList(choices) + ", not '" +
                         text + "'");
 }
 
 void SetFormula(EngineSettings& s, py::object value) {
-  const std::string name = ChoiceFrom(value, "formula", FormulaNames);
-  s.Formula = name == "PES" ? Formula::PES : name == "PE" ? Formula::PE : Formula::E;
+  s.Formula = ChoiceFrom(value, "formula", FormulaWords);
 }
 
 void SetSplit(EngineSettings& s, py::object value) {
@@ -63,16 +59,13 @@ void SetSplit(EngineSettings& s, py::object value) {
   } catch (const py::value_error&) {
     throw py::value_error(std::string(allowed) + ", not " + std::string(py::str(value)));
   }
-  for (int allowedSize : SplitSizes)
-    if (size == allowedSize) {
-      s.Group2Size = allowedSize;
-      return;
-    }
-  throw py::value_error(std::string(allowed) + ", not " + std::to_string(size));
+  const std::optional<Split> split = SplitOfSize(size);
+  if (!split) throw py::value_error(std::string(allowed) + ", not " + std::to_string(size));
+  s.Split = *split;
 }
 
 void SetScope(EngineSettings& s, py::object value) {
-  s.Scope = ChoiceFrom(value, "scope", ScopeNames) == "tao" ? Scope::Taoscope : Scope::Gravoscope;
+  s.Scope = ChoiceFrom(value, "scope", ScopeWords);
 }
 
 EngineSettings MakeSettings(py::object formula, py::object split, py::object scope, py::object t1,
@@ -89,9 +82,8 @@ EngineSettings MakeSettings(py::object formula, py::object split, py::object sco
 }
 
 std::vector<std::string> ToArgs(const EngineSettings& s) {
-  std::vector<std::string> args = {"--formula", FormulaName(s),
-                                   "--split",   std::to_string(s.Group2Size),
-                                   "--scope",   ScopeName(s)};
+  std::vector<std::string> args = {
+      "--formula", FormulaName(s), "--split", WordOf(SplitWords, s.Split), "--scope", ScopeName(s)};
   if (s.T1Off) args.push_back("--t1-off");
   if (s.T2Off) args.push_back("--t2-off");
   if (s.T3Off) args.push_back("--t3-off");
@@ -116,7 +108,7 @@ EngineSettings FromArgs(const std::vector<std::string>& words) {
 py::dict AsDict(const EngineSettings& s) {
   py::dict d;
   d["formula"] = FormulaName(s);
-  d["split"] = s.Group2Size;
+  d["split"] = Group2Size(s.Split);
   d["scope"] = ScopeName(s);
   d["t1_off"] = s.T1Off;
   d["t2_off"] = s.T2Off;
@@ -127,9 +119,19 @@ py::dict AsDict(const EngineSettings& s) {
 
 std::string Repr(const EngineSettings& s) {
   const auto yes = [](bool b) { return b ? "True" : "False"; };
-  return "Settings(formula='" + FormulaName(s) + "', split=" + std::to_string(s.Group2Size) +
+  return "Settings(formula='" + FormulaName(s) + "', split=" + WordOf(SplitWords, s.Split) +
          ", scope='" + ScopeName(s) + "', t1_off=" + yes(s.T1Off) + ", t2_off=" + yes(s.T2Off) +
          ", t3_off=" + yes(s.T3Off) + ", blockade=" + yes(s.Blockade) + ")";
+}
+
+py::dict Choices() {
+  py::dict d;
+  d["formula"] = py::tuple(py::cast(WordList(FormulaWords)));
+  py::list splits;
+  for (const auto& entry : SplitWords) splits.append(Group2Size(entry.choice));
+  d["split"] = py::tuple(splits);
+  d["scope"] = py::tuple(py::cast(WordList(ScopeWords)));
+  return d;
 }
 
 bool Same(const EngineSettings& a, const EngineSettings& b) {
@@ -156,12 +158,13 @@ scope: 'gravo' or 'tao' (--scope): the sign rule of the pairs. Default: 'gravo'.
 t1_off, t2_off, t3_off: leave the PES term "(1+6)'", "(2)'" or "(3-:-5)'" out
     (--t1-off, --t2-off, --t3-off). Default: False.
 blockade: taons 1..4 are not moved (--blockade). Default: False.)")
-      .def(py::init(&MakeSettings), py::kw_only(), py::arg("formula") = "E", py::arg("split") = 30,
-           py::arg("scope") = "gravo", py::arg("t1_off") = false, py::arg("t2_off") = false,
-           py::arg("t3_off") = false, py::arg("blockade") = false)
+      .def(py::init(&MakeSettings), py::kw_only(), py::arg("formula") = FormulaWords[0].word,
+           py::arg("split") = Group2Size(SplitWords[0].choice),
+           py::arg("scope") = ScopeWords[0].word, py::arg("t1_off") = false,
+           py::arg("t2_off") = false, py::arg("t3_off") = false, py::arg("blockade") = false)
       .def_property("formula", &FormulaName, &SetFormula, "'E', 'PE' or 'PES'.")
       .def_property(
-          "split", [](const EngineSettings& s) { return s.Group2Size; }, &SetSplit,
+          "split", [](const EngineSettings& s) { return Group2Size(s.Split); }, &SetSplit,
           "30, 15 or 10: the number of taons at the end (31..60, 46..60, 51..60) that act with "
           "the group 2 parameters.")
       .def_property("scope", &ScopeName, &SetScope, "'gravo' or 'tao'.")
@@ -186,6 +189,9 @@ blockade: taons 1..4 are not moved (--blockade). Default: False.)")
                   "Settings from kes2 run options (['--formula', 'PES', '--t1-off']), read by "
                   "kes2's own reader; ValueError for anything kes2 run would refuse.")
       .def("as_dict", &AsDict, "The settings as a dict of the keyword arguments of Settings().")
+      .def_static("choices", &Choices,
+                  "The values formula, split and scope take, the default first: "
+                  "{'formula': ('E', 'PE', 'PES'), ...}.")
       .def("__repr__", &Repr)
       .def("__eq__",
            [](const EngineSettings& a, py::object b) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/law_words.h"
 #include "run_archive/archive_bytes.h"
 #include "run_archive/crc32c.h"
 
@@ -73,7 +74,7 @@ std::string EncodeSettings(std::int64_t position, const RunSettings& settings) {
   out.Put(position);
   out.Put(static_cast<std::uint8_t>(e.Formula));
   out.Put(static_cast<std::uint8_t>(e.Scope));
-  out.Put(static_cast<std::uint8_t>(e.Group2Size));
+  out.Put(static_cast<std::uint8_t>(Group2Size(e.Split)));
   out.Put(SwitchBits(e));
   for (const long double& value : settings.scalars) out.PutFloat(value);
   return payload;
@@ -90,11 +91,12 @@ RunSettings DecodeSettings(std::string_view payload, std::int64_t& position) {
   const auto switches = in.Get<std::uint8_t>();
   for (long double& value : settings.scalars) value = in.GetFloat();
   ExpectWhole(in, "settings");
-  if (formula > 2 || scope > 1 || (split != 30 && split != 15 && split != 10) || switches > 15)
+  const std::optional<Split> splitKnown = SplitOfSize(split);
+  if (formula > 2 || scope > 1 || !splitKnown || switches > 15)
     Refuse("a settings record with a formula, scope, split or switch no program sets");
   e.Formula = static_cast<Formula>(formula);
   e.Scope = static_cast<Scope>(scope);
-  e.Group2Size = split;
+  e.Split = *splitKnown;
   e.T1Off = switches & T1OffBit;
   e.T2Off = switches & T2OffBit;
   e.T3Off = switches & T3OffBit;

@@ -109,7 +109,9 @@ EngineSettings MainWindow::ReadEngineSettings() const {
   EngineSettings settings;
   if (panel_.PolyExpon->isChecked()) settings.Formula = Formula::PE;
   if (panel_.PolyExpSum->isChecked()) settings.Formula = Formula::PES;
-  settings.Group2Size = bottom_.Bk->isChecked() ? 15 : bottom_.Ck->isChecked() ? 10 : 30;
+  settings.Split = bottom_.Bk->isChecked()   ? Split::Last15
+                   : bottom_.Ck->isChecked() ? Split::Last10
+                                             : Split::Last30;
   settings.Scope = bottom_.Taoscope->isChecked() ? Scope::Taoscope : Scope::Gravoscope;
   settings.T1Off = panel_.CheckBox1->isChecked();
   settings.T2Off = panel_.CheckBox2->isChecked();

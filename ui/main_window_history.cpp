@@ -112,9 +112,9 @@ void MainWindow::PutEngineSettings(const EngineSettings& settings) {
                           : settings.Formula == Formula::PE ? panel_.PolyExpon
                                                             : panel_.Exponential;
   formula->setChecked(true);
-  QRadioButton* split = settings.Group2Size == 15   ? bottom_.Bk
-                        : settings.Group2Size == 10 ? bottom_.Ck
-                                                    : bottom_.Ak;
+  QRadioButton* split = settings.Split == Split::Last15   ? bottom_.Bk
+                        : settings.Split == Split::Last10 ? bottom_.Ck
+                                                          : bottom_.Ak;
   split->setChecked(true);
   (settings.Scope == Scope::Taoscope ? bottom_.Taoscope : bottom_.Gravoscope)->setChecked(true);
   panel_.CheckBox1->setChecked(settings.T1Off);

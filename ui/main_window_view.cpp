@@ -67,7 +67,7 @@ void MainWindow::RenderPicture() {
   DrawOptions options;
   options.ShowNumbers = showNumbers_;
   options.Taoscope = settings.Scope == Scope::Taoscope;
-  options.Group2Size = settings.Group2Size;
+  options.Group2Size = Group2Size(settings.Split);
   if (scene_.ImageMode) {
     markTrail_.Forget();
     QPainter painter(&picture);

@@ -43,13 +43,22 @@ from kestower2._values import (
     SceneJsonError,
     Trajectory,
 )
-from kestower2._core import TAON_COUNT, RunArchive, Scene, Settings, row_of, use_helper_threads
+from kestower2 import _core
+from kestower2._core import (
+    PARAMETER_NAMES,
+    TAON_COUNT,
+    RunArchive,
+    Settings,
+    row_of,
+    use_helper_threads,
+)
 from kestower2 import _safe_classes  # noqa: F401  (whole objects, every pickle protocol)
 from kestower2._version import __version__
 
 __all__ = [
     "__version__",
     "FRAME_COLUMNS",
+    "PARAMETER_NAMES",
     "TAON_COUNT",
     "Fault",
     "FaultError",
@@ -78,28 +87,32 @@ def taon_of(row: int) -> int:
     return row + 1
 
 
-def _frames(
-    self: Scene, passes: int, every: int = 1, settings: Optional[Settings] = None
-) -> Iterator[Tuple[int, np.ndarray]]:
-    """Runs like record() but yields each frame as (step, frame (60, 6)) when it is
-    reached, so that a long run keeps memory bounded. The same frames as record(); after a
-    fault, the last complete state is yielded and then FaultError is raised, its result
-    counting every pass of the whole run. The arguments are checked at the call, and the
-    settings are copied then, as record() takes them."""
-    for name, value, least in (("passes", passes, 0), ("every", every, 1)):
-        if isinstance(value, (bool, np.bool_)) or not hasattr(value, "__index__"):
-            raise TypeError(f"{name} takes a whole number from {least} up, "
-                            f"not {type(value).__name__}")
-        if operator.index(value) < least:
-            raise ValueError(f"{name} takes a whole number from {least} up, not {value}")
-    if settings is not None and not isinstance(settings, Settings):
-        raise TypeError(f"settings takes a kestower2.Settings or None, "
-                        f"not {type(settings).__name__}")
-    if self.step_number + operator.index(passes) > 2147483647:
-        raise ValueError(f"the run would end at step {self.step_number + passes}, past "
-                         f"2147483647, the last step a scene counts")
-    return _frame_generator(self, operator.index(passes), operator.index(every),
-                            copy.copy(settings))
+class Scene(_core.Scene):
+    __doc__ = _core.Scene.__doc__
+    __slots__ = ()  # no attributes of its own, as the extension's class
+
+    def frames(
+        self, passes: int, every: int = 1, settings: Optional[Settings] = None
+    ) -> Iterator[Tuple[int, np.ndarray]]:
+        """Runs like record() but yields each frame as (step, frame (60, 6)) when it is
+        reached, so that a long run keeps memory bounded. The same frames as record(); after a
+        fault, the last complete state is yielded and then FaultError is raised, its result
+        counting every pass of the whole run. The arguments are checked at the call, and the
+        settings are copied then, as record() takes them."""
+        for name, value, least in (("passes", passes, 0), ("every", every, 1)):
+            if isinstance(value, (bool, np.bool_)) or not hasattr(value, "__index__"):
+                raise TypeError(f"{name} takes a whole number from {least} up, "
+                                f"not {type(value).__name__}")
+            if operator.index(value) < least:
+                raise ValueError(f"{name} takes a whole number from {least} up, not {value}")
+        if settings is not None and not isinstance(settings, Settings):
+            raise TypeError(f"settings takes a kestower2.Settings or None, "
+                            f"not {type(settings).__name__}")
+        if self.step_number + operator.index(passes) > 2147483647:
+            raise ValueError(f"the run would end at step {self.step_number + passes}, past "
+                             f"2147483647, the last step a scene counts")
+        return _frame_generator(self, operator.index(passes), operator.index(every),
+                                copy.copy(settings))
 
 
 def _frame_generator(
@@ -124,8 +137,6 @@ def _frame_generator(
     if last != self.step_number:
         yield self.step_number, self.frame()
 
-
-Scene.frames = _frames
 
 # Shown (and pickled) as what they are to users: kestower2.FaultError, not a private path.
 for _value_class in (Fault, FaultError, Picture, RunResult, SceneFileError, SceneJsonError,

@@ -28,6 +28,7 @@ Progress = Union[bool, None, Callable[[int, int], object]]
 ParameterName = Literal["dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2"]
 
 TAON_COUNT: int  # 60
+PARAMETER_NAMES: Tuple[ParameterName, ...]  # dt and the ten law parameters, in the file's order
 __version__: str
 
 def row_of(taon: Whole) -> int:
@@ -69,6 +70,9 @@ class Settings:
         """Settings from kes2 run options, read by kes2's own reader."""
     def as_dict(self) -> Dict[str, Any]:
         """The keyword arguments of Settings()."""
+    @staticmethod
+    def choices() -> Dict[str, Tuple[Any, ...]]:
+        """The values formula, split and scope take, the default first."""
 
 class _LongDoubleValue:
     """dt and the law parameters: read as np.longdouble, set from any Number."""

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "cli/quoted_name.h"
+#include "model/quoted_name.h"
 #include "tests/support/kes2_test.h"
 #include "tests/support/scene_builders.h"
 

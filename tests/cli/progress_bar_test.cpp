@@ -46,7 +46,12 @@ TEST(ProgressBarTest, ShowsAfterASecondAtMostFourTimesASecondAndErasesAtTheEnd) 
       bar.Update(done);
     }
   }  // ended without Finish, as when an error or a signal unwinds the command
-  const std::string shown = terminal.Received(Erase + Erase, milliseconds(5000));
+  // A mark after the bar's last bytes: the read stops at it, not at a timeout.
+  std::fputs("end", terminal.Screen());
+  std::fflush(terminal.Screen());
+  std::string shown = terminal.Received("end", milliseconds(5000));
+  ASSERT_TRUE(shown.ends_with("end")) << shown;
+  shown.resize(shown.size() - 3);
   // Shown at 1.0, 1.25, 1.5, 1.75 and 2.0 s, then erased.
   std::size_t lines = 0;
   for (auto at = shown.find("passes/s"); at != std::string::npos;

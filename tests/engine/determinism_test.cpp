@@ -31,7 +31,7 @@ class DeterminismTest : public ::testing::TestWithParam<DeterminismCase> {
     EngineSettings settings;
     settings.Formula = GetParam().formula;
     settings.Scope = GetParam().scope;
-    settings.Group2Size = GetParam().split;
+    settings.Split = static_cast<Split>(GetParam().split);
     return settings;
   }
   static Scene Start() { return RandomScene(2026, 12, /*spread=*/true); }

@@ -84,7 +84,7 @@ std::vector<PassEnd> ExpectSameRun(const OracleRun& run) {
 EngineSettings Settings(Formula formula, int split = 30, Scope scope = Scope::Gravoscope) {
   EngineSettings settings;
   settings.Formula = formula;
-  settings.Group2Size = split;
+  settings.Split = static_cast<Split>(split);
   settings.Scope = scope;
   return settings;
 }
@@ -102,11 +102,11 @@ void MoveOnto(Scene& scene, int to, int from) {
 // --- Random runs ------------------------------------------------------------------------
 
 EngineSettings RandomSettings(SplitMix64& random, bool pesAllowed) {
-  static const int splits[] = {30, 15, 10};
+  static const Split splits[] = {Split::Last30, Split::Last15, Split::Last10};
   EngineSettings settings;
   settings.Formula = static_cast<Formula>(random.Below(pesAllowed ? 3 : 2));
   settings.Scope = random.Below(2) == 0 ? Scope::Gravoscope : Scope::Taoscope;
-  settings.Group2Size = splits[random.Below(3)];
+  settings.Split = splits[random.Below(3)];
   settings.T1Off = random.Below(3) == 0;
   settings.T2Off = random.Below(3) == 0;
   settings.T3Off = random.Below(3) == 0;

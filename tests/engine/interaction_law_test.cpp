@@ -90,7 +90,7 @@ TEST(InteractionLaw, SingleTaonFeelsNothing) {
 TEST(InteractionLaw, ActingTaonsGroupFollowsTheSplit) {
   for (Formula f : {Formula::E, Formula::PE, Formula::PES}) {
     EngineSettings settings = With(f);
-    settings.Group2Size = 15;
+    settings.Split = Split::Last15;
     Scene scene;
     SetAllParameters(scene, 1);
     scene.A2 = 2;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "exactmath/exact_math.h"
@@ -216,6 +217,23 @@ TEST(ExactMathCases, CallersRoundingModeAndPrecisionAreIgnoredAndKept) {
   EXPECT_EQ(Hex(e), Hex(expNearest[0]));
   EXPECT_EQ(Hex(l), Hex(lnNearest[0]));
   EXPECT_EQ(after, shorter);
+}
+
+// The hard arguments take MPFR's path, whose caches are per thread: threads that end, as
+// the pass helpers and Python's threads do, get the same bits and free what MPFR kept for
+// them (the sanitizer build reports a leak otherwise).
+TEST(ExactMathCases, HardArgumentsInThreadsThatEndGiveTheSameBits) {
+  const long double x = HardExpArguments[0], y = HardLnArguments[0];
+  const long double exp = Exp(x), ln = Ln(y);
+  for (int n = 0; n < 4; ++n) {
+    long double threadExp = 0, threadLn = 0;
+    std::thread([&] {
+      threadExp = Exp(x);
+      threadLn = Ln(y);
+    }).join();
+    EXPECT_EQ(Hex(threadExp), Hex(exp));
+    EXPECT_EQ(Hex(threadLn), Hex(ln));
+  }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ std::vector<Change> ChangesOfEverySetting() {
       {150, [](Scene&, EngineSettings& e) { e.Formula = Formula::PE; }},
       {151, [](Scene& s, EngineSettings&) { s.A1 = 1.75L; }},
       {220, [](Scene& s, EngineSettings& e) { e.Formula = Formula::PES, s.F2 = 2.5L; }},
-      {260, [](Scene&, EngineSettings& e) { e.T2Off = true, e.Group2Size = 15; }},
+      {260, [](Scene&, EngineSettings& e) { e.T2Off = true, e.Split = Split::Last15; }},
       {300, [](Scene&, EngineSettings& e) { e.Blockade = true, e.Scope = Scope::Taoscope; }},
       {340, [](Scene& s, EngineSettings& e) { e.Formula = Formula::E, s.dt = 0.0012L; }},
   };

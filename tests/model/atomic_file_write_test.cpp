@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
-#include <thread>
 
 #include "model/commentary_file.h"
 #include "model/io_error.h"
@@ -209,18 +208,16 @@ TEST(AtomicFileWrite, APipeIsWrittenStraightAndNeverWaitedFor) {
   // No reader: an error at once, not a wait for one.
   EXPECT_EQ(MessageOf([&] { WriteFileReplacing(fifo, "data"); }), "I/O error 6");
 
+  // A reader opened without waiting for a writer: the write that follows finds it at once,
+  // and the bytes wait in the pipe, so nothing here can block.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  WriteFileReplacing(fifo, "scene bytes");
   std::string received;
-  std::thread reader([&] { received = ReadBytes(fifo); });
-  // Wait until the reader has the pipe open; a writer that comes first finds no reader.
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    try {
-      WriteFileReplacing(fifo, "scene bytes");
-      break;
-    } catch (const InOutError&) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  reader.join();
+  char bytes[64];
+  for (ssize_t n; (n = ::read(reader, bytes, sizeof bytes)) > 0;)
+    received.append(bytes, static_cast<std::size_t>(n));
+  ::close(reader);
   EXPECT_EQ(received, "scene bytes");
   struct stat st {};
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);

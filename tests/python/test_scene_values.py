@@ -217,4 +217,4 @@ def test_the_type_stub_names_what_the_module_has():
         public = {name for name in dir(cls) if not name.startswith("_")}
         assert declared[cls.__name__] - {"__init__"} == public
     for name in k2.__all__:
-        assert getattr(k2, name).__doc__ or name in ("FRAME_COLUMNS", "TAON_COUNT")
+        assert getattr(k2, name).__doc__ or name in ("FRAME_COLUMNS", "PARAMETER_NAMES", "TAON_COUNT")

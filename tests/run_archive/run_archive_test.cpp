@@ -59,7 +59,7 @@ std::vector<Change> ChangesOfEverySettingThenAFault() {
       {70, [](Scene&, EngineSettings& e) { e.Formula = Formula::PE; }},
       {71, [](Scene& s, EngineSettings&) { s.A1 = 1.75L; }},
       {100, [](Scene& s, EngineSettings& e) { e.Formula = Formula::PES, s.F2 = 2.5L; }},
-      {120, [](Scene&, EngineSettings& e) { e.T2Off = true, e.Group2Size = 15; }},
+      {120, [](Scene&, EngineSettings& e) { e.T2Off = true, e.Split = Split::Last15; }},
       {140, [](Scene&, EngineSettings& e) { e.Blockade = true, e.Scope = Scope::Taoscope; }},
       {160, [](Scene& s, EngineSettings& e) { e.Formula = Formula::E, s.dt = 0.0012L; }},
       {187, [](Scene& s, EngineSettings&) { s.B1 = 0; }},  // divides by zero

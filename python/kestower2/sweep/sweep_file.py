@@ -29,18 +29,14 @@ from typing import Any, Dict, List, Optional, Tuple, Union
 
 import numpy as np
 
+import kestower2 as k2
 from kestower2.sweep.extra_measures import ExtraMeasureError, ExtraMeasures, check_measures
 from kestower2.sweep.sweep_points import GridPoints, SamplePoints, value_bits
 
-PARAMETER_NAMES = ("dt", "A1", "B1", "C1", "D1", "F1", "A2", "B2", "C2", "D2", "F2")
+PARAMETER_NAMES = k2.PARAMETER_NAMES
 
-# kes2 run's option names and the values each takes (the first is the default).
-SETTING_CHOICES = {
-    "formula": ("E", "PE", "PES"),
-    "split": (30, 15, 10),
-    "scope": ("gravo", "tao"),
-}
-SETTING_FLAGS = ("t1-off", "t2-off", "t3-off", "blockade")
+# kes2 run's option names: Settings' keywords, "-" for "_".
+SETTING_KEYS = tuple(key.replace("_", "-") for key in k2.Settings().as_dict())
 
 TOP_KEYS = ("scene", "settings", "passes", "parameters", "grid", "sample", "record",
             "max_points", "measures")
@@ -86,9 +82,7 @@ class SweepDefinition:
 
     def settings_args(self) -> List[str]:
         """The settings as kes2 run options."""
-        args = ["--formula", self.settings["formula"], "--split", str(self.settings["split"])]
-        args += ["--scope", self.settings["scope"]]
-        return args + [f"--{flag}" for flag in SETTING_FLAGS if self.settings[flag]]
+        return _settings_of(self.settings).to_args()
 
 
 def read_sweep_file(path: str, allow_many: bool = False) -> SweepDefinition:
@@ -260,30 +254,33 @@ def _scene(value: Any, base_folder: str) -> str:
 
 def _settings(value: Any) -> Dict[str, Any]:
     _expect(isinstance(value, dict), "settings", "an object of kes2 run options", value)
-    known = tuple(SETTING_CHOICES) + SETTING_FLAGS
-    settings: Dict[str, Any] = {}
+    choices = k2.Settings.choices()
     for key, item in value.items():
-        if key not in known:
+        if key not in SETTING_KEYS:
             raise SweepFileError(
-                f'unknown key "settings.{key}": expected one of {", ".join(known)}'
+                f'unknown key "settings.{key}": expected one of {", ".join(SETTING_KEYS)}'
             )
-        if key in SETTING_FLAGS:
-            _expect(isinstance(item, bool), f"settings.{key}", "true or false", item)
-        else:
-            choices = SETTING_CHOICES[key]
-            allowed = " or ".join(json.dumps(choice) for choice in choices)
-            _expect(
-                item in choices and type(item) in (str, _WholeNumber)
-                and isinstance(item, type(choices[0])),
-                f"settings.{key}", allowed, item,
-            )
-            item = int(item) if key == "split" else str(item)
-        settings[key] = item
-    for key, choices in SETTING_CHOICES.items():
-        settings.setdefault(key, choices[0])
-    for flag in SETTING_FLAGS:
-        settings.setdefault(flag, False)
-    return settings
+        name = key.replace("-", "_")
+        allowed = (
+            " or ".join(json.dumps(choice) for choice in choices[name])
+            if name in choices else "true or false"
+        )
+        _expect(_takes(name, item), f"settings.{key}", allowed, item)
+    settings = _settings_of(value)
+    return {key.replace("_", "-"): item for key, item in settings.as_dict().items()}
+
+
+def _takes(name: str, item: Any) -> bool:
+    """Whether kestower2.Settings takes item for the setting name."""
+    try:
+        k2.Settings(**{name: item})
+    except (TypeError, ValueError):
+        return False
+    return True
+
+
+def _settings_of(settings: Dict[str, Any]) -> "k2.Settings":
+    return k2.Settings(**{key.replace("-", "_"): item for key, item in settings.items()})
 
 
 def _count(value: Any, key: str, lowest: int, highest: int) -> int:

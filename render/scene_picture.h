@@ -9,13 +9,13 @@
 #include "engine/engine_settings.h"
 #include "model/drawing_buffers.h"
 #include "model/taon_state.h"
-#include "view/design_size.h"
+#include "render/picture_limits.h"
 #include "view/scene_drawing.h"
 #include "view/view_state.h"
 
 struct PictureSettings {
-  int width = DesignClientWidth;           // the window's design width. Default: 604.
-  int height = DesignPanTop;               // the scene area above the bottom panel. Default: 195.
+  int width = DefaultPictureWidth;         // the window's design width. Default: 604.
+  int height = DefaultPictureHeight;       // the scene area above the bottom panel. Default: 195.
   long double teta = 0, psi = 0, phi = 0;  // view angles (turn angles of the image)
   long double scale = 120;                 // ViewScale. Default: 120.
   long double panX = 0, panY = 0;          // screen offset, pixels

@@ -1,4 +1,4 @@
-#include "cli/movie_frames.h"
+#include "render/movie_frames.h"
 
 #include "video/movie_format.h"
 #include "view/projection.h"

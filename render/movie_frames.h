@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "model/scene.h"
-#include "view/scene_picture.h"
+#include "render/scene_picture.h"
 
 class MovieFrames {
  public:

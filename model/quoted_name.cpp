@@ -1,4 +1,4 @@
-#include "cli/quoted_name.h"
+#include "model/quoted_name.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "view/scene_picture.h"
+#include "render/scene_picture.h"
 
 #include "view/projection.h"
 
@@ -37,7 +37,7 @@ ViewState PictureView(const PictureSettings& p) {
 DrawOptions PictureOptions(const PictureSettings& p) {
   DrawOptions options = p.options;
   options.Taoscope = p.settings.Scope == Scope::Taoscope;
-  options.Group2Size = p.settings.Group2Size;
+  options.Group2Size = Group2Size(p.settings.Split);
   return options;
 }
 
