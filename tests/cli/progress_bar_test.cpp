@@ -140,10 +140,7 @@ TEST(ProgressBarTest, StaysWithinTheTerminalAndRedrawsWhenItsSizeChanges) {
 }
 
 TEST(ProgressBarTest, ADumbTerminalGetsNoEscapes) {
-  const char* term = std::getenv("TERM");
-  const std::string saved = term ? term : "";
-  ::setenv("TERM", "dumb", 1);
-  Terminal terminal;
+  Terminal terminal("dumb");
   TestClock clock;
   {
     ProgressBar bar("kes2 run", 100, ProgressShown::Auto, terminal.Screen(), clock.Reading());
@@ -155,7 +152,6 @@ TEST(ProgressBarTest, ADumbTerminalGetsNoEscapes) {
   std::fputs("end", terminal.Screen());
   std::fflush(terminal.Screen());
   const std::string shown = terminal.Received("end", milliseconds(5000));
-  term ? ::setenv("TERM", saved.c_str(), 1) : ::unsetenv("TERM");
   EXPECT_NE(shown.find("40/100"), std::string::npos) << shown;
   EXPECT_EQ(shown.find('\033'), std::string::npos) << shown;
   // Erased with spaces over the last line.

@@ -9,13 +9,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 // A pseudo-terminal: the note writes on its screen side, the test reads the other side.
 class Terminal {
  public:
-  Terminal() {
+  // term: what the terminal says it is, as TERM while it lives, so that the tests do not
+  // depend on the terminal (or the lack of one) that runs them.
+  explicit Terminal(const char* term = "xterm") {
+    if (const char* outer = std::getenv("TERM")) outerTerm_ = outer;
+    ::setenv("TERM", term, 1);
     int screen = -1;
     if (::openpty(&reader_, &screen, nullptr, nullptr, nullptr) != 0)
       throw std::runtime_error("no pseudo-terminal");
@@ -24,6 +30,7 @@ class Terminal {
   ~Terminal() {
     std::fclose(screen_);
     ::close(reader_);
+    outerTerm_ ? ::setenv("TERM", outerTerm_->c_str(), 1) : ::unsetenv("TERM");
   }
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -72,6 +79,7 @@ class Terminal {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
   }
   int reader_ = -1;
+  std::optional<std::string> outerTerm_;
   std::FILE* screen_ = nullptr;
   std::string shown_;
 };
