@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "bindings.h"
@@ -65,8 +66,15 @@ SceneBox LoadScene(py::object pathArg) {
 }
 
 PackageSceneObject CopyScene(SceneBox& box) {
-  SceneInUse use(box);
-  return PackageScene(box);
+  // Taken whole while held, and made into an object only once let go: making the object
+  // runs Python code, where the interpreter may hand over to a thread that starts a run,
+  // which would then be refused for a copy that no longer needs the scene.
+  auto copied = std::make_unique<SceneBox>();
+  {
+    SceneInUse use(box);
+    copied->scene = box.scene;
+  }
+  return PackageScene(*copied);
 }
 
 SceneBox SquareScene(const py::object& dt) {
