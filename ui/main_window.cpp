@@ -72,6 +72,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer"));
   timer_->setInterval(TimerInterval);
+  run_ = new RunController(scene_, RunWindowHooks(), this);
   help_ = new HelpWindow(this);
   about_ = new AboutBox(this);
 
@@ -99,6 +100,14 @@ const QImage& MainWindow::Picture() const {
 
 bool MainWindow::ListVelocities() const {
   return listing_->ListVelocities();
+}
+
+bool MainWindow::Running() const {
+  return run_->Running();
+}
+
+void MainWindow::SetFrameClock(FrameClock clock) {
+  run_->SetFrameClock(std::move(clock));
 }
 
 char MainWindow::DecimalSeparator() {
@@ -230,8 +239,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // A running loop ends at the end of its pass; the program ends with its window.
-  if (!scene_.Stopped) StopRun();
+  // A run ends at the end of its pass; the program ends with its window.
+  if (run_->Running()) StopRun();
   help_->close();
   about_->close();
   event->accept();

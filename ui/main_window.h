@@ -20,6 +20,7 @@
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "ui/parameter_fields.h"
+#include "ui/run_controller.h"
 #include "view/navigation.h"
 #include "view/scene_drawing.h"
 #include "view/view_state.h"
@@ -52,7 +53,7 @@ class MainWindow : public QMainWindow {
 
   void SetTaonEditor(TaonEditorHook editor) { taonEditor_ = std::move(editor); }
   // The clock that paces a run's frames (the machine's steady clock unless set).
-  void SetFrameClock(FrameClock clock) { framePacer_ = FramePacer(std::move(clock)); }
+  void SetFrameClock(FrameClock clock);
   // Opens a scene file as Open does with the name chosen in its dialog (the program started
   // with a file, as from a file manager); a failure is shown in an error box.
   void OpenScene(const QString& fileName);
@@ -66,6 +67,8 @@ class MainWindow : public QMainWindow {
   bool ShowTime() const { return showTime_; }
   bool CommentChanged() const { return commentChanged_; }
   bool ListVelocities() const;
+  // A run goes on: Go reads "Stop".
+  bool Running() const;
   // The settings of the law and the time step as the controls now show them.
   EngineSettings ReadEngineSettings() const;
   // The locale's decimal separator, used for every number shown or typed.
@@ -76,8 +79,10 @@ class MainWindow : public QMainWindow {
   SceneHistory& History() { return history_; }
 
  signals:
-  // One pass of the run loop was done and shown.
+  // One pass of a run was done and drawn (on screen when its frame was due).
   void PassShown();
+  // A run ended: by Stop, a fault or the window closing.
+  void RunEnded();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -106,6 +111,7 @@ class MainWindow : public QMainWindow {
   void GoClick();      // Go: start the run loop; Stop: end it after the pass in progress
   void Null00Click();  // "0": zero every velocity and save the scene under a chosen name
   void StopRun();
+  RunHooks RunWindowHooks();
   // Go or Stop, the lamps, and the commands that wait for a stop.
   void ShowRunLook(bool running);
   void ShowRunPass();
@@ -157,15 +163,8 @@ class MainWindow : public QMainWindow {
   void TakeOwnPass();  // a command that reads or writes the scene acts on its own pass
   void ShowHistoryState();
   void PutEngineSettings(const EngineSettings& settings);
-  // A run going on, as the history window sees it.
-  class HistoryRun {
-   public:
-    explicit HistoryRun(MainWindow& window);
-    ~HistoryRun();
-
-   private:
-    MainWindow& window_;
-  };
+  void CloseHistoryForRun();
+  void RefreshHistoryAfterRun();
 
   // Help and about.
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
@@ -211,19 +210,18 @@ class MainWindow : public QMainWindow {
   bool commentChanged_ = false;
   TextEncoding commentaryEncoding_ = TextEncoding::Utf8;  // of the commentary last read
 
-  // A running loop draws the picture and copies the listing's values after every pass, and
+  // A run draws the picture and copies the listing's values after every pass, and
   // puts them on screen when a frame is due and once more when it ends.
   struct UnshownPasses {
     bool picture = false;
     bool listing = false;
     std::optional<std::int32_t> stepNumber;  // for LTime, while ShowTime is on
   };
-  FramePacer framePacer_;
+  RunController* run_ = nullptr;
   UnshownPasses unshown_;
   MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
   SceneHistory history_;
   HistoryWindow* historyWindow_ = nullptr;
-  int runsGoing_ = 0;
   // The scene before the history window showed another pass.
   std::optional<PassState> browsedFrom_;
 };

@@ -90,7 +90,6 @@ void MainWindow::FormCreate() {
   // A scene read from its file keeps its own time step, and the field shows the step in force.
   if (!sceneLoaded) scene_.dt = StartTimeStep;
   ShowParameters();
-  scene_.Stopped = true;
   StartHistory();
 }
 

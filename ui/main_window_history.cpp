@@ -1,4 +1,4 @@
-// The history of the scene: recorded pass by pass while the loop runs, browsed and gone
+// The history of the scene: recorded pass by pass while a run goes on, browsed and gone
 // back in through the window "History".
 
 #include <QCheckBox>
@@ -21,16 +21,13 @@ EngineSettings MainWindow::ReadSettingsForPass() {
   return settings;
 }
 
-MainWindow::HistoryRun::HistoryRun(MainWindow& window) : window_(window) {
-  ++window_.runsGoing_;
-  // What the history window shows goes back to the scene before the run takes it on.
-  if (window_.historyWindow_) window_.historyWindow_->close();
+// What the history window shows goes back to the scene before a run takes it on.
+void MainWindow::CloseHistoryForRun() {
+  if (historyWindow_) historyWindow_->close();
 }
 
-MainWindow::HistoryRun::~HistoryRun() {
-  --window_.runsGoing_;
-  if (window_.historyWindow_ && window_.historyWindow_->isVisible())
-    window_.historyWindow_->Refresh();
+void MainWindow::RefreshHistoryAfterRun() {
+  if (historyWindow_ && historyWindow_->isVisible()) historyWindow_->Refresh();
 }
 
 void MainWindow::HistoryClick() {
@@ -52,7 +49,7 @@ void MainWindow::HistoryClick() {
 }
 
 bool MainWindow::HistoryBrowsable() const {
-  return runsGoing_ == 0 && scene_.Stopped && !scene_.ImageMode;
+  return !run_->Running() && !scene_.ImageMode;
 }
 
 void MainWindow::ShowHistoryPosition(std::int64_t position) {
