@@ -64,6 +64,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   bottom_ = BuildBottomPanel(client);
   panel_ = BuildControlPanel(bottom_.Pan);
   parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
+  settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
   goIcon_ = panel_.Go->icon();
   stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
@@ -72,7 +73,8 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer"));
   timer_->setInterval(TimerInterval);
-  run_ = new RunController(scene_, RunWindowHooks(), this);
+  run_ = new RunController(scene_, MakeRunHooks(), this);
+  history_ = std::make_unique<HistoryController>(scene_, MakeHistoryHooks(), this);
   help_ = new HelpWindow(this);
   about_ = new AboutBox(this);
 
@@ -115,16 +117,22 @@ char MainWindow::DecimalSeparator() {
 }
 
 EngineSettings MainWindow::ReadEngineSettings() const {
-  EngineSettings settings;
-  if (panel_.PolyExpon->isChecked()) settings.Formula = Formula::PE;
-  if (panel_.PolyExpSum->isChecked()) settings.Formula = Formula::PES;
-  settings.Group2Size = bottom_.Bk->isChecked() ? 15 : bottom_.Ck->isChecked() ? 10 : 30;
-  settings.Scope = bottom_.Taoscope->isChecked() ? Scope::Taoscope : Scope::Gravoscope;
-  settings.T1Off = panel_.CheckBox1->isChecked();
-  settings.T2Off = panel_.CheckBox2->isChecked();
-  settings.T3Off = panel_.CheckBox3->isChecked();
-  settings.Blockade = blockade_->isChecked();
-  return settings;
+  return settingsControls_.Read();
+}
+
+HistoryHooks MainWindow::MakeHistoryHooks() {
+  HistoryHooks hooks;
+  hooks.Running = [this] { return run_->Running(); };
+  hooks.ReadSettings = [this] { return ReadEngineSettings(); };
+  hooks.PutSettings = [this](const EngineSettings& settings) { settingsControls_.Put(settings); };
+  hooks.ShowParameters = [this] { ShowParameters(); };
+  hooks.ShowScene = [this] {
+    if (showTime_) panel_.LTime->setText(QString::number(scene_.StepNumber));
+    RedrawView();
+    FillListing();
+  };
+  hooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
+  return hooks;
 }
 
 void MainWindow::ConnectControls() {
@@ -164,7 +172,7 @@ void MainWindow::ConnectMenu() {
   on(menu_.ShowSpin, &MainWindow::ShowSpinClick);
   on(menu_.ShowNumbersOfPoints, &MainWindow::ShowNumbersOfPointsClick);
   on(menu_.MoveToCenter, &MainWindow::MoveToCenterClick);
-  on(menu_.History1, &MainWindow::HistoryClick);
+  on(menu_.History1, [this] { history_->ShowWindow(); });
   const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
                                                      {menu_.Right1, PanDirection::Right},
                                                      {menu_.Up1, PanDirection::Up},

@@ -8,15 +8,17 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/engine_settings.h"
-#include "history/scene_history.h"
 #include "model/atomic_file_write.h"
 #include "model/scene.h"
 #include "model/text_encoding.h"
+#include "ui/engine_settings_controls.h"
 #include "ui/frame_pacer.h"
+#include "ui/history_controller.h"
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "ui/parameter_fields.h"
@@ -27,7 +29,6 @@
 
 class AboutBox;
 class HelpWindow;
-class HistoryWindow;
 class ListingModel;
 class QCheckBox;
 class QTimer;
@@ -76,7 +77,7 @@ class MainWindow : public QMainWindow {
   // Runs a handler; a user error ends it and is shown in an error box.
   void Handle(const std::function<void()>& handler);
   // The scene's history since it was opened, loaded or made.
-  SceneHistory& History() { return history_; }
+  SceneHistory& History() { return history_->History(); }
 
  signals:
   // One pass of a run was done and drawn (on screen when its frame was due).
@@ -111,7 +112,7 @@ class MainWindow : public QMainWindow {
   void GoClick();      // Go: start the run loop; Stop: end it after the pass in progress
   void Null00Click();  // "0": zero every velocity and save the scene under a chosen name
   void StopRun();
-  RunHooks RunWindowHooks();
+  RunHooks MakeRunHooks();
   // Go or Stop, the lamps, and the commands that wait for a stop.
   void ShowRunLook(bool running);
   void ShowRunPass();
@@ -152,19 +153,7 @@ class MainWindow : public QMainWindow {
   void ShowNumbersOfPointsClick();         // View > Show Numbers of Points (F7)
   void TrackBarChange(int position);       // "Amplitude": the angle and zoom steps
 
-  // History (main_window_history.cpp).
-  void StartHistory();
-  EngineSettings ReadSettingsForPass();
-  void HistoryClick();
-  bool HistoryBrowsable() const;
-  void ShowHistoryPosition(std::int64_t position);
-  void GoBackInHistory(std::int64_t position);
-  void LeaveHistory();
-  void TakeOwnPass();  // a command that reads or writes the scene acts on its own pass
-  void ShowHistoryState();
-  void PutEngineSettings(const EngineSettings& settings);
-  void CloseHistoryForRun();
-  void RefreshHistoryAfterRun();
+  HistoryHooks MakeHistoryHooks();
 
   // Help and about.
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
@@ -193,6 +182,7 @@ class MainWindow : public QMainWindow {
   BottomPanel bottom_;
   ControlPanel panel_;
   ParameterFieldSet parameterFields_;  // EditDT and the ten parameters of panel_
+  EngineSettingsControls settingsControls_;
   MainMenu menu_;
   ListingModel* listing_ = nullptr;
   QTimer* timer_ = nullptr;
@@ -220,8 +210,5 @@ class MainWindow : public QMainWindow {
   RunController* run_ = nullptr;
   UnshownPasses unshown_;
   MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
-  SceneHistory history_;
-  HistoryWindow* historyWindow_ = nullptr;
-  // The scene before the history window showed another pass.
-  std::optional<PassState> browsedFrom_;
+  std::unique_ptr<HistoryController> history_;
 };

@@ -90,7 +90,7 @@ void MainWindow::FormCreate() {
   // A scene read from its file keeps its own time step, and the field shows the step in force.
   if (!sceneLoaded) scene_.dt = StartTimeStep;
   ShowParameters();
-  StartHistory();
+  history_->Start();
 }
 
 // Reads the start file and loads the scene it names. True when a scene file was read.
@@ -152,7 +152,7 @@ void MainWindow::ShowSquareInstead() {
 
 void MainWindow::Open1Click() {
   if (!MayLeaveCommentary()) return;
-  TakeOwnPass();
+  history_->TakeOwnPass();
   const std::optional<QString> chosen = dialogs_.ChooseSceneToOpen(this);
   if (!chosen) return;
   OpenSceneFile(*chosen);
@@ -161,7 +161,7 @@ void MainWindow::Open1Click() {
 void MainWindow::OpenScene(const QString& fileName) {
   Handle([this, &fileName] {
     if (!MayLeaveCommentary()) return;
-    TakeOwnPass();
+    history_->TakeOwnPass();
     OpenSceneFile(fileName);
   });
 }
@@ -180,7 +180,7 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   }
   UnpackSceneRecord(scene_);
   ResetStepNumber();
-  StartHistory();
+  history_->Start();
   RedrawView();
   FillListing();
   ShowParameters();
@@ -193,7 +193,7 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
 
 void MainWindow::Save1Click() {
   if (scene_.ImageMode) return;
-  TakeOwnPass();
+  history_->TakeOwnPass();
   // With no name to write to, Save asks for one.
   if (scene_.CurrentFileName.empty()) {
     SaveSceneAs();
@@ -204,7 +204,7 @@ void MainWindow::Save1Click() {
 
 void MainWindow::Saveas1Click() {
   if (scene_.ImageMode) return;
-  TakeOwnPass();
+  history_->TakeOwnPass();
   SaveSceneAs();
 }
 
@@ -288,12 +288,12 @@ bool MainWindow::MayLeaveCommentary() {
 
 void MainWindow::New1Click() {
   if (!taonEditor_ || !MayLeaveCommentary()) return;
-  TakeOwnPass();
+  history_->TakeOwnPass();
   if (!taonEditor_(ReadEngineSettings().Scope)) return;
   EnterSceneMode();
   SetFName(FromFileName(scene_.CurrentFileName));
   ResetStepNumber();
-  StartHistory();
+  history_->Start();
   RedrawView();
   FillListing();
   ShowParameters();

@@ -8,7 +8,7 @@
 #include "ui/user_dialogs.h"
 
 void MainWindow::Spiral1Click() {
-  TakeOwnPass();
+  history_->TakeOwnPass();
   scene_.ImageMode = true;
   BuildFigure(scene_, scene_);
   EnableRunButtons(false);
@@ -33,7 +33,7 @@ void MainWindow::EnterSceneMode() {
 
 void MainWindow::Daons1Click() {
   if (!MayLeaveCommentary()) return;
-  TakeOwnPass();
+  history_->TakeOwnPass();
   EnterSceneMode();
   std::string name;
   if (ReadStartFile(startFilePath_.toStdString(), name) != 0) {
@@ -56,7 +56,7 @@ void MainWindow::Daons1Click() {
     }
   }
   ResetStepNumber();
-  StartHistory();
+  history_->Start();
   // The view, the listing and the fields show what is now in force.
   ShowParameters();
   RedrawView();

@@ -28,18 +28,18 @@ void MainWindow::GoClick() {
     return;
   }
   ShowRunLook(true);
-  CloseHistoryForRun();
+  history_->CloseForRun();
   run_->Go(screen());
 }
 
-RunHooks MainWindow::RunWindowHooks() {
+RunHooks MainWindow::MakeRunHooks() {
   RunHooks hooks;
-  hooks.SettingsForPass = [this] { return ReadSettingsForPass(); };
+  hooks.SettingsForPass = [this] { return history_->SettingsForPass(); };
   hooks.PassDone = [this] { ShowRunPass(); };
   hooks.ShowFrame = [this] { ShowRunFrame(); };
   hooks.Ended = [this] {
     ShowRunLook(false);
-    RefreshHistoryAfterRun();
+    history_->RefreshAfterRun();
     emit RunEnded();
   };
   // The fault ends the run as a Stop press would; the next Go continues from the
@@ -51,7 +51,7 @@ RunHooks MainWindow::RunWindowHooks() {
 // The picture is drawn and the listing's values are taken after every pass, so that both
 // are always those of the last pass; the screen shows them at most once per refresh.
 void MainWindow::ShowRunPass() {
-  history_.AfterPass(scene_, scene_);
+  history_->AfterPass();
   if (showTime_) unshown_.stepNumber = scene_.StepNumber;
   RenderPicture();
   unshown_.picture = true;
@@ -93,7 +93,7 @@ void MainWindow::ShowRunLook(bool running) {
 
 void MainWindow::Null00Click() {
   if (scene_.ImageMode || run_->Running()) return;
-  TakeOwnPass();
+  history_->TakeOwnPass();
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     scene_.Ux[i] = scene_.Uy[i] = scene_.Uz[i] = 0;
     scene_.Uxn[i] = scene_.Uyn[i] = scene_.Uzn[i] = 0;
