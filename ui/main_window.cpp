@@ -65,6 +65,11 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   panel_ = BuildControlPanel(bottom_.Pan);
   parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
   settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
+  CommentaryHooks commentaryHooks;
+  commentaryHooks.SaveSceneAs = [this] { SaveSceneAs(); };
+  commentaryHooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
+  commentary_ = CommentaryMemo(bottom_.Comment, scene_, dialogs_, this, std::move(commentaryHooks),
+                               writeFaults_);
   goIcon_ = panel_.Go->icon();
   stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
@@ -151,7 +156,7 @@ void MainWindow::ConnectControls() {
   for (auto [button, turn] : turns)
     on(button, &QToolButton::clicked, [this, turn = turn] { TurnClick(turn); });
   on(panel_.TrackBar, &QSlider::valueChanged, [this] { TrackBarChange(panel_.TrackBar->value()); });
-  connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { CommentChange(); });
+  connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { commentary_.Changed(); });
   on(timer_, &QTimer::timeout, &MainWindow::TimerTimer);
   sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
   sceneView_->MousePressed = [this](QMouseEvent* e) { Handle([this, e] { FormMouseDown(e); }); };
@@ -231,7 +236,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // or another window taking the focus for a while.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-      if (watched == bottom_.Comment) CommentExit();
+      if (watched == bottom_.Comment) commentary_.Left();
       const std::size_t field = parameterFields_.IndexOf(watched);
       if (field < ParameterFieldSet::Count) ParameterFieldExit(field);
     }
@@ -243,7 +248,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!MayLeaveCommentary()) {
+  if (!commentary_.MayLeave()) {
     event->ignore();
     return;
   }

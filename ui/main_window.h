@@ -15,7 +15,7 @@
 #include "engine/engine_settings.h"
 #include "model/atomic_file_write.h"
 #include "model/scene.h"
-#include "model/text_encoding.h"
+#include "ui/commentary_memo.h"
 #include "ui/engine_settings_controls.h"
 #include "ui/frame_pacer.h"
 #include "ui/history_controller.h"
@@ -66,7 +66,7 @@ class MainWindow : public QMainWindow {
   bool SpinOn() const { return spinOn_; }
   bool ShowNumbers() const { return showNumbers_; }
   bool ShowTime() const { return showTime_; }
-  bool CommentChanged() const { return commentChanged_; }
+  bool CommentChanged() const { return commentary_.Edited(); }
   bool ListVelocities() const;
   // A run goes on: Go reads "Stop".
   bool Running() const;
@@ -101,12 +101,7 @@ class MainWindow : public QMainWindow {
   void Saveas1Click();  // File > Save As: write the scene under a chosen name
   void SaveSceneAs();
   void WriteStartFile();
-  void LoadCommentary(const std::string& sceneFileName);
-  void CommentChange();  // the commentary memo changed: ask when it is left
-  void CommentExit();    // the memo lost the focus: ask whether to save the changed text
-  void SaveCommentary();
-  bool MayLeaveCommentary();  // asks about an edited commentary; false: stay
-  void New1Click();           // File > New (F2): the taon editor, then show the scene it made
+  void New1Click();  // File > New (F2): the taon editor, then show the scene it made
 
   // Run control.
   void GoClick();      // Go: start the run loop; Stop: end it after the pass in progress
@@ -183,6 +178,7 @@ class MainWindow : public QMainWindow {
   ControlPanel panel_;
   ParameterFieldSet parameterFields_;  // EditDT and the ten parameters of panel_
   EngineSettingsControls settingsControls_;
+  CommentaryMemo commentary_;
   MainMenu menu_;
   ListingModel* listing_ = nullptr;
   QTimer* timer_ = nullptr;
@@ -197,8 +193,6 @@ class MainWindow : public QMainWindow {
   bool spinOn_ = false;
   bool showNumbers_ = false;
   bool showTime_ = false;
-  bool commentChanged_ = false;
-  TextEncoding commentaryEncoding_ = TextEncoding::Utf8;  // of the commentary last read
 
   // A run draws the picture and copies the listing's values after every pass, and
   // puts them on screen when a frame is due and once more when it ends.

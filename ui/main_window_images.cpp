@@ -32,7 +32,7 @@ void MainWindow::EnterSceneMode() {
 }
 
 void MainWindow::Daons1Click() {
-  if (!MayLeaveCommentary()) return;
+  if (!commentary_.MayLeave()) return;
   history_->TakeOwnPass();
   EnterSceneMode();
   std::string name;
