@@ -93,7 +93,21 @@ class MainWindow : public QMainWindow {
   // Startup and scene files.
   void FormCreate();  // startup: view defaults, the remembered scene or the spiral, fields
   bool OpenRememberedScene();
-  void LoadRememberedScene();
+  // Where startup and "Taons" differ in loading the scene the start file names.
+  struct RememberedSceneLoad {
+    // The start file cannot be read (its error number): startup shows the spiral, "Taons"
+    // says so and leaves the scene as it is.
+    std::function<void(int err)> unreadableStartFile;
+    // The start file names no scene: the spiral at startup, the square for "Taons".
+    std::function<void()> noSceneNamed;
+    // Startup shows the commentary beside the scene; "Taons" leaves the memo as it is.
+    bool loadCommentary = false;
+  };
+  // Reads the start file and loads the scene it names; true when a scene file was read. A
+  // scene file that cannot be read gives the square with no name, and its error.
+  bool LoadRememberedScene(const RememberedSceneLoad& load);
+  void ReadRememberedSceneFile();
+  void ShowSpiral();         // the built-in image, under its name
   void ShowSquareInstead();  // the square scene, with no file for Save to write
   void Open1Click();         // File > Open (F3): load a scene file and remember it
   void OpenSceneFile(const QString& fileName);

@@ -20,7 +20,6 @@ namespace {
 
 const std::string SpiralName = "ThetraSpiral";
 const QString SquareSceneCaption = QStringLiteral("The easy square");
-constexpr long double StartTimeStep = 0.001L;
 
 std::string ToFileName(const QString& name) {
   return name.toStdString();
@@ -36,7 +35,7 @@ void MainWindow::FormCreate() {
   view_.ViewScale = StartViewScale;
   view_.TurnTeta = view_.TurnPsi = view_.TurnPhi = 0;
   scene_.ImageMode = true;
-  scene_.ImageKind = 1;
+  scene_.ImageKind = ImageKind::Spiral;
   BuildTurnMatrix(view_);
 
   // A file that cannot be read ends the loading of the scene, not the settings below,
@@ -50,43 +49,56 @@ void MainWindow::FormCreate() {
 
   steps_ = NavigationSteps{};
   FillListing();
-  // A scene read from its file keeps its own time step, and the field shows the step in force.
-  if (!sceneLoaded) scene_.dt = StartTimeStep;
+  // A scene read from its file keeps its own time step; the spiral and the square start with
+  // the square's. The field shows the step in force.
+  if (!sceneLoaded) scene_.dt = SquareSceneTimeStep;
   ShowParameters();
   history_->Start();
 }
 
-// Reads the start file and loads the scene it names. True when a scene file was read.
+// Startup: the spiral stands in for a scene that is not remembered. Only a missing start
+// file is created; one that exists but cannot be read is kept, and its error shown.
 bool MainWindow::OpenRememberedScene() {
-  const std::string startFile = ToFileName(startFilePath_);
-  std::string name;
-  if (const int err = ReadStartFile(startFile, name)) {
-    BuildFigure(scene_, scene_);
-    scene_.CurrentFileName = SpiralName;
-    // Only a missing start file is created; one that exists but cannot be read is kept.
+  RememberedSceneLoad load;
+  load.unreadableStartFile = [this](int err) {
+    ShowSpiral();
+    const std::string startFile = ToFileName(startFilePath_);
     std::error_code ignored;
     if (std::filesystem::exists(startFile, ignored)) throw InOutError(err);
     QDir().mkpath(QFileInfo(startFilePath_).absolutePath());
     ::WriteStartFile(startFile, "", writeFaults_);
+  };
+  load.noSceneNamed = [this] { ShowSpiral(); };
+  load.loadCommentary = true;
+  return LoadRememberedScene(load);
+}
+
+void MainWindow::ShowSpiral() {
+  BuildSpiralImage(scene_);
+  scene_.CurrentFileName = SpiralName;
+}
+
+bool MainWindow::LoadRememberedScene(const RememberedSceneLoad& load) {
+  std::string name;
+  if (const int err = ReadStartFile(ToFileName(startFilePath_), name)) {
+    load.unreadableStartFile(err);
     return false;
   }
   scene_.LastFileName = name;
   if (name.empty()) {
-    BuildFigure(scene_, scene_);
-    scene_.CurrentFileName = SpiralName;
+    load.noSceneNamed();
     return false;
   }
-  scene_.ImageMode = false;
-  panel_.Go->setEnabled(true);
-  LoadRememberedScene();
-  commentary_.Load(scene_.CurrentFileName);
+  EnterSceneMode();
+  ReadRememberedSceneFile();
+  if (load.loadCommentary) commentary_.Load(scene_.CurrentFileName);
   return true;
 }
 
 // Loads the scene named in the start file (LastFileName, not empty). A file that cannot be read is
 // never written over: the square scene takes its place with no name, so that Save asks for one, and
 // the window says why.
-void MainWindow::LoadRememberedScene() {
+void MainWindow::ReadRememberedSceneFile() {
   scene_.CurrentFileName = scene_.LastFileName;
   SetFName(FromFileName(scene_.CurrentFileName));
   int err = 0;
@@ -107,7 +119,7 @@ void MainWindow::LoadRememberedScene() {
 }
 
 void MainWindow::ShowSquareInstead() {
-  BuildFigure(scene_, scene_);
+  BuildSquareScene(scene_, scene_);
   SetFName(SquareSceneCaption);
   scene_.CurrentFileName.clear();
   scene_.LastFileName.clear();
