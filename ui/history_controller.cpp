@@ -11,7 +11,7 @@ void HistoryController::Start() {
   RefreshIfShown();
 }
 
-EngineSettings HistoryController::SettingsForPass() {
+EngineSettings HistoryController::RecordSettingsForPass() {
   const EngineSettings settings = hooks_.ReadSettings();
   history_.BeforePass(scene_, scene_, settings);
   return settings;

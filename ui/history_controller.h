@@ -34,7 +34,7 @@ class HistoryController {
   // A scene opened, loaded or made: its history starts with it as pass 0.
   void Start();
   // The settings of the next pass, told to the history with the scene it starts from.
-  EngineSettings SettingsForPass();
+  EngineSettings RecordSettingsForPass();
   void AfterPass();
   // View > History (F9).
   void ShowWindow();

@@ -145,19 +145,19 @@ void MainWindow::ConnectControls() {
     ConnectHandled(this, sender, signal, work);
   };
   on(panel_.Go, &QPushButton::clicked, &MainWindow::GoClick);
-  on(panel_.Null00, &QToolButton::clicked, &MainWindow::Null00Click);
-  on(panel_.DaoStop, &QToolButton::clicked, &MainWindow::DaoStopClick);
-  on(panel_.DaoForvard, &QToolButton::clicked, &MainWindow::DaoForvardClick);
-  on(panel_.DaoBack, &QToolButton::clicked, &MainWindow::DaoBackClick);
+  on(panel_.Null00, &QToolButton::clicked, &MainWindow::ZeroVelocitiesAndSave);
+  on(panel_.DaoStop, &QToolButton::clicked, &MainWindow::StopSpin);
+  on(panel_.DaoForvard, &QToolButton::clicked, &MainWindow::ZoomIn);
+  on(panel_.DaoBack, &QToolButton::clicked, &MainWindow::ZoomOut);
   const std::pair<QToolButton*, TurnButton> turns[] = {
       {panel_.DaoTeta, TurnButton::DaoTeta}, {panel_.DaoTeta1, TurnButton::DaoTeta1},
       {panel_.DaoPsi, TurnButton::DaoPsi},   {panel_.DaoPsi1, TurnButton::DaoPsi1},
       {panel_.DaoPhi, TurnButton::DaoPhi},   {panel_.DaoPhi1, TurnButton::DaoPhi1}};
   for (auto [button, turn] : turns)
-    on(button, &QToolButton::clicked, [this, turn = turn] { TurnClick(turn); });
-  on(panel_.TrackBar, &QSlider::valueChanged, [this] { TrackBarChange(panel_.TrackBar->value()); });
+    on(button, &QToolButton::clicked, [this, turn = turn] { TurnByStep(turn); });
+  on(panel_.TrackBar, &QSlider::valueChanged, [this] { SetAmplitude(panel_.TrackBar->value()); });
   connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { commentary_.Changed(); });
-  on(timer_, &QTimer::timeout, &MainWindow::TimerTimer);
+  on(timer_, &QTimer::timeout, &MainWindow::RedrawSpinningImage);
   sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
   sceneView_->MousePressed = [this](QMouseEvent* e) { Handle([this, e] { FormMouseDown(e); }); };
   sceneView_->MouseReleased = [this](QMouseEvent* e) { Handle([this, e] { FormMouseUp(e); }); };
@@ -167,29 +167,29 @@ void MainWindow::ConnectMenu() {
   auto on = [this](QAction* action, auto work) {
     ConnectHandled(this, action, &QAction::triggered, work);
   };
-  on(menu_.New1, &MainWindow::New1Click);
-  on(menu_.Open1, &MainWindow::Open1Click);
-  on(menu_.Save1, &MainWindow::Save1Click);
-  on(menu_.Saveas1, &MainWindow::Saveas1Click);
+  on(menu_.New1, &MainWindow::MakeNewScene);
+  on(menu_.Open1, &MainWindow::OpenChosenScene);
+  on(menu_.Save1, &MainWindow::SaveScene);
+  on(menu_.Saveas1, &MainWindow::SaveSceneUnderNewName);
   connect(menu_.Exit1, &QAction::triggered, this, &QWidget::close);
-  on(menu_.Daons1, &MainWindow::Daons1Click);
-  on(menu_.Spiral1, &MainWindow::Spiral1Click);
-  on(menu_.ShowSpin, &MainWindow::ShowSpinClick);
-  on(menu_.ShowNumbersOfPoints, &MainWindow::ShowNumbersOfPointsClick);
-  on(menu_.MoveToCenter, &MainWindow::MoveToCenterClick);
+  on(menu_.Daons1, &MainWindow::ReloadRememberedScene);
+  on(menu_.Spiral1, &MainWindow::ShowSpiralImage);
+  on(menu_.ShowSpin, &MainWindow::SwitchSpin);
+  on(menu_.ShowNumbersOfPoints, &MainWindow::SwitchPointNumbers);
+  on(menu_.MoveToCenter, &MainWindow::MoveToCenter);
   on(menu_.History1, [this] { history_->ShowWindow(); });
   const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
                                                      {menu_.Right1, PanDirection::Right},
                                                      {menu_.Up1, PanDirection::Up},
                                                      {menu_.Down1, PanDirection::Down}};
   for (auto [action, direction] : moves)
-    on(action, [this, direction = direction] { MoveClick(direction); });
+    on(action, [this, direction = direction] { MovePicture(direction); });
   connect(menu_.Help1, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HelpUK")); });
   connect(menu_.RusHelp, &QAction::triggered, this,
           [this] { ShowHelp(QStringLiteral("HlpKesRu")); });
   connect(menu_.PolHelp, &QAction::triggered, this,
           [this] { ShowHelp(QStringLiteral("HlpKesPl")); });
-  on(menu_.About1, &MainWindow::About1Click);
+  on(menu_.About1, &MainWindow::ShowAbout);
 }
 
 void MainWindow::SetKeyboardOrder() {
@@ -241,8 +241,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       if (field < ParameterFieldSet::Count) ParameterFieldExit(field);
     }
   } else if (type == QEvent::MouseButtonDblClick) {
-    if (watched == panel_.LTime) LTimeDblClick();
-    if (watched == bottom_.DaonsTable->viewport()) DaonsTableDblClick();
+    if (watched == panel_.LTime) SwitchStepNumberShown();
+    if (watched == bottom_.DaonsTable->viewport()) SwitchListedValues();
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -291,6 +291,6 @@ void MainWindow::ShowHelp(const QString& page) {
   help_->ShowPage(page);
 }
 
-void MainWindow::About1Click() {
+void MainWindow::ShowAbout() {
   about_->exec();
 }

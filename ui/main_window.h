@@ -107,29 +107,29 @@ class MainWindow : public QMainWindow {
   // scene file that cannot be read gives the square with no name, and its error.
   bool LoadRememberedScene(const RememberedSceneLoad& load);
   void ReadRememberedSceneFile();
-  void ShowSpiral();         // the built-in image, under its name
-  void ShowSquareInstead();  // the square scene, with no file for Save to write
-  void Open1Click();         // File > Open (F3): load a scene file and remember it
+  void ShowSpiralAtStartup();  // the built-in image, under its name
+  void ShowSquareInstead();    // the square scene, with no file for Save to write
+  void OpenChosenScene();      // File > Open (F3): load a scene file and remember it
   void OpenSceneFile(const QString& fileName);
-  void Save1Click();    // File > Save (Ctrl+S): write the scene to its file
-  void Saveas1Click();  // File > Save As: write the scene under a chosen name
+  void SaveScene();              // File > Save (Ctrl+S): write the scene to its file
+  void SaveSceneUnderNewName();  // File > Save As: write the scene under a chosen name
   void SaveSceneAs();
   void WriteStartFile();
-  void New1Click();  // File > New (F2): the taon editor, then show the scene it made
+  void MakeNewScene();  // File > New (F2): the taon editor, then show the scene it made
 
   // Run control.
-  void GoClick();      // Go: start the run loop; Stop: end it after the pass in progress
-  void Null00Click();  // "0": zero every velocity and save the scene under a chosen name
+  void GoClick();                // Go: start a run; Stop: end it after the pass in progress
+  void ZeroVelocitiesAndSave();  // "0": zero every velocity and save the scene under a chosen name
   void StopRun();
   RunHooks MakeRunHooks();
   // Go or Stop, the lamps, and the commands that wait for a stop.
   void ShowRunLook(bool running);
-  void ShowRunPass();
-  void ShowRunFrame();
+  void RecordAndDrawPass();
+  void PutFrameOnScreen();
 
   // Image commands.
-  void Spiral1Click();  // View > Show Images > Spiral: show the built-in spiral
-  void Daons1Click();   // View > Show Images > Taons (F5): reload the remembered scene
+  void ShowSpiralImage();        // View > Show Images > Spiral: show the built-in spiral
+  void ReloadRememberedScene();  // View > Show Images > Taons (F5): reload the remembered scene
   void EnterSceneMode();
   void EnableRunButtons(bool enabled);
 
@@ -138,8 +138,8 @@ class MainWindow : public QMainWindow {
   void FillListing();
   void ShowVisibleListingRows();
   void ParameterFieldExit(std::size_t field);  // a field left: read dt or a parameter typed
-  void DaonsTableDblClick();  // double click on the listing: positions or velocities
-  void LTimeDblClick();       // double click on the step number: show it while running
+  void SwitchListedValues();     // double click on the listing: positions or velocities
+  void SwitchStepNumberShown();  // double click on the step number: show it while running
   void ResetStepNumber();
 
   // View.
@@ -149,24 +149,24 @@ class MainWindow : public QMainWindow {
   void RecomputeCenter();
   void RenderPicture();
   void RedrawView();
-  void TurnClick(TurnButton button);       // a turn button of the pad: turn by one angle step
-  void DaoStopClick();                     // middle of the pad: stop a spin
-  void DaoForvardClick();                  // zoom in by three zoom steps
-  void DaoBackClick();                     // zoom out
-  void FormMouseDown(QMouseEvent* event);  // remember where a drag starts
-  void FormMouseUp(QMouseEvent* event);    // turn or zoom by the drag, redraw
-  void MoveClick(PanDirection direction);  // Ctrl+arrows: move the picture
-  void MoveToCenterClick();                // View > Move to center (F8): zoom and offset
-  void ShowSpinClick();                    // View > ShowSpin (F6): the timer turns the image
-  void TimerTimer();                       // every 300 ms: redraw while spinning
-  void ShowNumbersOfPointsClick();         // View > Show Numbers of Points (F7)
-  void TrackBarChange(int position);       // "Amplitude": the angle and zoom steps
+  void TurnByStep(TurnButton button);        // a turn button of the pad: turn by one angle step
+  void StopSpin();                           // middle of the pad: stop a spin
+  void ZoomIn();                             // zoom in by three zoom steps
+  void ZoomOut();                            // zoom out
+  void FormMouseDown(QMouseEvent* event);    // remember where a drag starts
+  void FormMouseUp(QMouseEvent* event);      // turn or zoom by the drag, redraw
+  void MovePicture(PanDirection direction);  // Ctrl+arrows: move the picture
+  void MoveToCenter();                       // View > Move to center (F8): zoom and offset
+  void SwitchSpin();                         // View > ShowSpin (F6): the timer turns the image
+  void RedrawSpinningImage();                // every 300 ms: redraw while spinning
+  void SwitchPointNumbers();                 // View > Show Numbers of Points (F7)
+  void SetAmplitude(int position);           // "Amplitude": the angle and zoom steps
 
   HistoryHooks MakeHistoryHooks();
 
   // Help and about.
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
-  void About1Click();                  // Help > About
+  void ShowAbout();                    // Help > About
 
   void ConnectControls();
   void ConnectMenu();

@@ -61,19 +61,19 @@ void MainWindow::FormCreate() {
 bool MainWindow::OpenRememberedScene() {
   RememberedSceneLoad load;
   load.unreadableStartFile = [this](int err) {
-    ShowSpiral();
+    ShowSpiralAtStartup();
     const std::string startFile = ToFileName(startFilePath_);
     std::error_code ignored;
     if (std::filesystem::exists(startFile, ignored)) throw InOutError(err);
     QDir().mkpath(QFileInfo(startFilePath_).absolutePath());
     ::WriteStartFile(startFile, "", writeFaults_);
   };
-  load.noSceneNamed = [this] { ShowSpiral(); };
+  load.noSceneNamed = [this] { ShowSpiralAtStartup(); };
   load.loadCommentary = true;
   return LoadRememberedScene(load);
 }
 
-void MainWindow::ShowSpiral() {
+void MainWindow::ShowSpiralAtStartup() {
   BuildSpiralImage(scene_);
   scene_.CurrentFileName = SpiralName;
 }
@@ -125,7 +125,7 @@ void MainWindow::ShowSquareInstead() {
   scene_.LastFileName.clear();
 }
 
-void MainWindow::Open1Click() {
+void MainWindow::OpenChosenScene() {
   if (!commentary_.MayLeave()) return;
   history_->TakeOwnPass();
   const std::optional<QString> chosen = dialogs_.ChooseSceneToOpen(this);
@@ -166,7 +166,7 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   WriteStartFile();
 }
 
-void MainWindow::Save1Click() {
+void MainWindow::SaveScene() {
   if (scene_.ImageMode) return;
   history_->TakeOwnPass();
   // With no name to write to, Save asks for one.
@@ -177,7 +177,7 @@ void MainWindow::Save1Click() {
   WriteSceneFile(scene_, scene_, scene_.CurrentFileName, writeFaults_);
 }
 
-void MainWindow::Saveas1Click() {
+void MainWindow::SaveSceneUnderNewName() {
   if (scene_.ImageMode) return;
   history_->TakeOwnPass();
   SaveSceneAs();
@@ -196,7 +196,7 @@ void MainWindow::WriteStartFile() {
   RememberCurrentScene(scene_, ToFileName(startFilePath_), writeFaults_);
 }
 
-void MainWindow::New1Click() {
+void MainWindow::MakeNewScene() {
   if (!taonEditor_ || !commentary_.MayLeave()) return;
   history_->TakeOwnPass();
   if (!taonEditor_(ReadEngineSettings().Scope)) return;

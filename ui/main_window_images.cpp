@@ -7,7 +7,7 @@
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
 
-void MainWindow::Spiral1Click() {
+void MainWindow::ShowSpiralImage() {
   history_->TakeOwnPass();
   BuildSpiralImage(scene_);
   EnableRunButtons(false);
@@ -32,7 +32,7 @@ void MainWindow::EnterSceneMode() {
 
 // "Taons" (F5): the remembered scene again, from pass 0, as Open would load it; a start
 // file that names none gives the square under a caption, with no file for Save to write.
-void MainWindow::Daons1Click() {
+void MainWindow::ReloadRememberedScene() {
   if (!commentary_.MayLeave()) return;
   history_->TakeOwnPass();
   EnterSceneMode();

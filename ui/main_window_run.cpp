@@ -34,9 +34,9 @@ void MainWindow::GoClick() {
 
 RunHooks MainWindow::MakeRunHooks() {
   RunHooks hooks;
-  hooks.SettingsForPass = [this] { return history_->SettingsForPass(); };
-  hooks.PassDone = [this] { ShowRunPass(); };
-  hooks.ShowFrame = [this] { ShowRunFrame(); };
+  hooks.SettingsForPass = [this] { return history_->RecordSettingsForPass(); };
+  hooks.PassDone = [this] { RecordAndDrawPass(); };
+  hooks.ShowFrame = [this] { PutFrameOnScreen(); };
   hooks.Ended = [this] {
     ShowRunLook(false);
     history_->RefreshAfterRun();
@@ -50,7 +50,7 @@ RunHooks MainWindow::MakeRunHooks() {
 
 // The picture is drawn and the listing's values are taken after every pass, so that both
 // are always those of the last pass; the screen shows them at most once per refresh.
-void MainWindow::ShowRunPass() {
+void MainWindow::RecordAndDrawPass() {
   history_->AfterPass();
   if (showTime_) unshown_.stepNumber = scene_.StepNumber;
   RenderPicture();
@@ -62,7 +62,7 @@ void MainWindow::ShowRunPass() {
   emit PassShown();
 }
 
-void MainWindow::ShowRunFrame() {
+void MainWindow::PutFrameOnScreen() {
   if (unshown_.stepNumber) panel_.LTime->setText(QString::number(*unshown_.stepNumber));
   if (unshown_.picture) sceneView_->ShowPicture();
   if (unshown_.listing) ShowVisibleListingRows();
@@ -91,7 +91,7 @@ void MainWindow::ShowRunLook(bool running) {
   }
 }
 
-void MainWindow::Null00Click() {
+void MainWindow::ZeroVelocitiesAndSave() {
   if (scene_.ImageMode || run_->Running()) return;
   history_->TakeOwnPass();
   for (int i = 1; i <= Scene::TaonCount; ++i) {

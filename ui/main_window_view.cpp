@@ -82,22 +82,22 @@ void MainWindow::RedrawView() {
   sceneView_->ShowPicture();
 }
 
-void MainWindow::TurnClick(TurnButton button) {
+void MainWindow::TurnByStep(TurnButton button) {
   PressTurnButton(view_, button, steps_.AngleStep, scene_.ImageMode, [this] { RedrawView(); });
 }
 
-void MainWindow::DaoStopClick() {
+void MainWindow::StopSpin() {
   StopTurning(view_);
   RedrawView();
 }
 
-void MainWindow::DaoForvardClick() {
-  ZoomIn(view_, steps_.ZoomStep);
+void MainWindow::ZoomIn() {
+  ::ZoomIn(view_, steps_.ZoomStep);
   RedrawView();
 }
 
-void MainWindow::DaoBackClick() {
-  ZoomOut(view_, steps_.ZoomStep);
+void MainWindow::ZoomOut() {
+  ::ZoomOut(view_, steps_.ZoomStep);
   RedrawView();
 }
 
@@ -112,29 +112,29 @@ void MainWindow::FormMouseUp(QMouseEvent* event) {
           [this] { RedrawView(); });
 }
 
-void MainWindow::MoveClick(PanDirection direction) {
-  MovePicture(view_, direction, steps_.PanStep);
+void MainWindow::MovePicture(PanDirection direction) {
+  ::MovePicture(view_, direction, steps_.PanStep);
   RedrawView();
 }
 
-void MainWindow::MoveToCenterClick() {
-  MoveToCenter(view_);
+void MainWindow::MoveToCenter() {
+  ::MoveToCenter(view_);
   RedrawView();
 }
 
-void MainWindow::ShowSpinClick() {
+void MainWindow::SwitchSpin() {
   spinOn_ = menu_.ShowSpin->isChecked();
 }
 
-void MainWindow::TimerTimer() {
+void MainWindow::RedrawSpinningImage() {
   if (spinOn_) RedrawView();
 }
 
-void MainWindow::ShowNumbersOfPointsClick() {
+void MainWindow::SwitchPointNumbers() {
   showNumbers_ = menu_.ShowNumbersOfPoints->isChecked();
   RedrawView();
 }
 
-void MainWindow::TrackBarChange(int position) {
+void MainWindow::SetAmplitude(int position) {
   steps_ = StepsForTrackBar(position, steps_);
 }

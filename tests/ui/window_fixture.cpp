@@ -60,8 +60,8 @@ MainWindow& WindowFixture::Start() {
   const WriteFaults faults = [this](WriteStep step) { return writeFaults ? writeFaults(step) : 0; };
   window = std::make_unique<MainWindow>(scene, view, dialogs, QString::fromStdString(config.Path()),
                                         nullptr, faults);
-  editor =
-      std::make_unique<TEditDlg>(scene, dialogs, window->StartFilePath(), window.get(), faults);
+  editor = std::make_unique<TaonEditorDialog>(scene, dialogs, window->StartFilePath(), window.get(),
+                                              faults);
   window->SetTaonEditor([this](Scope scope) { return editor->Run(scope); });
   window->show();
   window->activateWindow();

@@ -92,7 +92,7 @@ class WindowFixture {
   // errno makes that step fail.
   WriteFaults writeFaults;
   std::unique_ptr<MainWindow> window;
-  std::unique_ptr<TEditDlg> editor;  // a child of the window: goes before it
+  std::unique_ptr<TaonEditorDialog> editor;  // a child of the window: goes before it
 
  private:
   bool editorLeftOpen_ = false;

@@ -127,7 +127,7 @@ void Editor(const QString& out) {
   ViewState view;
   QtUserDialogs dialogs;
   MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
-  TEditDlg editor(scene, dialogs, window.StartFilePath(), &window);
+  TaonEditorDialog editor(scene, dialogs, window.StartFilePath(), &window);
   window.show();
   editor.show();
   auto* table = editor.findChild<QTableView*>(QStringLiteral("DaonsTable"));
