@@ -65,6 +65,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   panel_ = BuildControlPanel(bottom_.Pan);
   parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
   settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
+  navigator_ = ViewNavigator(view_, scene_, [this] { RedrawView(); });
   CommentaryHooks commentaryHooks;
   commentaryHooks.SaveSceneAs = [this] { SaveSceneAs(); };
   commentaryHooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
@@ -146,21 +147,26 @@ void MainWindow::ConnectControls() {
   };
   on(panel_.Go, &QPushButton::clicked, &MainWindow::GoClick);
   on(panel_.Null00, &QToolButton::clicked, &MainWindow::ZeroVelocitiesAndSave);
-  on(panel_.DaoStop, &QToolButton::clicked, &MainWindow::StopSpin);
-  on(panel_.DaoForvard, &QToolButton::clicked, &MainWindow::ZoomIn);
-  on(panel_.DaoBack, &QToolButton::clicked, &MainWindow::ZoomOut);
+  on(panel_.DaoStop, &QToolButton::clicked, [this] { navigator_.StopSpin(); });
+  on(panel_.DaoForvard, &QToolButton::clicked, [this] { navigator_.ZoomIn(); });
+  on(panel_.DaoBack, &QToolButton::clicked, [this] { navigator_.ZoomOut(); });
   const std::pair<QToolButton*, TurnButton> turns[] = {
       {panel_.DaoTeta, TurnButton::DaoTeta}, {panel_.DaoTeta1, TurnButton::DaoTeta1},
       {panel_.DaoPsi, TurnButton::DaoPsi},   {panel_.DaoPsi1, TurnButton::DaoPsi1},
       {panel_.DaoPhi, TurnButton::DaoPhi},   {panel_.DaoPhi1, TurnButton::DaoPhi1}};
   for (auto [button, turn] : turns)
-    on(button, &QToolButton::clicked, [this, turn = turn] { TurnByStep(turn); });
-  on(panel_.TrackBar, &QSlider::valueChanged, [this] { SetAmplitude(panel_.TrackBar->value()); });
+    on(button, &QToolButton::clicked, [this, turn = turn] { navigator_.Turn(turn); });
+  on(panel_.TrackBar, &QSlider::valueChanged,
+     [this] { navigator_.SetAmplitude(panel_.TrackBar->value()); });
   connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { commentary_.Changed(); });
   on(timer_, &QTimer::timeout, &MainWindow::RedrawSpinningImage);
   sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
-  sceneView_->MousePressed = [this](QMouseEvent* e) { Handle([this, e] { FormMouseDown(e); }); };
-  sceneView_->MouseReleased = [this](QMouseEvent* e) { Handle([this, e] { FormMouseUp(e); }); };
+  sceneView_->MousePressed = [this](QMouseEvent* e) {
+    Handle([this, e] { navigator_.MouseDown(e); });
+  };
+  sceneView_->MouseReleased = [this](QMouseEvent* e) {
+    Handle([this, e] { navigator_.MouseUp(e); });
+  };
 }
 
 void MainWindow::ConnectMenu() {
@@ -174,16 +180,16 @@ void MainWindow::ConnectMenu() {
   connect(menu_.Exit1, &QAction::triggered, this, &QWidget::close);
   on(menu_.Daons1, &MainWindow::ReloadRememberedScene);
   on(menu_.Spiral1, &MainWindow::ShowSpiralImage);
-  on(menu_.ShowSpin, &MainWindow::SwitchSpin);
+  on(menu_.ShowSpin, [this] { navigator_.SetSpin(menu_.ShowSpin->isChecked()); });
   on(menu_.ShowNumbersOfPoints, &MainWindow::SwitchPointNumbers);
-  on(menu_.MoveToCenter, &MainWindow::MoveToCenter);
+  on(menu_.MoveToCenter, [this] { navigator_.MoveToCenter(); });
   on(menu_.History1, [this] { history_->ShowWindow(); });
   const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
                                                      {menu_.Right1, PanDirection::Right},
                                                      {menu_.Up1, PanDirection::Up},
                                                      {menu_.Down1, PanDirection::Down}};
   for (auto [action, direction] : moves)
-    on(action, [this, direction = direction] { MovePicture(direction); });
+    on(action, [this, direction = direction] { navigator_.Move(direction); });
   connect(menu_.Help1, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HelpUK")); });
   connect(menu_.RusHelp, &QAction::triggered, this,
           [this] { ShowHelp(QStringLiteral("HlpKesRu")); });

@@ -23,6 +23,7 @@
 #include "ui/main_menu.h"
 #include "ui/parameter_fields.h"
 #include "ui/run_controller.h"
+#include "ui/view_navigator.h"
 #include "view/navigation.h"
 #include "view/scene_drawing.h"
 #include "view/view_state.h"
@@ -62,8 +63,8 @@ class MainWindow : public QMainWindow {
   // The picture of the scene area as last drawn.
   const QImage& Picture() const;
   const QString& StartFilePath() const { return startFilePath_; }
-  const NavigationSteps& Steps() const { return steps_; }
-  bool SpinOn() const { return spinOn_; }
+  const NavigationSteps& Steps() const { return navigator_.Steps(); }
+  bool SpinOn() const { return navigator_.SpinOn(); }
   bool ShowNumbers() const { return showNumbers_; }
   bool ShowTime() const { return showTime_; }
   bool CommentChanged() const { return commentary_.Edited(); }
@@ -149,18 +150,8 @@ class MainWindow : public QMainWindow {
   void RecomputeCenter();
   void RenderPicture();
   void RedrawView();
-  void TurnByStep(TurnButton button);        // a turn button of the pad: turn by one angle step
-  void StopSpin();                           // middle of the pad: stop a spin
-  void ZoomIn();                             // zoom in by three zoom steps
-  void ZoomOut();                            // zoom out
-  void FormMouseDown(QMouseEvent* event);    // remember where a drag starts
-  void FormMouseUp(QMouseEvent* event);      // turn or zoom by the drag, redraw
-  void MovePicture(PanDirection direction);  // Ctrl+arrows: move the picture
-  void MoveToCenter();                       // View > Move to center (F8): zoom and offset
-  void SwitchSpin();                         // View > ShowSpin (F6): the timer turns the image
-  void RedrawSpinningImage();                // every 300 ms: redraw while spinning
-  void SwitchPointNumbers();                 // View > Show Numbers of Points (F7)
-  void SetAmplitude(int position);           // "Amplitude": the angle and zoom steps
+  void RedrawSpinningImage();  // every 300 ms: redraw while spinning
+  void SwitchPointNumbers();   // View > Show Numbers of Points (F7)
 
   HistoryHooks MakeHistoryHooks();
 
@@ -202,9 +193,7 @@ class MainWindow : public QMainWindow {
   // Made once: every icon made afresh would leave its own pixmaps in the cache.
   QIcon goIcon_, stopIcon_;
 
-  NavigationSteps steps_;
-  MousePresses presses_;
-  bool spinOn_ = false;
+  ViewNavigator navigator_;
   bool showNumbers_ = false;
   bool showTime_ = false;
 

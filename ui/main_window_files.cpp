@@ -47,7 +47,7 @@ void MainWindow::FormCreate() {
     ReportErrorLater(error);
   }
 
-  steps_ = NavigationSteps{};
+  navigator_.ResetSteps();
   FillListing();
   // A scene read from its file keeps its own time step; the spiral and the square start with
   // the square's. The field shows the step in force.
