@@ -64,13 +64,6 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   bottom_ = BuildBottomPanel(client);
   panel_ = BuildControlPanel(bottom_.Pan);
   parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
-  settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
-  navigator_ = ViewNavigator(view_, scene_, [this] { RedrawView(); });
-  CommentaryHooks commentaryHooks;
-  commentaryHooks.SaveSceneAs = [this] { SaveSceneAs(); };
-  commentaryHooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
-  commentary_ = CommentaryMemo(bottom_.Comment, scene_, dialogs_, this, std::move(commentaryHooks),
-                               writeFaults_);
   goIcon_ = panel_.Go->icon();
   stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
@@ -79,11 +72,10 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer"));
   timer_->setInterval(TimerInterval);
-  run_ = new RunController(scene_, MakeRunHooks(), this);
-  history_ = std::make_unique<HistoryController>(scene_, MakeHistoryHooks(), this);
   help_ = new HelpWindow(this);
   about_ = new AboutBox(this);
 
+  MakeControllers();
   ConnectControls();
   ConnectMenu();
   InstallFieldFilters();
@@ -120,6 +112,18 @@ void MainWindow::SetFrameClock(FrameClock clock) {
 
 char MainWindow::DecimalSeparator() {
   return LocaleDecimalSeparator();
+}
+
+void MainWindow::MakeControllers() {
+  settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
+  navigator_ = ViewNavigator(view_, scene_, [this] { RedrawView(); });
+  CommentaryHooks commentaryHooks;
+  commentaryHooks.SaveSceneAs = [this] { SaveSceneAs(); };
+  commentaryHooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
+  commentary_ = CommentaryMemo(bottom_.Comment, scene_, dialogs_, this, std::move(commentaryHooks),
+                               writeFaults_);
+  run_ = new RunController(scene_, MakeRunHooks(), this);
+  history_ = std::make_unique<HistoryController>(scene_, MakeHistoryHooks(), this);
 }
 
 EngineSettings MainWindow::ReadEngineSettings() const {

@@ -159,6 +159,8 @@ class MainWindow : public QMainWindow {
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
   void ShowAbout();                    // Help > About
 
+  // The binder of the law's controls, the navigator, the commentary, the run and the history.
+  void MakeControllers();
   void ConnectControls();
   void ConnectMenu();
   void InstallFieldFilters();
