@@ -20,25 +20,25 @@ RunController::RunController(Scene& scene, RunHooks hooks, QObject* parent)
 }
 
 void RunController::Go(const QScreen* screen) {
-  if (running_ || inBatch_) {
-    running_ = true;
-    return;
-  }
   running_ = true;
+  if (active_) return;
+  active_ = true;
+  passDone_ = false;
   pacer_.Start(screen);
   timer_->start(0);
 }
 
+// A run always does at least one pass: a Stop that comes before it ends the run after it.
 void RunController::Stop() {
   if (!running_) return;
   running_ = false;
-  if (!inBatch_) End();
+  if (!inBatch_ && passDone_) End();
 }
 
 // A modal dialog (a file dialog, the editor, a question) holds the run until it closes,
 // as it holds the window; so does a handler that runs one from inside a pass.
 void RunController::RunBatch() {
-  if (inBatch_ || !running_) return;
+  if (inBatch_ || !active_) return;
   if (QApplication::activeModalWidget() != nullptr) {
     timer_->setInterval(HeldInterval);
     return;
@@ -48,10 +48,10 @@ void RunController::RunBatch() {
   try {
     do {
       RunPass();
+      passDone_ = true;
     } while (running_ && !pacer_.FrameDue());
   } catch (const std::exception& error) {
     inBatch_ = false;
-    running_ = false;
     End();
     hooks_.Failed(error);
     return;
@@ -73,6 +73,7 @@ void RunController::RunPass() {
 }
 
 void RunController::End() {
+  active_ = running_ = false;
   timer_->stop();
   hooks_.ShowFrame();
   hooks_.Ended();

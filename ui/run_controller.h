@@ -27,11 +27,13 @@ class RunController : public QObject {
  public:
   RunController(Scene& scene, RunHooks hooks, QObject* parent);
 
+  // Go is in force: the button reads Stop.
   bool Running() const { return running_; }
   // Starts a run from the scene as it is; while one goes on (a Stop and a Go within one
   // pass), that run goes on. Frames follow the refresh rate of screen.
   void Go(const QScreen* screen);
-  // The run ends after the pass in progress, or at once between two batches.
+  // The run ends after the pass in progress, or at once between two batches; a run always
+  // does at least one pass.
   void Stop();
   // The clock that paces the frames (the machine's steady clock unless set).
   void SetFrameClock(FrameClock clock) { pacer_ = FramePacer(std::move(clock)); }
@@ -45,6 +47,8 @@ class RunController : public QObject {
   RunHooks hooks_;
   QTimer* timer_ = nullptr;
   FramePacer pacer_;
-  bool running_ = false;
+  bool running_ = false;  // Go is in force
+  bool active_ = false;   // a run goes on until End, though a Stop may wait for its pass
   bool inBatch_ = false;
+  bool passDone_ = false;  // this run has done a pass
 };

@@ -75,6 +75,18 @@ class RunControllerTest : public QObject {
     QVERIFY(!h.failure);
   }
 
+  // A Stop pressed before the first pass lets that pass run: a run always does one.
+  void aStopBeforeTheFirstPassEndsAfterIt() {
+    Harness h;
+    h.run.Go(nullptr);
+    h.run.Stop();
+    QVERIFY(!h.run.Running());
+    QCOMPARE(h.ends, 0);
+    QVERIFY(h.WaitForEnd());
+    QCOMPARE(h.passes, 1);
+    QCOMPARE(h.scene.StepNumber, 1);
+  }
+
   // A Stop pressed between two batches of passes ends the run at once.
   void stopBetweenPassesEndsAtOnce() {
     Harness h;

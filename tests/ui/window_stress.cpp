@@ -94,6 +94,8 @@ QString WindowStress::Run() {
 void WindowStress::StartWindow() {
   f_.Start();
   connect(f_.window.get(), &MainWindow::PassShown, this, &WindowStress::OnPass);
+  connect(f_.window.get(), &MainWindow::RunEnded, this, [this] { runGoing_ = false; });
+  runGoing_ = false;
   // Every pass is a frame: the window handles its events (the actions) between any two.
   f_.window->SetFrameClock([now = qint64{0}]() mutable { return now += 1'000'000'000; });
   errorsChecked_ = informationsChecked_ = questionsChecked_ = 0;

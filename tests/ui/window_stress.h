@@ -147,6 +147,7 @@ class WindowStress : public QObject {
   std::vector<QString> recent_;  // the last actions, for the failure report
   std::map<QString, int> counts_;
   bool windowClosed_ = false;
+  bool runGoing_ = false;  // from a Go press that started a run until the run ended
   int passesAfterClose_ = 0;
   bool faultArmed_ = false;
   std::set<std::string> changedByTest_;  // files the test itself changed in this action

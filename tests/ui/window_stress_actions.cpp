@@ -187,6 +187,7 @@ void WindowStress::ClickGo(QPushButton* go) {
       QTest::keyClick(go, Qt::Key_Space);
       break;
   }
+  if (f_.window->Running()) runGoing_ = true;
 }
 
 void WindowStress::Drag() {

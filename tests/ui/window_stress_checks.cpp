@@ -158,7 +158,8 @@ void WindowStress::CheckCopies() {
 // A pass counts one step on from the scene it found, moves the present taons of its range
 // and brings their copies in line.
 void WindowStress::AfterPass() {
-  if (!f_.window->Running()) Fail(QStringLiteral("a pass with no run going"));
+  // A Stop before a run's first pass lets that pass run.
+  if (!runGoing_) Fail(QStringLiteral("a pass with no run going"));
   const Scene& s = f_.scene;
   const Scene& was = *beforePass_;
   if (s.StepNumber != was.StepNumber + 1)
