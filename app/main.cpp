@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   QtUserDialogs dialogs;
   MainWindow window(scene, view, dialogs,
                     QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
-  TEditDlg editDlg(scene, dialogs, window.StartFilePath(), &window);
+  TaonEditorDialog editDlg(scene, dialogs, window.StartFilePath(), &window);
   window.SetTaonEditor([&editDlg](Scope scope) { return editDlg.Run(scope); });
   window.show();
   // A scene given on the command line (a file manager opening it) replaces the remembered one.

@@ -75,6 +75,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   help_ = new HelpWindow(this);
   about_ = new AboutBox(this);
 
+  MakeControllers();
   ConnectControls();
   ConnectMenu();
   InstallFieldFilters();
@@ -101,23 +102,47 @@ bool MainWindow::ListVelocities() const {
   return listing_->ListVelocities();
 }
 
+bool MainWindow::Running() const {
+  return run_->Running();
+}
+
+void MainWindow::SetFrameClock(FrameClock clock) {
+  run_->SetFrameClock(std::move(clock));
+}
+
 char MainWindow::DecimalSeparator() {
   return LocaleDecimalSeparator();
 }
 
+void MainWindow::MakeControllers() {
+  settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
+  navigator_ = ViewNavigator(view_, scene_, [this] { RedrawView(); });
+  CommentaryHooks commentaryHooks;
+  commentaryHooks.SaveSceneAs = [this] { SaveSceneAs(); };
+  commentaryHooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
+  commentary_ = CommentaryMemo(bottom_.Comment, scene_, dialogs_, this, std::move(commentaryHooks),
+                               writeFaults_);
+  run_ = new RunController(scene_, MakeRunHooks(), this);
+  history_ = std::make_unique<HistoryController>(scene_, MakeHistoryHooks(), this);
+}
+
 EngineSettings MainWindow::ReadEngineSettings() const {
-  EngineSettings settings;
-  if (panel_.PolyExpon->isChecked()) settings.Formula = Formula::PE;
-  if (panel_.PolyExpSum->isChecked()) settings.Formula = Formula::PES;
-  settings.Split = bottom_.Bk->isChecked()   ? Split::Last15
-                   : bottom_.Ck->isChecked() ? Split::Last10
-                                             : Split::Last30;
-  settings.Scope = bottom_.Taoscope->isChecked() ? Scope::Taoscope : Scope::Gravoscope;
-  settings.T1Off = panel_.CheckBox1->isChecked();
-  settings.T2Off = panel_.CheckBox2->isChecked();
-  settings.T3Off = panel_.CheckBox3->isChecked();
-  settings.Blockade = blockade_->isChecked();
-  return settings;
+  return settingsControls_.Read();
+}
+
+HistoryHooks MainWindow::MakeHistoryHooks() {
+  HistoryHooks hooks;
+  hooks.Running = [this] { return run_->Running(); };
+  hooks.ReadSettings = [this] { return ReadEngineSettings(); };
+  hooks.PutSettings = [this](const EngineSettings& settings) { settingsControls_.Put(settings); };
+  hooks.ShowParameters = [this] { ShowParameters(); };
+  hooks.ShowScene = [this] {
+    if (showTime_) panel_.LTime->setText(QString::number(scene_.StepNumber));
+    RedrawView();
+    FillListing();
+  };
+  hooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
+  return hooks;
 }
 
 void MainWindow::ConnectControls() {
@@ -125,51 +150,56 @@ void MainWindow::ConnectControls() {
     ConnectHandled(this, sender, signal, work);
   };
   on(panel_.Go, &QPushButton::clicked, &MainWindow::GoClick);
-  on(panel_.Null00, &QToolButton::clicked, &MainWindow::Null00Click);
-  on(panel_.DaoStop, &QToolButton::clicked, &MainWindow::DaoStopClick);
-  on(panel_.DaoForvard, &QToolButton::clicked, &MainWindow::DaoForvardClick);
-  on(panel_.DaoBack, &QToolButton::clicked, &MainWindow::DaoBackClick);
+  on(panel_.Null00, &QToolButton::clicked, &MainWindow::ZeroVelocitiesAndSave);
+  on(panel_.DaoStop, &QToolButton::clicked, [this] { navigator_.StopSpin(); });
+  on(panel_.DaoForvard, &QToolButton::clicked, [this] { navigator_.ZoomIn(); });
+  on(panel_.DaoBack, &QToolButton::clicked, [this] { navigator_.ZoomOut(); });
   const std::pair<QToolButton*, TurnButton> turns[] = {
       {panel_.DaoTeta, TurnButton::DaoTeta}, {panel_.DaoTeta1, TurnButton::DaoTeta1},
       {panel_.DaoPsi, TurnButton::DaoPsi},   {panel_.DaoPsi1, TurnButton::DaoPsi1},
       {panel_.DaoPhi, TurnButton::DaoPhi},   {panel_.DaoPhi1, TurnButton::DaoPhi1}};
   for (auto [button, turn] : turns)
-    on(button, &QToolButton::clicked, [this, turn = turn] { TurnClick(turn); });
-  on(panel_.TrackBar, &QSlider::valueChanged, [this] { TrackBarChange(panel_.TrackBar->value()); });
-  connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { CommentChange(); });
-  on(timer_, &QTimer::timeout, &MainWindow::TimerTimer);
+    on(button, &QToolButton::clicked, [this, turn = turn] { navigator_.Turn(turn); });
+  on(panel_.TrackBar, &QSlider::valueChanged,
+     [this] { navigator_.SetAmplitude(panel_.TrackBar->value()); });
+  connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { commentary_.Changed(); });
+  on(timer_, &QTimer::timeout, &MainWindow::RedrawSpinningImage);
   sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
-  sceneView_->MousePressed = [this](QMouseEvent* e) { Handle([this, e] { FormMouseDown(e); }); };
-  sceneView_->MouseReleased = [this](QMouseEvent* e) { Handle([this, e] { FormMouseUp(e); }); };
+  sceneView_->MousePressed = [this](QMouseEvent* e) {
+    Handle([this, e] { navigator_.MouseDown(e); });
+  };
+  sceneView_->MouseReleased = [this](QMouseEvent* e) {
+    Handle([this, e] { navigator_.MouseUp(e); });
+  };
 }
 
 void MainWindow::ConnectMenu() {
   auto on = [this](QAction* action, auto work) {
     ConnectHandled(this, action, &QAction::triggered, work);
   };
-  on(menu_.New1, &MainWindow::New1Click);
-  on(menu_.Open1, &MainWindow::Open1Click);
-  on(menu_.Save1, &MainWindow::Save1Click);
-  on(menu_.Saveas1, &MainWindow::Saveas1Click);
+  on(menu_.New1, &MainWindow::MakeNewScene);
+  on(menu_.Open1, &MainWindow::OpenChosenScene);
+  on(menu_.Save1, &MainWindow::SaveScene);
+  on(menu_.Saveas1, &MainWindow::SaveSceneUnderNewName);
   connect(menu_.Exit1, &QAction::triggered, this, &QWidget::close);
-  on(menu_.Daons1, &MainWindow::Daons1Click);
-  on(menu_.Spiral1, &MainWindow::Spiral1Click);
-  on(menu_.ShowSpin, &MainWindow::ShowSpinClick);
-  on(menu_.ShowNumbersOfPoints, &MainWindow::ShowNumbersOfPointsClick);
-  on(menu_.MoveToCenter, &MainWindow::MoveToCenterClick);
-  on(menu_.History1, &MainWindow::HistoryClick);
+  on(menu_.Daons1, &MainWindow::ReloadRememberedScene);
+  on(menu_.Spiral1, &MainWindow::ShowSpiralImage);
+  on(menu_.ShowSpin, [this] { navigator_.SetSpin(menu_.ShowSpin->isChecked()); });
+  on(menu_.ShowNumbersOfPoints, &MainWindow::SwitchPointNumbers);
+  on(menu_.MoveToCenter, [this] { navigator_.MoveToCenter(); });
+  on(menu_.History1, [this] { history_->ShowWindow(); });
   const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
                                                      {menu_.Right1, PanDirection::Right},
                                                      {menu_.Up1, PanDirection::Up},
                                                      {menu_.Down1, PanDirection::Down}};
   for (auto [action, direction] : moves)
-    on(action, [this, direction = direction] { MoveClick(direction); });
+    on(action, [this, direction = direction] { navigator_.Move(direction); });
   connect(menu_.Help1, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("HelpUK")); });
   connect(menu_.RusHelp, &QAction::triggered, this,
           [this] { ShowHelp(QStringLiteral("HlpKesRu")); });
   connect(menu_.PolHelp, &QAction::triggered, this,
           [this] { ShowHelp(QStringLiteral("HlpKesPl")); });
-  on(menu_.About1, &MainWindow::About1Click);
+  on(menu_.About1, &MainWindow::ShowAbout);
 }
 
 void MainWindow::SetKeyboardOrder() {
@@ -216,24 +246,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // or another window taking the focus for a while.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-      if (watched == bottom_.Comment) CommentExit();
+      if (watched == bottom_.Comment) commentary_.Left();
       const std::size_t field = parameterFields_.IndexOf(watched);
       if (field < ParameterFieldSet::Count) ParameterFieldExit(field);
     }
   } else if (type == QEvent::MouseButtonDblClick) {
-    if (watched == panel_.LTime) LTimeDblClick();
-    if (watched == bottom_.DaonsTable->viewport()) DaonsTableDblClick();
+    if (watched == panel_.LTime) SwitchStepNumberShown();
+    if (watched == bottom_.DaonsTable->viewport()) SwitchListedValues();
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!MayLeaveCommentary()) {
+  if (!commentary_.MayLeave()) {
     event->ignore();
     return;
   }
-  // A running loop ends at the end of its pass; the program ends with its window.
-  if (!scene_.Stopped) StopRun();
+  // A run ends at the end of its pass; the program ends with its window.
+  if (run_->Running()) StopRun();
   help_->close();
   about_->close();
   event->accept();
@@ -271,6 +301,6 @@ void MainWindow::ShowHelp(const QString& page) {
   help_->ShowPage(page);
 }
 
-void MainWindow::About1Click() {
+void MainWindow::ShowAbout() {
   about_->exec();
 }

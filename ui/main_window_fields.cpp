@@ -36,7 +36,7 @@ void MainWindow::ShowVisibleListingRows() {
   listing_->ShowRows(first, last < 0 ? Scene::TaonCount - 1 : last);
 }
 
-void MainWindow::DaonsTableDblClick() {
+void MainWindow::SwitchListedValues() {
   listing_->SetListVelocities(!listing_->ListVelocities());
   FillListing();
 }
@@ -49,6 +49,6 @@ void MainWindow::ResetStepNumber() {
   unshown_.stepNumber.reset();
 }
 
-void MainWindow::LTimeDblClick() {
+void MainWindow::SwitchStepNumberShown() {
   showTime_ = !showTime_;
 }

@@ -1,9 +1,8 @@
-// The scene area: layout, paint and resize, and the navigation commands.
+// The scene area: layout, paint and resize, and the drawing of the view.
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -12,16 +11,6 @@
 #include "ui/main_window.h"
 #include "ui/scene_view.h"
 #include "view/scene_drawing.h"
-
-namespace {
-
-MouseButton ButtonOf(const QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) return MouseButton::Right;
-  if (event->button() == Qt::LeftButton) return MouseButton::Left;
-  return MouseButton::Other;
-}
-
-}  // namespace
 
 // The bottom panel keeps its height along the bottom edge; the scene area takes the rest.
 void MainWindow::LayOut() {
@@ -82,59 +71,11 @@ void MainWindow::RedrawView() {
   sceneView_->ShowPicture();
 }
 
-void MainWindow::TurnClick(TurnButton button) {
-  PressTurnButton(view_, button, steps_.AngleStep, scene_.ImageMode, [this] { RedrawView(); });
+void MainWindow::RedrawSpinningImage() {
+  if (navigator_.SpinOn()) RedrawView();
 }
 
-void MainWindow::DaoStopClick() {
-  StopTurning(view_);
-  RedrawView();
-}
-
-void MainWindow::DaoForvardClick() {
-  ZoomIn(view_, steps_.ZoomStep);
-  RedrawView();
-}
-
-void MainWindow::DaoBackClick() {
-  ZoomOut(view_, steps_.ZoomStep);
-  RedrawView();
-}
-
-void MainWindow::FormMouseDown(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  MouseDown(presses_, ButtonOf(event), at.x(), at.y());
-}
-
-void MainWindow::FormMouseUp(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  MouseUp(view_, presses_, ButtonOf(event), at.x(), at.y(), steps_, scene_.ImageMode, spinOn_,
-          [this] { RedrawView(); });
-}
-
-void MainWindow::MoveClick(PanDirection direction) {
-  MovePicture(view_, direction, steps_.PanStep);
-  RedrawView();
-}
-
-void MainWindow::MoveToCenterClick() {
-  MoveToCenter(view_);
-  RedrawView();
-}
-
-void MainWindow::ShowSpinClick() {
-  spinOn_ = menu_.ShowSpin->isChecked();
-}
-
-void MainWindow::TimerTimer() {
-  if (spinOn_) RedrawView();
-}
-
-void MainWindow::ShowNumbersOfPointsClick() {
+void MainWindow::SwitchPointNumbers() {
   showNumbers_ = menu_.ShowNumbersOfPoints->isChecked();
   RedrawView();
-}
-
-void MainWindow::TrackBarChange(int position) {
-  steps_ = StepsForTrackBar(position, steps_);
 }

@@ -24,8 +24,8 @@
 #include "ui/user_dialogs.h"
 #include "ui/window_fonts.h"
 
-TEditDlg::TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFilePath,
-                   QWidget* parent, WriteFaults writeFaults)
+TaonEditorDialog::TaonEditorDialog(Scene& scene, UserDialogs& dialogs, const QString& startFilePath,
+                                   QWidget* parent, WriteFaults writeFaults)
     : QDialog(parent),
       scene_(scene),
       dialogs_(dialogs),
@@ -55,26 +55,26 @@ TEditDlg::TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFileP
 }
 
 // The focus leaves the fields as they are destroyed, after this part of the dialog is gone.
-TEditDlg::~TEditDlg() {
+TaonEditorDialog::~TaonEditorDialog() {
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-bool TEditDlg::Run(Scope scope) {
+bool TaonEditorDialog::Run(Scope scope) {
   scope_ = scope;
   return exec() == QDialog::Accepted;
 }
 
-bool TEditDlg::EditorShowsVelocities() const {
+bool TaonEditorDialog::EditorShowsVelocities() const {
   return table_->ListVelocities();
 }
 
-void TEditDlg::ConnectControls() {
+void TaonEditorDialog::ConnectControls() {
   auto on = [this](QPushButton* button, auto work) {
     ConnectHandled(this, button, &QPushButton::clicked, work);
   };
-  on(controls_.Submit, &TEditDlg::SubmitClick);
-  on(controls_.OKBtn, &TEditDlg::OKBtnClick);
-  on(controls_.Saveas, &TEditDlg::SaveasClick);
+  on(controls_.Submit, &TaonEditorDialog::SubmitClick);
+  on(controls_.OKBtn, &TaonEditorDialog::OKBtnClick);
+  on(controls_.Saveas, &TaonEditorDialog::SaveasClick);
   connect(controls_.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   for (int n = 1; n <= CalculatorCount; ++n) {
     const DistanceCalculator& c = controls_.Calculators[static_cast<std::size_t>(n - 1)];
@@ -103,7 +103,7 @@ void TEditDlg::ConnectControls() {
           [this](QWidget*, QWidget* now) { ChooseDefaultButton(now); });
 }
 
-void TEditDlg::ChooseDefaultButton(QWidget* focus) {
+void TaonEditorDialog::ChooseDefaultButton(QWidget* focus) {
   if (!focus || focus->window() != this || qobject_cast<QPushButton*>(focus)) return;
   QPushButton* target = controls_.OKBtn;
   for (QWidget* field : controls_.TaonFields)
@@ -114,7 +114,7 @@ void TEditDlg::ChooseDefaultButton(QWidget* focus) {
   target->setDefault(true);
 }
 
-void TEditDlg::showEvent(QShowEvent* event) {
+void TaonEditorDialog::showEvent(QShowEvent* event) {
   // Opened by New: as large as designed where the screen has room, centred on it. Shown
   // again by the platform (restored): in place.
   if (!event->spontaneous()) {
@@ -125,7 +125,7 @@ void TEditDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TEditDlg::changeEvent(QEvent* event) {
+void TaonEditorDialog::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
@@ -134,12 +134,12 @@ void TEditDlg::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
 }
 
-bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonDblClick) DaonsTableDblClick();
+bool TaonEditorDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) SwitchListedValues();
   return QDialog::eventFilter(watched, event);
 }
 
-void TEditDlg::ReloadFromState() {
+void TaonEditorDialog::ReloadFromState() {
   controls_.EditFileName->setText(QString::fromStdString(scene_.CurrentFileName));
   controls_.EditFileName->setCursorPosition(0);
   LoadSelectedTaon();
@@ -147,7 +147,7 @@ void TEditDlg::ReloadFromState() {
   FillEditorTable();
 }
 
-void TEditDlg::LoadSelectedTaon() {
+void TaonEditorDialog::LoadSelectedTaon() {
   const int r = controls_.DaonsTable->CurrentRow();
   shownTaon_ = r;
   controls_.NumberOfTaon->setText(QString::number(r));
@@ -157,7 +157,7 @@ void TEditDlg::LoadSelectedTaon() {
   controls_.DaoTrue->setChecked(scene_.Present(r));
 }
 
-void TEditDlg::FillEditorTable() {
+void TaonEditorDialog::FillEditorTable() {
   QString corner;
   if (table_->ListVelocities())
     corner = QStringLiteral("Velo");
@@ -167,17 +167,17 @@ void TEditDlg::FillEditorTable() {
   table_->FillListing();
 }
 
-void TEditDlg::DaonsTableClick() {
+void TaonEditorDialog::DaonsTableClick() {
   LoadSelectedTaon();
   FillEditorTable();
 }
 
-void TEditDlg::DaonsTableDblClick() {
+void TaonEditorDialog::SwitchListedValues() {
   table_->SetListVelocities(!table_->ListVelocities());
   FillEditorTable();
 }
 
-void TEditDlg::Handle(const std::function<void()>& handler) {
+void TaonEditorDialog::Handle(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& error) {

@@ -27,15 +27,15 @@
 class ListingModel;
 class UserDialogs;
 
-class TEditDlg : public QDialog {
+class TaonEditorDialog : public QDialog {
   Q_OBJECT
 
  public:
   // startFilePath: the start file that OK rewrites. scene and dialogs must outlive the
   // editor. writeFaults: tests make its file writes fail at a chosen step.
-  TEditDlg(Scene& scene, UserDialogs& dialogs, const QString& startFilePath,
-           QWidget* parent = nullptr, WriteFaults writeFaults = {});
-  ~TEditDlg() override;
+  TaonEditorDialog(Scene& scene, UserDialogs& dialogs, const QString& startFilePath,
+                   QWidget* parent = nullptr, WriteFaults writeFaults = {});
+  ~TaonEditorDialog() override;
 
   // Shows the editor modally. True when it closed with OK, which happens only once the
   // scene was saved and its present taons made ready to run. scope names the taons of
@@ -57,7 +57,7 @@ class TEditDlg : public QDialog {
   void LoadSelectedTaon();
   void FillEditorTable();
   void DaonsTableClick();
-  void DaonsTableDblClick();
+  void SwitchListedValues();
   void SubmitClick();
   void OKBtnClick();
   void SaveasClick();

@@ -37,7 +37,7 @@ void StoreEdited(const std::array<QLineEdit*, N>& fields,
 
 }  // namespace
 
-void TEditDlg::SubmitClick() {
+void TaonEditorDialog::SubmitClick() {
   const int n = shownTaon_;
   const auto values = EditedNumbers(controls_.TaonFields);
   StoreEdited(
@@ -50,7 +50,7 @@ void TEditDlg::SubmitClick() {
   FillEditorTable();
 }
 
-void TEditDlg::OKBtnClick() {
+void TaonEditorDialog::OKBtnClick() {
   const ParameterFieldSet::Values values = parameterFields_.Edited();
   const std::optional<QString> chosen = dialogs_.ChooseSceneToSave(this);
   if (!chosen) return;
@@ -63,7 +63,7 @@ void TEditDlg::OKBtnClick() {
   RememberCurrentScene(scene_, startFile_, writeFaults_);
 }
 
-void TEditDlg::SaveasClick() {
+void TaonEditorDialog::SaveasClick() {
   const ParameterFieldSet::Values values = parameterFields_.Edited();
   const std::optional<QString> chosen = dialogs_.ChooseSceneToSave(this);
   if (!chosen) return;
@@ -71,8 +71,8 @@ void TEditDlg::SaveasClick() {
   StoreParametersAndSave(values, chosen->toStdString());
 }
 
-void TEditDlg::StoreParametersAndSave(const ParameterFieldSet::Values& values,
-                                      const std::string& fileName) {
+void TaonEditorDialog::StoreParametersAndSave(const ParameterFieldSet::Values& values,
+                                              const std::string& fileName) {
   const auto targets = scene_.StoredScalars();
   std::array<long double, ParameterFieldSet::Count> before{};
   for (std::size_t i = 0; i < targets.size(); ++i) before[i] = *targets[i];
@@ -86,12 +86,12 @@ void TEditDlg::StoreParametersAndSave(const ParameterFieldSet::Values& values,
   parameterFields_.MarkShown(values);
 }
 
-void TEditDlg::AlignPresentTaons() {
+void TaonEditorDialog::AlignPresentTaons() {
   for (int k = 1; k <= Scene::TaonCount; ++k)
     if (scene_.Present(k)) AlignCopies(scene_, scene_, k);
 }
 
-void TEditDlg::CalculateClick(int n) {
+void TaonEditorDialog::CalculateClick(int n) {
   const DistanceCalculator& c = controls_.Calculators[static_cast<std::size_t>(n - 1)];
   const EditorTable* table = controls_.DaonsTable;
   const long double distance = TableDistance(
@@ -101,7 +101,7 @@ void TEditDlg::CalculateClick(int n) {
   ShowNumber(c.Result, distance);
 }
 
-void TEditDlg::ResetClick(int n) {
+void TaonEditorDialog::ResetClick(int n) {
   const DistanceCalculator& c = controls_.Calculators[static_cast<std::size_t>(n - 1)];
   for (QLineEdit* field : {c.First, c.Second, c.Result}) field->setText(QStringLiteral("0"));
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -59,8 +60,8 @@ MainWindow& WindowFixture::Start() {
   const WriteFaults faults = [this](WriteStep step) { return writeFaults ? writeFaults(step) : 0; };
   window = std::make_unique<MainWindow>(scene, view, dialogs, QString::fromStdString(config.Path()),
                                         nullptr, faults);
-  editor =
-      std::make_unique<TEditDlg>(scene, dialogs, window->StartFilePath(), window.get(), faults);
+  editor = std::make_unique<TaonEditorDialog>(scene, dialogs, window->StartFilePath(), window.get(),
+                                              faults);
   window->SetTaonEditor([this](Scope scope) { return editor->Run(scope); });
   window->show();
   window->activateWindow();
@@ -141,7 +142,17 @@ void WindowFixture::RunUntil(int stopAt) {
         if (scene.StepNumber == stopAt) go->click();
       });
   go->click();
+  WaitForRunEnd();
   QObject::disconnect(stopper);
+}
+
+bool WindowFixture::WaitForRunEnd(int timeoutMs) {
+  if (!window->Running()) return true;
+  QEventLoop loop;
+  QObject::connect(window.get(), &MainWindow::RunEnded, &loop, &QEventLoop::quit);
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return !window->Running();
 }
 
 void WindowFixture::Trigger(const char* actionName) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -72,7 +73,10 @@ void Running(const QString& out) {
       go->click();
     }
   });
+  QEventLoop run;
+  QObject::connect(&window, &MainWindow::RunEnded, &run, &QEventLoop::quit);
   go->click();
+  run.exec();
   Save(&window, out, "stopped-scene.png");
 }
 
@@ -123,7 +127,7 @@ void Editor(const QString& out) {
   ViewState view;
   QtUserDialogs dialogs;
   MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
-  TEditDlg editor(scene, dialogs, window.StartFilePath(), &window);
+  TaonEditorDialog editor(scene, dialogs, window.StartFilePath(), &window);
   window.show();
   editor.show();
   auto* table = editor.findChild<QTableView*>(QStringLiteral("DaonsTable"));

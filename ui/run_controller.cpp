@@ -1,0 +1,80 @@
+#include "ui/run_controller.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdint>
+
+#include "engine/time_step.h"
+
+namespace {
+
+// ms between looks while a modal dialog holds the run, instead of spinning.
+constexpr int HeldInterval = 20;
+
+}  // namespace
+
+RunController::RunController(Scene& scene, RunHooks hooks, QObject* parent)
+    : QObject(parent), scene_(scene), hooks_(std::move(hooks)), timer_(new QTimer(this)) {
+  timer_->setInterval(0);
+  connect(timer_, &QTimer::timeout, this, &RunController::RunBatch);
+}
+
+void RunController::Go(const QScreen* screen) {
+  running_ = true;
+  if (active_) return;
+  active_ = true;
+  passDone_ = false;
+  pacer_.Start(screen);
+  timer_->start(0);
+}
+
+// A run always does at least one pass: a Stop that comes before it ends the run after it.
+void RunController::Stop() {
+  if (!running_) return;
+  running_ = false;
+  if (!inBatch_ && passDone_) End();
+}
+
+// A modal dialog (a file dialog, the editor, a question) holds the run until it closes,
+// as it holds the window; so does a handler that runs one from inside a pass.
+void RunController::RunBatch() {
+  if (inBatch_ || !active_) return;
+  if (QApplication::activeModalWidget() != nullptr) {
+    timer_->setInterval(HeldInterval);
+    return;
+  }
+  timer_->setInterval(0);
+  inBatch_ = true;
+  try {
+    do {
+      RunPass();
+      passDone_ = true;
+    } while (running_ && !pacer_.FrameDue());
+  } catch (const std::exception& error) {
+    inBatch_ = false;
+    End();
+    hooks_.Failed(error);
+    return;
+  }
+  inBatch_ = false;
+  if (running_)
+    hooks_.ShowFrame();
+  else
+    End();
+}
+
+// A floating-point fault leaves the pass before its step is counted: the step number
+// keeps the count of the last complete pass.
+void RunController::RunPass() {
+  StepScene(scene_, scene_, hooks_.SettingsForPass());
+  // A count beyond the 32-bit range wraps instead of being undefined.
+  scene_.StepNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(scene_.StepNumber) + 1u);
+  hooks_.PassDone();
+}
+
+void RunController::End() {
+  active_ = running_ = false;
+  timer_->stop();
+  hooks_.ShowFrame();
+  hooks_.Ended();
+}
