@@ -4,7 +4,9 @@
 #include "archive_binding.h"
 
 #include <pybind11/stl.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -92,6 +94,49 @@ py::object Trajectory(RunArchive& archive, std::int64_t start, std::optional<std
                                   py::none());
 }
 
+// A kept run is never replaced: what is at path and cannot be continued is left as it is,
+// and the run refused with FileExistsError.
+[[noreturn]] void RaiseKept(const std::string& why, const std::string& path) {
+  const py::object value = py::module_::import("builtins")
+                               .attr("OSError")(EEXIST,
+                                                why +
+                                                    "; it was left as it was, and "
+                                                    "nothing was run",
+                                                PathText(path));
+  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(value.ptr())), value.ptr());
+  throw py::error_already_set();
+}
+
+// The writer of the run: a new archive, or the one at path continued when its last pass is
+// the scene (as kes2 run RUN --steps N --archive RUN goes on), noting changed settings.
+std::unique_ptr<ArchiveWriter> StartWriter(const std::string& path, const Scene& scene,
+                                           const EngineSettings& settings) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::make_unique<ArchiveWriter>(path, scene, settings);
+  std::optional<RunArchive> archive;
+  try {
+    archive.emplace(RunArchive::Open(path));
+  } catch (const ArchiveFormatError& e) {
+    RaiseKept("the file exists and cannot be continued: " + std::string(e.what()), path);
+  }
+  try {
+    ArchiveWriter::CheckContinuable(*archive);
+  } catch (const ArchiveFormatError& e) {
+    throw py::value_error("cannot continue " + path + ": " + e.what());
+  }
+  const PassState& last = archive->At(archive->Last()).state;
+  if (!SceneHoldsState(scene, scene, last))
+    RaiseKept("the file holds another run, whose last pass (" + std::to_string(archive->Last()) +
+                  ", at step " + std::to_string(last.StepNumber) + ") is not this scene (at step " +
+                  std::to_string(scene.StepNumber) +
+                  "): a run continues only the archive it ended; name a new file, or go on from "
+                  "RunArchive(path).scene_at(" +
+                  std::to_string(archive->Last()) + ")",
+              path);
+  return std::make_unique<ArchiveWriter>(path, *archive);
+}
+
 }  // namespace
 
 RunArchiving::RunArchiving(SceneBox& box, const EngineSettings& settings, const py::object& path) {
@@ -101,7 +146,8 @@ RunArchiving::RunArchiving(SceneBox& box, const EngineSettings& settings, const 
   SceneInUse use(box);
   AlignAllCopies(box.scene, box.scene);
   try {
-    writer_ = std::make_unique<ArchiveWriter>(path_, box.scene, settings);
+    writer_ = StartWriter(path_, box.scene, settings);
+    writer_->BeforePass(box.scene, settings);
   } catch (const InOutError& e) {
     RaiseFileWriteError(e, path_);
   }

@@ -260,7 +260,10 @@ its last complete pass. The step number cannot pass 2147483647: a longer run is 
 (ValueError) before its first pass. progress=True shows a progress bar (tqdm when
 installed); a callable is called as progress(done, total) now and then and at the end.
 With archive=path (str, bytes or os.PathLike), the run is also written as it goes into
-that run archive (kestower2.RunArchive reads it), closed at the last complete pass.)")
+that run archive (kestower2.RunArchive reads it), closed at the last complete pass. An
+archive already there whose last pass is this scene is continued, as kes2 run RUN --steps
+N --archive RUN does, noting the settings (dt, the parameters, the law) where they change;
+any other file there is left as it was and the run refused with FileExistsError.)")
       .def("record", &Record, py::arg("passes"), py::arg("every") = 1,
            py::arg("settings") = py::none(), py::kw_only(), py::arg("raise_fault") = true,
            py::arg("present_only") = false, py::arg("progress") = false,

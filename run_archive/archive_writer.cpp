@@ -64,10 +64,7 @@ ArchiveWriter::ArchiveWriter(const std::string& path, const Scene& scene,
 ArchiveWriter::ArchiveWriter(const std::string& path, RunArchive& archive, ArchiveSpacing spacing,
                              HistoryClock clock)
     : path_(path), spacing_(spacing), clock_(std::move(clock)) {
-  if (const auto& damage = archive.Damage())
-    throw ArchiveFormatError("record " + std::to_string(damage->record) + " at offset " +
-                             std::to_string(damage->offset) + " is damaged (" + damage->what +
-                             "): only an undamaged archive can be continued");
+  CheckContinuable(archive);
   RefuseIfNotAFile(path);
   last_ = checkpointAt_ = archive.Last();
   changes_ = archive.Changes();
@@ -83,6 +80,13 @@ ArchiveWriter::ArchiveWriter(const std::string& path, RunArchive& archive, Archi
     throw InOutErrorFromErrno(err, path);
   }
   checkpointClock_ = clock_();
+}
+
+void ArchiveWriter::CheckContinuable(const RunArchive& archive) {
+  if (const auto& damage = archive.Damage())
+    throw ArchiveFormatError("record " + std::to_string(damage->record) + " at offset " +
+                             std::to_string(damage->offset) + " is damaged (" + damage->what +
+                             "): only an undamaged archive can be continued");
 }
 
 ArchiveWriter::~ArchiveWriter() {
