@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "run_archive/run_archive.h"
 #include "scene_access.h"
 #include "scene_box.h"
+#include "whole_number_convert.h"
 
 namespace {
 
@@ -110,10 +112,10 @@ py::object Trajectory(RunArchive& archive, std::int64_t start, std::optional<std
 // The writer of the run: a new archive, or the one at path continued when its last pass is
 // the scene (as kes2 run RUN --steps N --archive RUN goes on), noting changed settings.
 std::unique_ptr<ArchiveWriter> StartWriter(const std::string& path, const Scene& scene,
-                                           const EngineSettings& settings) {
+                                           const EngineSettings& settings, ArchiveSpacing spacing) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return std::make_unique<ArchiveWriter>(path, scene, settings);
+    return std::make_unique<ArchiveWriter>(path, scene, settings, spacing);
   std::optional<RunArchive> archive;
   try {
     archive.emplace(RunArchive::Open(path));
@@ -134,19 +136,29 @@ std::unique_ptr<ArchiveWriter> StartWriter(const std::string& path, const Scene&
                   "RunArchive(path).scene_at(" +
                   std::to_string(archive->Last()) + ")",
               path);
-  return std::make_unique<ArchiveWriter>(path, *archive);
+  return std::make_unique<ArchiveWriter>(path, *archive, spacing);
 }
 
 }  // namespace
 
-RunArchiving::RunArchiving(SceneBox& box, const EngineSettings& settings, const py::object& path) {
-  if (path.is_none()) return;
+RunArchiving::RunArchiving(SceneBox& box, const EngineSettings& settings, const py::object& path,
+                           const py::object& checkpointEvery) {
+  if (path.is_none()) {
+    if (!checkpointEvery.is_none())
+      throw py::value_error(
+          "checkpoint_every goes with archive=: it spaces an archive's checkpoints");
+    return;
+  }
+  ArchiveSpacing spacing;
+  if (!checkpointEvery.is_none())
+    spacing.checkpointEvery = WholeNumberFrom(checkpointEvery, "checkpoint_every", 1,
+                                              std::numeric_limits<std::int32_t>::max());
   path_ = PathFrom(path, "archive");
   // The archive starts from the scene as its file would be, taken as a run takes it.
   SceneInUse use(box);
   AlignAllCopies(box.scene, box.scene);
   try {
-    writer_ = StartWriter(path_, box.scene, settings);
+    writer_ = StartWriter(path_, box.scene, settings, spacing);
     writer_->BeforePass(box.scene, settings);
   } catch (const InOutError& e) {
     RaiseFileWriteError(e, path_);

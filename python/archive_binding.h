@@ -19,7 +19,9 @@ void BindRunArchive(py::module_& m);
 // other file there is kept and the run refused (FileExistsError).
 class RunArchiving {
  public:
-  RunArchiving(SceneBox& box, const EngineSettings& settings, const py::object& path);
+  // checkpointEvery: None (spaced by pass time) or a whole number of passes.
+  RunArchiving(SceneBox& box, const EngineSettings& settings, const py::object& path,
+               const py::object& checkpointEvery);
   ~RunArchiving();
   PassObserver Observer(PassObserver afterPass = {});
   // outcome is null when the run was interrupted.
