@@ -3,7 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "model/scene.h"
 #include "run_archive/archive_bytes.h"
+#include "run_archive/archive_math.h"
 #include "run_archive/crc32c.h"
 
 namespace {
@@ -31,6 +33,17 @@ std::uint8_t SwitchBits(const EngineSettings& e) {
 }
 
 }  // namespace
+
+std::string ArchiveStartBytes(const TaonState& taons, const SceneSession& session) {
+  SceneSession packed;
+  packed.SceneBuffer = session.SceneBuffer;
+  PackSceneRecord(taons, packed);
+  std::string bytes(ArchiveSignature, sizeof ArchiveSignature);
+  ByteSink(bytes).Put(ArchiveVersion);
+  bytes += FrameRecord(RecordType::Header,
+                       EncodeHeader({ArchiveMathField, packed.SceneBuffer, taons.StepNumber}));
+  return bytes;
+}
 
 std::string FrameRecord(RecordType type, const std::string& payload) {
   std::string record;

@@ -8,8 +8,6 @@
 
 #include "model/atomic_file_write.h"
 #include "model/io_error.h"
-#include "run_archive/archive_bytes.h"
-#include "run_archive/archive_math.h"
 #include "run_archive/run_archive.h"
 
 namespace {
@@ -27,18 +25,6 @@ int OpenForAppending(const std::string& path) {
   return fd;
 }
 
-// The signature, the version and the header.
-std::string StartBytes(const Scene& scene) {
-  SceneSession session;
-  session.SceneBuffer = scene.SceneBuffer;
-  PackSceneRecord(scene, session);
-  std::string bytes(ArchiveSignature, sizeof ArchiveSignature);
-  ByteSink(bytes).Put(ArchiveVersion);
-  bytes += FrameRecord(RecordType::Header,
-                       EncodeHeader({ArchiveMathField, session.SceneBuffer, scene.StepNumber}));
-  return bytes;
-}
-
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(const std::string& path, const Scene& scene,
@@ -49,7 +35,7 @@ ArchiveWriter::ArchiveWriter(const std::string& path, const Scene& scene,
   const RunSettings settings = TakeRunSettings(scene, engine);
   changes_[0] = settings;
   checkpoint_ = TakePassState(scene, scene);
-  std::string bytes = StartBytes(scene);
+  std::string bytes = ArchiveStartBytes(scene, scene);
   bytes += FrameRecord(RecordType::Settings, EncodeSettings(0, settings));
   index_.push_back({bytes.size(), 0});
   bytes += FrameRecord(RecordType::Checkpoint, EncodeCheckpoint(0, checkpoint_));
