@@ -99,12 +99,10 @@ py::object Trajectory(RunArchive& archive, std::int64_t start, std::optional<std
 // A kept run is never replaced: what is at path and cannot be continued is left as it is,
 // and the run refused with FileExistsError.
 [[noreturn]] void RaiseKept(const std::string& why, const std::string& path) {
-  const py::object value = py::module_::import("builtins")
-                               .attr("OSError")(EEXIST,
-                                                why +
-                                                    "; it was left as it was, and "
-                                                    "nothing was run",
-                                                PathText(path));
+  const py::object value =
+      py::module_::import("builtins")
+          .attr("OSError")(EEXIST, why + "; it was left as it was and nothing was run",
+                           PathText(path));
   PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(value.ptr())), value.ptr());
   throw py::error_already_set();
 }
@@ -120,7 +118,7 @@ std::unique_ptr<ArchiveWriter> StartWriter(const std::string& path, const Scene&
   try {
     archive.emplace(RunArchive::Open(path));
   } catch (const ArchiveFormatError& e) {
-    RaiseKept("the file exists and cannot be continued: " + std::string(e.what()), path);
+    RaiseKept("the file cannot be continued (" + std::string(e.what()) + ")", path);
   }
   try {
     ArchiveWriter::CheckContinuable(*archive);
@@ -129,12 +127,12 @@ std::unique_ptr<ArchiveWriter> StartWriter(const std::string& path, const Scene&
   }
   const PassState& last = archive->At(archive->Last()).state;
   if (!SceneHoldsState(scene, scene, last))
-    RaiseKept("the file holds another run, whose last pass (" + std::to_string(archive->Last()) +
-                  ", at step " + std::to_string(last.StepNumber) + ") is not this scene (at step " +
+    RaiseKept("the file holds another run: its last pass, " + std::to_string(archive->Last()) +
+                  " (step " + std::to_string(last.StepNumber) + "), is not this scene (step " +
                   std::to_string(scene.StepNumber) +
-                  "): a run continues only the archive it ended; name a new file, or go on from "
-                  "RunArchive(path).scene_at(" +
-                  std::to_string(archive->Last()) + ")",
+                  "), and a run continues an archive only from its last pass (name a new file, "
+                  "or go on from RunArchive(path).scene_at(" +
+                  std::to_string(archive->Last()) + "))",
               path);
   return std::make_unique<ArchiveWriter>(path, *archive, spacing);
 }

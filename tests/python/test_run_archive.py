@@ -126,9 +126,9 @@ def test_a_file_the_run_cannot_continue_is_kept_and_the_run_refused(tmp_path):
     cut[-200] ^= 0xFF
     damaged.write_bytes(bytes(cut))
     cases = [
-        (k2.Scene.square(), path, FileExistsError, r"another run, whose last pass \(50, at step 50\)"
-         r" is not this scene \(at step 0\)"),
-        (k2.Scene.square(), other, FileExistsError, "cannot be continued: not a run archive"),
+        (k2.Scene.square(), path, FileExistsError, r"another run: its last pass, 50 \(step 50\), "
+         r"is not this scene \(step 0\)"),
+        (k2.Scene.square(), other, FileExistsError, r"cannot be continued \(not a run archive\)"),
         (scene, damaged, ValueError, "only an undamaged archive can be continued"),
     ]
     for target, file, error, message in cases:
