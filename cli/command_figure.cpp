@@ -18,9 +18,7 @@ int FigureCommand(CliArgs& args) {
     args.RefuseIfGiven("--no-clobber", "goes with the square: the spiral is printed");
     args.ExpectNothingLeft();
     Scene scene;
-    scene.ImageMode = true;
-    scene.ImageKind = 1;
-    BuildFigure(scene, scene);
+    BuildSpiralImage(scene);
     for (int k = 1; k <= SpiralPointCount; ++k) {
       std::printf("%d %s %s %s\n", k, FormatFloat(scene.DrawX[k]).c_str(),
                   FormatFloat(scene.DrawY[k]).c_str(), FormatFloat(scene.DrawZ[k]).c_str());
@@ -36,9 +34,8 @@ int FigureCommand(CliArgs& args) {
   args.ExpectNothingLeft();
   CarefulOutput output(path);
   Scene scene;
-  scene.ImageMode = false;
-  BuildFigure(scene, scene);
-  scene.dt = dt ? *dt : 0.001L;
+  BuildSquareScene(scene, scene);
+  scene.dt = dt ? *dt : SquareSceneTimeStep;
   WriteScene(output, scene);
   return CommitOutputs({&output}) ? ExitOk : ExitWriteFailed;
 }

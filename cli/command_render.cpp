@@ -160,9 +160,7 @@ int RenderCommand(CliArgs& args) {
 
   Scene scene;
   if (request.input.empty()) {
-    scene.ImageMode = true;
-    scene.ImageKind = 1;
-    BuildFigure(scene, scene);
+    BuildSpiralImage(scene);
   } else if (request.archive) {
     RunArchive archive = OpenInputArchive(request.input);
     PutArchivePass(archive, ArchivePass(archive, request.input, request.at), scene);

@@ -59,7 +59,7 @@ void BuildSpiral(DrawingBuffers& s) {
 }
 
 // Four taons at rest on the corners of a square of side 0.424 in the plane y = 0.212.
-void BuildSquareScene(TaonState& s, DrawingBuffers& drawing) {
+void PlaceSquareScene(TaonState& s, DrawingBuffers& drawing) {
   const long double side = 0.212L;
   SetDrawPoint(drawing, 1, {side, side, -side});
   SetDrawPoint(drawing, 2, {side, side, side});
@@ -87,12 +87,28 @@ void BuildSquareScene(TaonState& s, DrawingBuffers& drawing) {
   }
 }
 
+void ClearDrawing(DrawingBuffers& drawing) {
+  for (int i = 1; i <= TaonSlots; ++i) SetDrawPoint(drawing, i, {0, 0, 0});
+}
+
 }  // namespace
 
 void BuildFigure(TaonState& taons, DrawingBuffers& drawing) {
-  for (int i = 1; i <= TaonSlots; ++i) SetDrawPoint(drawing, i, {0, 0, 0});
+  ClearDrawing(drawing);
   if (!drawing.ImageMode)
-    BuildSquareScene(taons, drawing);
-  else if (drawing.ImageKind == 1)
+    PlaceSquareScene(taons, drawing);
+  else if (drawing.ImageKind == ImageKind::Spiral)
     BuildSpiral(drawing);
+}
+
+void BuildSpiralImage(DrawingBuffers& drawing) {
+  drawing.ImageMode = true;
+  drawing.ImageKind = ImageKind::Spiral;
+  ClearDrawing(drawing);
+  BuildSpiral(drawing);
+}
+
+void BuildSquareScene(TaonState& taons, DrawingBuffers& drawing) {
+  drawing.ImageMode = false;
+  BuildFigure(taons, drawing);
 }

@@ -9,5 +9,11 @@
 #include "model/taon_state.h"
 
 inline constexpr int SpiralPointCount = 19;
+// The time step the square scene is made to run with.
+inline constexpr long double SquareSceneTimeStep = 0.001L;
 
 void BuildFigure(TaonState& taons, DrawingBuffers& drawing);
+// The spiral, shown as the image of image mode; the taon state stays as it is.
+void BuildSpiralImage(DrawingBuffers& drawing);
+// The square scene, in scene mode; its dt is the caller's (SquareSceneTimeStep goes with it).
+void BuildSquareScene(TaonState& taons, DrawingBuffers& drawing);

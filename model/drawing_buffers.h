@@ -8,9 +8,14 @@
 
 #include "model/taon_array.h"
 
+// Which built-in image the drawing arrays hold in image mode; any other kind draws nothing.
+enum class ImageKind : std::int32_t { None = 0, Spiral = 1 };
+
+// The field bears the name of the window's variable; the type is written with :: where the
+// field hides it.
 struct DrawingBuffers {
   bool ImageMode = false;  // a built-in image occupies the drawing arrays
-  std::int32_t ImageKind = 0;
+  ::ImageKind ImageKind = ::ImageKind::None;
 
   Coordinates RotX, RotY, RotZ;     // view-space coordinates of each drawn point
   Coordinates DrawX, DrawY, DrawZ;  // what the view draws: image points or taon positions

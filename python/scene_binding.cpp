@@ -65,9 +65,8 @@ SceneBox CopyScene(SceneBox& box) {
 
 SceneBox SquareScene(const py::object& dt) {
   SceneBox box;
-  box.scene.ImageMode = false;
-  BuildFigure(box.scene, box.scene);
-  box.scene.dt = dt.is_none() ? 0.001L : LongDoubleFrom(dt, "dt");
+  BuildSquareScene(box.scene, box.scene);
+  box.scene.dt = dt.is_none() ? SquareSceneTimeStep : LongDoubleFrom(dt, "dt");
   return box;
 }
 

@@ -64,6 +64,12 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   bottom_ = BuildBottomPanel(client);
   panel_ = BuildControlPanel(bottom_.Pan);
   parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
+  settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
+  CommentaryHooks commentaryHooks;
+  commentaryHooks.SaveSceneAs = [this] { SaveSceneAs(); };
+  commentaryHooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
+  commentary_ = CommentaryMemo(bottom_.Comment, scene_, dialogs_, this, std::move(commentaryHooks),
+                               writeFaults_);
   goIcon_ = panel_.Go->icon();
   stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
@@ -72,6 +78,8 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer"));
   timer_->setInterval(TimerInterval);
+  run_ = new RunController(scene_, MakeRunHooks(), this);
+  history_ = std::make_unique<HistoryController>(scene_, MakeHistoryHooks(), this);
   help_ = new HelpWindow(this);
   about_ = new AboutBox(this);
 
@@ -101,21 +109,35 @@ bool MainWindow::ListVelocities() const {
   return listing_->ListVelocities();
 }
 
+bool MainWindow::Running() const {
+  return run_->Running();
+}
+
+void MainWindow::SetFrameClock(FrameClock clock) {
+  run_->SetFrameClock(std::move(clock));
+}
+
 char MainWindow::DecimalSeparator() {
   return LocaleDecimalSeparator();
 }
 
 EngineSettings MainWindow::ReadEngineSettings() const {
-  EngineSettings settings;
-  if (panel_.PolyExpon->isChecked()) settings.Formula = Formula::PE;
-  if (panel_.PolyExpSum->isChecked()) settings.Formula = Formula::PES;
-  settings.Group2Size = bottom_.Bk->isChecked() ? 15 : bottom_.Ck->isChecked() ? 10 : 30;
-  settings.Scope = bottom_.Taoscope->isChecked() ? Scope::Taoscope : Scope::Gravoscope;
-  settings.T1Off = panel_.CheckBox1->isChecked();
-  settings.T2Off = panel_.CheckBox2->isChecked();
-  settings.T3Off = panel_.CheckBox3->isChecked();
-  settings.Blockade = blockade_->isChecked();
-  return settings;
+  return settingsControls_.Read();
+}
+
+HistoryHooks MainWindow::MakeHistoryHooks() {
+  HistoryHooks hooks;
+  hooks.Running = [this] { return run_->Running(); };
+  hooks.ReadSettings = [this] { return ReadEngineSettings(); };
+  hooks.PutSettings = [this](const EngineSettings& settings) { settingsControls_.Put(settings); };
+  hooks.ShowParameters = [this] { ShowParameters(); };
+  hooks.ShowScene = [this] {
+    if (showTime_) panel_.LTime->setText(QString::number(scene_.StepNumber));
+    RedrawView();
+    FillListing();
+  };
+  hooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
+  return hooks;
 }
 
 void MainWindow::ConnectControls() {
@@ -134,7 +156,7 @@ void MainWindow::ConnectControls() {
   for (auto [button, turn] : turns)
     on(button, &QToolButton::clicked, [this, turn = turn] { TurnClick(turn); });
   on(panel_.TrackBar, &QSlider::valueChanged, [this] { TrackBarChange(panel_.TrackBar->value()); });
-  connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { CommentChange(); });
+  connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { commentary_.Changed(); });
   on(timer_, &QTimer::timeout, &MainWindow::TimerTimer);
   sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
   sceneView_->MousePressed = [this](QMouseEvent* e) { Handle([this, e] { FormMouseDown(e); }); };
@@ -155,7 +177,7 @@ void MainWindow::ConnectMenu() {
   on(menu_.ShowSpin, &MainWindow::ShowSpinClick);
   on(menu_.ShowNumbersOfPoints, &MainWindow::ShowNumbersOfPointsClick);
   on(menu_.MoveToCenter, &MainWindow::MoveToCenterClick);
-  on(menu_.History1, &MainWindow::HistoryClick);
+  on(menu_.History1, [this] { history_->ShowWindow(); });
   const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
                                                      {menu_.Right1, PanDirection::Right},
                                                      {menu_.Up1, PanDirection::Up},
@@ -214,7 +236,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // or another window taking the focus for a while.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-      if (watched == bottom_.Comment) CommentExit();
+      if (watched == bottom_.Comment) commentary_.Left();
       const std::size_t field = parameterFields_.IndexOf(watched);
       if (field < ParameterFieldSet::Count) ParameterFieldExit(field);
     }
@@ -226,12 +248,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!MayLeaveCommentary()) {
+  if (!commentary_.MayLeave()) {
     event->ignore();
     return;
   }
-  // A running loop ends at the end of its pass; the program ends with its window.
-  if (!scene_.Stopped) StopRun();
+  // A run ends at the end of its pass; the program ends with its window.
+  if (run_->Running()) StopRun();
   help_->close();
   about_->close();
   event->accept();

@@ -8,25 +8,27 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/engine_settings.h"
-#include "history/scene_history.h"
 #include "model/atomic_file_write.h"
 #include "model/scene.h"
-#include "model/text_encoding.h"
+#include "ui/commentary_memo.h"
+#include "ui/engine_settings_controls.h"
 #include "ui/frame_pacer.h"
+#include "ui/history_controller.h"
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "ui/parameter_fields.h"
+#include "ui/run_controller.h"
 #include "view/navigation.h"
 #include "view/scene_drawing.h"
 #include "view/view_state.h"
 
 class AboutBox;
 class HelpWindow;
-class HistoryWindow;
 class ListingModel;
 class QCheckBox;
 class QTimer;
@@ -52,7 +54,7 @@ class MainWindow : public QMainWindow {
 
   void SetTaonEditor(TaonEditorHook editor) { taonEditor_ = std::move(editor); }
   // The clock that paces a run's frames (the machine's steady clock unless set).
-  void SetFrameClock(FrameClock clock) { framePacer_ = FramePacer(std::move(clock)); }
+  void SetFrameClock(FrameClock clock);
   // Opens a scene file as Open does with the name chosen in its dialog (the program started
   // with a file, as from a file manager); a failure is shown in an error box.
   void OpenScene(const QString& fileName);
@@ -64,8 +66,10 @@ class MainWindow : public QMainWindow {
   bool SpinOn() const { return spinOn_; }
   bool ShowNumbers() const { return showNumbers_; }
   bool ShowTime() const { return showTime_; }
-  bool CommentChanged() const { return commentChanged_; }
+  bool CommentChanged() const { return commentary_.Edited(); }
   bool ListVelocities() const;
+  // A run goes on: Go reads "Stop".
+  bool Running() const;
   // The settings of the law and the time step as the controls now show them.
   EngineSettings ReadEngineSettings() const;
   // The locale's decimal separator, used for every number shown or typed.
@@ -73,11 +77,13 @@ class MainWindow : public QMainWindow {
   // Runs a handler; a user error ends it and is shown in an error box.
   void Handle(const std::function<void()>& handler);
   // The scene's history since it was opened, loaded or made.
-  SceneHistory& History() { return history_; }
+  SceneHistory& History() { return history_->History(); }
 
  signals:
-  // One pass of the run loop was done and shown.
+  // One pass of a run was done and drawn (on screen when its frame was due).
   void PassShown();
+  // A run ended: by Stop, a fault or the window closing.
+  void RunEnded();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -87,7 +93,21 @@ class MainWindow : public QMainWindow {
   // Startup and scene files.
   void FormCreate();  // startup: view defaults, the remembered scene or the spiral, fields
   bool OpenRememberedScene();
-  void LoadRememberedScene();
+  // Where startup and "Taons" differ in loading the scene the start file names.
+  struct RememberedSceneLoad {
+    // The start file cannot be read (its error number): startup shows the spiral, "Taons"
+    // says so and leaves the scene as it is.
+    std::function<void(int err)> unreadableStartFile;
+    // The start file names no scene: the spiral at startup, the square for "Taons".
+    std::function<void()> noSceneNamed;
+    // Startup shows the commentary beside the scene; "Taons" leaves the memo as it is.
+    bool loadCommentary = false;
+  };
+  // Reads the start file and loads the scene it names; true when a scene file was read. A
+  // scene file that cannot be read gives the square with no name, and its error.
+  bool LoadRememberedScene(const RememberedSceneLoad& load);
+  void ReadRememberedSceneFile();
+  void ShowSpiral();         // the built-in image, under its name
   void ShowSquareInstead();  // the square scene, with no file for Save to write
   void Open1Click();         // File > Open (F3): load a scene file and remember it
   void OpenSceneFile(const QString& fileName);
@@ -95,17 +115,13 @@ class MainWindow : public QMainWindow {
   void Saveas1Click();  // File > Save As: write the scene under a chosen name
   void SaveSceneAs();
   void WriteStartFile();
-  void LoadCommentary(const std::string& sceneFileName);
-  void CommentChange();  // the commentary memo changed: ask when it is left
-  void CommentExit();    // the memo lost the focus: ask whether to save the changed text
-  void SaveCommentary();
-  bool MayLeaveCommentary();  // asks about an edited commentary; false: stay
-  void New1Click();           // File > New (F2): the taon editor, then show the scene it made
+  void New1Click();  // File > New (F2): the taon editor, then show the scene it made
 
   // Run control.
   void GoClick();      // Go: start the run loop; Stop: end it after the pass in progress
   void Null00Click();  // "0": zero every velocity and save the scene under a chosen name
   void StopRun();
+  RunHooks MakeRunHooks();
   // Go or Stop, the lamps, and the commands that wait for a stop.
   void ShowRunLook(bool running);
   void ShowRunPass();
@@ -146,26 +162,7 @@ class MainWindow : public QMainWindow {
   void ShowNumbersOfPointsClick();         // View > Show Numbers of Points (F7)
   void TrackBarChange(int position);       // "Amplitude": the angle and zoom steps
 
-  // History (main_window_history.cpp).
-  void StartHistory();
-  EngineSettings ReadSettingsForPass();
-  void HistoryClick();
-  bool HistoryBrowsable() const;
-  void ShowHistoryPosition(std::int64_t position);
-  void GoBackInHistory(std::int64_t position);
-  void LeaveHistory();
-  void TakeOwnPass();  // a command that reads or writes the scene acts on its own pass
-  void ShowHistoryState();
-  void PutEngineSettings(const EngineSettings& settings);
-  // A run going on, as the history window sees it.
-  class HistoryRun {
-   public:
-    explicit HistoryRun(MainWindow& window);
-    ~HistoryRun();
-
-   private:
-    MainWindow& window_;
-  };
+  HistoryHooks MakeHistoryHooks();
 
   // Help and about.
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
@@ -194,6 +191,8 @@ class MainWindow : public QMainWindow {
   BottomPanel bottom_;
   ControlPanel panel_;
   ParameterFieldSet parameterFields_;  // EditDT and the ten parameters of panel_
+  EngineSettingsControls settingsControls_;
+  CommentaryMemo commentary_;
   MainMenu menu_;
   ListingModel* listing_ = nullptr;
   QTimer* timer_ = nullptr;
@@ -208,22 +207,16 @@ class MainWindow : public QMainWindow {
   bool spinOn_ = false;
   bool showNumbers_ = false;
   bool showTime_ = false;
-  bool commentChanged_ = false;
-  TextEncoding commentaryEncoding_ = TextEncoding::Utf8;  // of the commentary last read
 
-  // A running loop draws the picture and copies the listing's values after every pass, and
+  // A run draws the picture and copies the listing's values after every pass, and
   // puts them on screen when a frame is due and once more when it ends.
   struct UnshownPasses {
     bool picture = false;
     bool listing = false;
     std::optional<std::int32_t> stepNumber;  // for LTime, while ShowTime is on
   };
-  FramePacer framePacer_;
+  RunController* run_ = nullptr;
   UnshownPasses unshown_;
   MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
-  SceneHistory history_;
-  HistoryWindow* historyWindow_ = nullptr;
-  int runsGoing_ = 0;
-  // The scene before the history window showed another pass.
-  std::optional<PassState> browsedFrom_;
+  std::unique_ptr<HistoryController> history_;
 };

@@ -8,9 +8,8 @@
 #include "ui/user_dialogs.h"
 
 void MainWindow::Spiral1Click() {
-  TakeOwnPass();
-  scene_.ImageMode = true;
-  BuildFigure(scene_, scene_);
+  history_->TakeOwnPass();
+  BuildSpiralImage(scene_);
   EnableRunButtons(false);
   RedrawView();
 }
@@ -31,32 +30,33 @@ void MainWindow::EnterSceneMode() {
   EnableRunButtons(true);
 }
 
+// "Taons" (F5): the remembered scene again, from pass 0, as Open would load it; a start
+// file that names none gives the square under a caption, with no file for Save to write.
 void MainWindow::Daons1Click() {
-  if (!MayLeaveCommentary()) return;
-  TakeOwnPass();
+  if (!commentary_.MayLeave()) return;
+  history_->TakeOwnPass();
   EnterSceneMode();
-  std::string name;
-  if (ReadStartFile(startFilePath_.toStdString(), name) != 0) {
+  RememberedSceneLoad load;
+  bool startFileRead = true;
+  load.unreadableStartFile = [this, &startFileRead](int) {
     dialogs_.ShowInformation(this, QStringLiteral("The start File not found."));
-    return;
-  }
-  scene_.LastFileName = name;
-  // As Open: the scene starts again at pass 0.
-  std::exception_ptr failure;
-  if (scene_.LastFileName.empty()) {
-    BuildFigure(scene_, scene_);
+    startFileRead = false;
+  };
+  load.noSceneNamed = [this] {
+    BuildSquareScene(scene_, scene_);
     scene_.CurrentFileName = "This is a stabil structur of taons";
     SetFName(QString::fromStdString(scene_.CurrentFileName));
     TakeRememberedName();  // a caption, no file: Save asks for a name
-  } else {
-    try {
-      LoadRememberedScene();
-    } catch (const UserError&) {
-      failure = std::current_exception();
-    }
+  };
+  std::exception_ptr failure;
+  try {
+    LoadRememberedScene(load);
+  } catch (const UserError&) {
+    failure = std::current_exception();
   }
+  if (!startFileRead) return;
   ResetStepNumber();
-  StartHistory();
+  history_->Start();
   // The view, the listing and the fields show what is now in force.
   ShowParameters();
   RedrawView();

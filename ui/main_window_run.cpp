@@ -1,15 +1,12 @@
-// Go/Stop and the run loop, and the button that zeroes all velocities.
+// Go/Stop and what a run shows, and the button that zeroes all velocities.
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
-#include "engine/fp_fault.h"
-#include "engine/run_loop.h"
 #include "ui/lamp_shape.h"
 #include "ui/listing_model.h"
 #include "ui/main_window.h"
@@ -26,34 +23,35 @@ void SetCaptionColor(QToolButton* button, const QColor& color) {
 }  // namespace
 
 void MainWindow::GoClick() {
-  if (!scene_.Stopped) {
+  if (run_->Running()) {
     StopRun();
-    return;  // the running loop ends at the end of its pass
+    return;
   }
   ShowRunLook(true);
-  scene_.Stopped = false;
-  const HistoryRun historyRun(*this);
-  RunLoopHooks hooks;
-  hooks.ReadSettings = [this] { return ReadSettingsForPass(); };
-  hooks.ShowPass = [this] { ShowRunPass(); };
-  hooks.ProcessEvents = [] { QApplication::processEvents(QEventLoop::AllEvents); };
-  framePacer_.Start(screen());
-  try {
-    RunLoop(scene_, scene_.StepNumber, hooks);
-  } catch (const FloatingPointFault&) {
-    // The fault ends the run as a Stop press would; the next Go continues from the
-    // next-step values as they are. The screen shows the last complete pass.
-    ShowRunFrame();
-    StopRun();
-    throw;
-  }
-  ShowRunFrame();
+  history_->CloseForRun();
+  run_->Go(screen());
+}
+
+RunHooks MainWindow::MakeRunHooks() {
+  RunHooks hooks;
+  hooks.SettingsForPass = [this] { return history_->SettingsForPass(); };
+  hooks.PassDone = [this] { ShowRunPass(); };
+  hooks.ShowFrame = [this] { ShowRunFrame(); };
+  hooks.Ended = [this] {
+    ShowRunLook(false);
+    history_->RefreshAfterRun();
+    emit RunEnded();
+  };
+  // The fault ends the run as a Stop press would; the next Go continues from the
+  // next-step values as they are. The screen shows the last complete pass.
+  hooks.Failed = [this](const std::exception& error) { ReportError(error); };
+  return hooks;
 }
 
 // The picture is drawn and the listing's values are taken after every pass, so that both
 // are always those of the last pass; the screen shows them at most once per refresh.
 void MainWindow::ShowRunPass() {
-  history_.AfterPass(scene_, scene_);
+  history_->AfterPass();
   if (showTime_) unshown_.stepNumber = scene_.StepNumber;
   RenderPicture();
   unshown_.picture = true;
@@ -61,7 +59,6 @@ void MainWindow::ShowRunPass() {
     listing_->TakeValues();
     unshown_.listing = true;
   }
-  if (framePacer_.FrameDue()) ShowRunFrame();
   emit PassShown();
 }
 
@@ -72,10 +69,10 @@ void MainWindow::ShowRunFrame() {
   unshown_ = {};
 }
 
-// The running loop ends at the end of its pass.
+// The look changes at once; the run ends after the pass in progress.
 void MainWindow::StopRun() {
   ShowRunLook(false);
-  scene_.Stopped = true;
+  run_->Stop();
 }
 
 void MainWindow::ShowRunLook(bool running) {
@@ -95,8 +92,8 @@ void MainWindow::ShowRunLook(bool running) {
 }
 
 void MainWindow::Null00Click() {
-  if (scene_.ImageMode || !scene_.Stopped) return;
-  TakeOwnPass();
+  if (scene_.ImageMode || run_->Running()) return;
+  history_->TakeOwnPass();
   for (int i = 1; i <= Scene::TaonCount; ++i) {
     scene_.Ux[i] = scene_.Uy[i] = scene_.Uz[i] = 0;
     scene_.Uxn[i] = scene_.Uyn[i] = scene_.Uzn[i] = 0;
@@ -111,5 +108,5 @@ void MainWindow::Null00Click() {
 // as the running look has it: the button does nothing then, and the Stop press enables it.
 void MainWindow::EnableRunButtons(bool enabled) {
   panel_.Go->setEnabled(enabled);
-  panel_.Null00->setEnabled(enabled && scene_.Stopped);
+  panel_.Null00->setEnabled(enabled && !run_->Running());
 }

@@ -176,7 +176,7 @@ void DrawImage(QPainter& painter, const QRect& sceneArea, DrawingBuffers& drawin
   BuildTurnMatrix(view);
   const ScopedSceneArea area(painter, sceneArea);
   ClearSceneArea(painter, sceneArea);
-  if (drawing.ImageKind != 1) return;
+  if (drawing.ImageKind != ImageKind::Spiral) return;
   TurnImagePoints(drawing, view, SpiralPointCount);
   for (const Edge& edge : SpiralEdges) {
     painter.setPen(QPen(edge.white ? White : Red, 0));

@@ -34,7 +34,7 @@ constexpr double SpiralTable[19][3] = {
 Scene SpiralScene(int kind = 1) {
   Scene scene = RandomScene(4, 12);
   scene.ImageMode = true;
-  scene.ImageKind = kind;
+  scene.ImageKind = static_cast<ImageKind>(kind);
   return scene;
 }
 

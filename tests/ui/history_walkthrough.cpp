@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -108,7 +109,10 @@ int main(int argc, char** argv) {
   QTimer::singleShot(4500, &window, [&] {
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Go")), Qt::LeftButton);
   });
+  QEventLoop run;
+  QObject::connect(&window, &MainWindow::RunEnded, &run, &QEventLoop::quit);
   QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Go")), Qt::LeftButton);
+  run.exec();
   const int stoppedAt = scene.StepNumber;
 
   window.activateWindow();

@@ -352,6 +352,7 @@ class WindowFilesTest : public QObject {
         }
       });
       f.Find<QPushButton>("Go")->click();
+      QVERIFY(f.WaitForRunEnd());
       QCOMPARE(stillRunning, !ends);
     } else {
       end();

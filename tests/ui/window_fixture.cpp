@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -141,7 +142,17 @@ void WindowFixture::RunUntil(int stopAt) {
         if (scene.StepNumber == stopAt) go->click();
       });
   go->click();
+  WaitForRunEnd();
   QObject::disconnect(stopper);
+}
+
+bool WindowFixture::WaitForRunEnd(int timeoutMs) {
+  if (!window->Running()) return true;
+  QEventLoop loop;
+  QObject::connect(window.get(), &MainWindow::RunEnded, &loop, &QEventLoop::quit);
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return !window->Running();
 }
 
 void WindowFixture::Trigger(const char* actionName) {

@@ -73,8 +73,11 @@ class WindowFixture {
   // Clicks a widget found by name.
   void Click(const char* name);
   // Presses Go; the run ends when the pass numbered stopAt has been shown (a Stop press
-  // handled in that pass). Returns when the loop has ended.
+  // handled in that pass). Returns when the run has ended.
   void RunUntil(int stopAt);
+  // Lets the window run until its run ends (at once when none goes on); false when it
+  // still goes on after timeoutMs.
+  bool WaitForRunEnd(int timeoutMs = 60000);
   // Triggers a menu item by its name.
   void Trigger(const char* actionName);
   // Types text into a field and moves the focus on, as a user leaving it.

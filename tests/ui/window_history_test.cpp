@@ -249,6 +249,7 @@ class WindowHistoryTest : public QObject {
       if (f.scene.StepNumber == 20) f.TypeAndLeave("EditB1", QStringLiteral("0"));
     });
     f.Find<QPushButton>("Go")->click();
+    QVERIFY(f.WaitForRunEnd());
     QCOMPARE(f.dialogs.errors.size(), 1);
     QCOMPARE(f.scene.StepNumber, 20);
     HistoryWindow* history = OpenHistory(f);

@@ -186,7 +186,7 @@ class WindowKeyboardTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     });
     QTest::keyClick(f.Find<QWidget>("EditDT"), Qt::Key_G, Qt::AltModifier);
-    QVERIFY(QTest::qWaitFor([&] { return f.scene.StepNumber >= 3 && f.scene.Stopped; }));
+    QVERIFY(QTest::qWaitFor([&] { return f.scene.StepNumber >= 3 && !f.window->Running(); }));
     QCOMPARE(captionWhileRunning, QStringLiteral("Stop"));
     QCOMPARE(go->text().remove(QLatin1Char('&')), QStringLiteral("Go"));
   }

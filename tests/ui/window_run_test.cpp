@@ -107,13 +107,13 @@ class WindowRunTest : public QObject {
     QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
       lookedRunning = go->text().remove(QLatin1Char('&')) == QLatin1String("Stop") &&
                       red->Fill() == Red && lime->Fill() == Green && !null00->isEnabled() &&
-                      !images->isEnabled() && !f.scene.Stopped;
+                      !images->isEnabled() && f.window->Running();
     });
     f.RunUntil(3);
     QVERIFY(lookedRunning);
     // The Stop press was handled in pass 3, which was completed.
     QCOMPARE(f.scene.StepNumber, 3);
-    QVERIFY(f.scene.Stopped);
+    QVERIFY(!f.window->Running());
     QCOMPARE(go->text().remove(QLatin1Char('&')), QStringLiteral("Go"));
     QCOMPARE(red->Fill(), Maroon);
     QCOMPARE(lime->Fill(), Lime);
@@ -226,10 +226,10 @@ class WindowRunTest : public QObject {
     Scene stored = TwoTaonScene();
     stored.B1 = 0;  // every evaluation of the law divides by zero
     StartWithScene(f, stored);
-    f.Find<QPushButton>("Go")->click();  // returns: the first pass faulted
+    f.Find<QPushButton>("Go")->click();
+    QVERIFY(f.WaitForRunEnd());  // the first pass faulted
     QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Floating point division by zero.")});
     QCOMPARE(f.scene.StepNumber, 0);
-    QVERIFY(f.scene.Stopped);
     QCOMPARE(f.Find<QPushButton>("Go")->text().remove(QLatin1Char('&')), QStringLiteral("Go"));
     QCOMPARE(f.Find<LampShape>("ShapeLime")->Fill(), Lime);
     QVERIFY(f.Find<QToolButton>("Null00")->isEnabled());
@@ -290,8 +290,8 @@ class WindowRunTest : public QObject {
     QCOMPARE(f.dialogs.saveAsked, 0);
   }
 
-  // Open replaces the scene under a running loop, which goes on with it; the count goes
-  // on from the run's own, and the run control keeps its running look.
+  // Open replaces the scene under a run, which goes on with it, counting from the new
+  // scene's 0; the run control keeps its running look.
   void openDuringARunRunsTheNewScene() {
     WindowFixture f;
     StartWithScene(f, TwoTaonScene());
@@ -299,21 +299,24 @@ class WindowRunTest : public QObject {
     WriteSceneCopy(TwoTaonScene(7, 9), other);
     auto* null00 = f.Find<QToolButton>("Null00");
     bool disabledWhileRunning = true;
+    int passes = 0;
     QObject::connect(f.window.get(), &MainWindow::PassShown, [&] {
-      if (f.scene.StepNumber == 2) {
+      ++passes;
+      if (passes == 2) {
         f.dialogs.openAnswers.push_back(QString::fromStdString(other));
         QTest::keyClick(f.window.get(), Qt::Key_F3);
         QCOMPARE(f.scene.StepNumber, 0);
       }
       disabledWhileRunning = disabledWhileRunning && !null00->isEnabled();
     });
-    f.RunUntil(4);
+    f.RunUntil(2);
     QVERIFY(f.dialogs.errors.isEmpty());
     QVERIFY(disabledWhileRunning);
     QVERIFY(null00->isEnabled());
-    QCOMPARE(f.scene.StepNumber, 4);
+    QCOMPARE(passes, 4);
+    QCOMPARE(f.scene.StepNumber, 2);
     QVERIFY(!f.scene.Present(1) && f.scene.Present(7));
-    QVERIFY(f.scene.X[7] > 0);  // moved towards taon 9 in passes 3 and 4
+    QVERIFY(f.scene.X[7] > 0);  // moved towards taon 9 in the two passes after the Open
   }
 
   // The step number, its label and the run control agree after an Open during a run whose
@@ -348,11 +351,12 @@ class WindowRunTest : public QObject {
         QTest::keyClick(f.window.get(), Qt::Key_F3);
       }
     });
-    f.Find<QPushButton>("Go")->click();  // returns: the pass after the Open faulted
+    f.Find<QPushButton>("Go")->click();
+    QVERIFY(f.WaitForRunEnd());  // the pass after the Open faulted
     QCOMPARE(f.dialogs.errors.size(), 1);
     QCOMPARE(f.scene.StepNumber, 0);
     QCOMPARE(f.Find<QLabel>("LTime")->text(), QStringLiteral("0"));
-    QVERIFY(f.scene.Stopped);
+    QVERIFY(!f.window->Running());
     QCOMPARE(f.Find<QPushButton>("Go")->text().remove(QLatin1Char('&')), QStringLiteral("Go"));
   }
 
@@ -363,8 +367,8 @@ class WindowRunTest : public QObject {
       if (f.scene.StepNumber == 2) f.window->close();
     });
     f.Find<QPushButton>("Go")->click();
+    QVERIFY(f.WaitForRunEnd());
     QCOMPARE(f.scene.StepNumber, 2);
-    QVERIFY(f.scene.Stopped);
     QVERIFY(!f.window->isVisible());
   }
 };

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -72,7 +73,10 @@ void Running(const QString& out) {
       go->click();
     }
   });
+  QEventLoop run;
+  QObject::connect(&window, &MainWindow::RunEnded, &run, &QEventLoop::quit);
   go->click();
+  run.exec();
   Save(&window, out, "stopped-scene.png");
 }
 

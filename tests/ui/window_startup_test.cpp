@@ -46,7 +46,7 @@ class WindowStartupTest : public QObject {
     QCOMPARE(f.scene.CurrentFileName, std::string("ThetraSpiral"));
     QCOMPARE(f.Find<QLineEdit>("FName")->text(), QStringLiteral("File Name"));
     QVERIFY(!f.Find<QPushButton>("Go")->isEnabled());
-    QVERIFY(f.scene.Stopped);
+    QVERIFY(!f.window->Running());
     QVERIFY(IsStartTimeStep(f.scene.dt));
     QCOMPARE(f.Find<QLineEdit>("EditDT")->text(), QStringLiteral("0.001"));
     QCOMPARE(f.Find<QLineEdit>("EditA1")->text(), QStringLiteral("0"));
@@ -101,7 +101,7 @@ class WindowStartupTest : public QObject {
     QCOMPARE(f.Find<QLineEdit>("FName")->text(), QStringLiteral("The easy square"));
     QVERIFY(f.Find<QPushButton>("Go")->isEnabled());
     // The settings that do not depend on the file are in place.
-    QVERIFY(f.scene.Stopped);
+    QVERIFY(!f.window->Running());
     QVERIFY(IsStartTimeStep(f.scene.dt));
     QCOMPARE(static_cast<double>(f.window->Steps().PanStep), 5.0);
     QCOMPARE(f.Find<QLineEdit>("EditB1")->text(), QStringLiteral("2.718"));
@@ -153,7 +153,7 @@ class WindowStartupTest : public QObject {
     QCOMPARE(table->model()->index(1, 0).data().toString(), QStringLiteral("1"));
     QCOMPARE(table->model()->index(2, 0).data().toString(), QString());
     QCOMPARE(f.scene.StepNumber, 0);
-    QVERIFY(f.scene.Stopped);
+    QVERIFY(!f.window->Running());
     QVERIFY(f.dialogs.errors.isEmpty());
   }
 

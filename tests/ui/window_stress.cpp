@@ -83,13 +83,19 @@ QString WindowStress::Run() {
     if (windowClosed_) Restart();
     Act();
   }
+  // The last action is done: a run still going is stopped.
+  if (!windowClosed_ && f_.window->Running()) {
+    ClickGo(Find<QPushButton>("Go"));
+    if (!f_.WaitForRunEnd()) Fail(QStringLiteral("Stop does not end the run"));
+  }
   return failure_;
 }
 
 void WindowStress::StartWindow() {
   f_.Start();
-  connect(f_.window.get(), &MainWindow::PassShown, this, &WindowStress::OnPass,
-          Qt::QueuedConnection);
+  connect(f_.window.get(), &MainWindow::PassShown, this, &WindowStress::OnPass);
+  // Every pass is a frame: the window handles its events (the actions) between any two.
+  f_.window->SetFrameClock([now = qint64{0}]() mutable { return now += 1'000'000'000; });
   errorsChecked_ = informationsChecked_ = questionsChecked_ = 0;
   f_.dialogs.errors.clear();
   f_.dialogs.informations.clear();
@@ -99,12 +105,13 @@ void WindowStress::StartWindow() {
   imageSnapshotValid_ = false;
   windowClosed_ = false;
   lastStepNumber_ = f_.scene.StepNumber;
+  TakeBeforePass();
   files_ = Fingerprints();
 }
 
 // The program ended with its window; it starts again, as a user would start it.
 void WindowStress::Restart() {
-  if (!f_.scene.Stopped || !runs_.empty()) Fail(QStringLiteral("a run goes on after the close"));
+  if (f_.window->Running()) Fail(QStringLiteral("a run goes on after the close"));
   if (passesAfterClose_ > 0)
     Fail(QStringLiteral("%1 passes after the close").arg(passesAfterClose_));
   if (f_.window->isVisible()) Fail(QStringLiteral("the closed window is still shown"));
@@ -140,7 +147,8 @@ void WindowStress::Pick(const std::vector<Weighted>& table) {
 void WindowStress::Begin(const QString& action) {
   doing_.push_back(action);
   ++counts_[action];
-  if (!f_.scene.Stopped && !windowClosed_) ++counts_[action + QStringLiteral(" (while running)")];
+  if (!windowClosed_ && f_.window->Running())
+    ++counts_[action + QStringLiteral(" (while running)")];
   recent_.push_back(QStringLiteral("%1: %2").arg(done_ + 1).arg(action));
   if (recent_.size() > RecentActions) recent_.erase(recent_.begin());
   {
@@ -154,6 +162,7 @@ void WindowStress::Begin(const QString& action) {
 
 void WindowStress::EndAction() {
   ++done_;
+  TakeBeforePass();  // the actions of a user come between two passes
   Check();
   doing_.pop_back();
   f_.dialogs.openAnswers.clear();
@@ -166,8 +175,7 @@ void WindowStress::EndAction() {
   heartbeat_ = NowSeconds();
 }
 
-// Queued after every pass, so it runs while the loop lets the window handle its events:
-// where a user's action would be handled.
+// After every pass; the actions come between passes, when the window handles its events.
 void WindowStress::OnPass() {
   ++passes_;
   if (windowClosed_) {
@@ -175,11 +183,6 @@ void WindowStress::OnPass() {
     return;
   }
   AfterPass();
-  if (!Finished()) {
-    if (rng_.Below(2) == 0) Act();  // some passes go by without a user action
-  } else if (!f_.scene.Stopped) {
-    ClickGo(Find<QPushButton>("Go"));  // the last action is done: stop
-  }
   TakeBeforePass();
 }
 

@@ -3,19 +3,18 @@
 // checks that the program is alive, answers, and keeps what it promises.
 //
 // Actions: every menu command by menu and by shortcut, the pad, drags on the scene area,
-// Go and Stop at random moments (also two presses in one batch, which nests a second run
-// inside the first), typing into the fields and the commentary, the controls, the taon
-// editor with random work and answers, file dialogs answered with good, missing, short,
-// odd and unwritable files (some of which change after the dialog), writes made to fail,
-// a start file rewritten behind the window's back, resizing, and closing the window (also
-// while it runs), after which a new one starts as the program would.
+// Go and Stop at random moments (also two presses in one batch of events), typing into the fields
+// and the commentary, the controls, the taon editor with random work and answers, file dialogs
+// answered with good, missing, short, odd and unwritable files (some of which change after the
+// dialog), writes made to fail, a start file rewritten behind the window's back, resizing, and
+// closing the window (also while it runs), after which a new one starts as the program would.
 //
 // Checks after every action, and after every pass of a run:
 // - a posted call runs (the window answers); a watchdog ends a hang with the seed;
 // - every message is one of the program's own;
 // - the run control: Stopped agrees with the caption of Go, the lamps, the menu "Show
-//   Images" and the zero-velocity button, and a run is going exactly when Stopped says;
-//   every pass counts one more step from where its run began; no pass after a close;
+//   Images" and the zero-velocity button; every pass counts one more step from the scene it
+//   found; no pass after a close;
 //   the step number falls only through New, Open or a new start;
 // - a pass leaves the slots without a taon exactly as they were;
 // - Go is enabled exactly in scene mode; both listings have 60 rows;
@@ -59,7 +58,6 @@ class WindowStress : public QObject {
 
   int ActionsDone() const { return done_; }
   int Passes() const { return passes_; }
-  int DeepestNesting() const { return deepest_; }
   int Restarts() const { return restarts_; }
   int Errors() const { return errorsSeen_; }
   // How often each kind of action was done.
@@ -70,10 +68,6 @@ class WindowStress : public QObject {
     const char* name;
     int weight;
     std::function<void()> act;
-  };
-  struct RunFrame {
-    std::int32_t first;  // StepNumber when the run began
-    std::int32_t passes = 0;
   };
   struct Fingerprint {
     std::uint64_t inode = 0, size = 0;
@@ -146,14 +140,12 @@ class WindowStress : public QObject {
 
   int done_ = 0;
   int passes_ = 0;
-  int deepest_ = 0;
   int restarts_ = 0;
   int errorsSeen_ = 0;
   int newFiles_ = 0;
   QString failure_;
   std::vector<QString> recent_;  // the last actions, for the failure report
   std::map<QString, int> counts_;
-  std::vector<RunFrame> runs_;
   bool windowClosed_ = false;
   int passesAfterClose_ = 0;
   bool faultArmed_ = false;

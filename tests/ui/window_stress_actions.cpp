@@ -166,23 +166,16 @@ void WindowStress::PressGo() {
   ClickGo(Find<QPushButton>("Go"));
 }
 
-// A Stop press and a Go press handled in the same batch of events: the second starts a run
-// nested in the first (kept to a few levels).
+// Two presses handled in the same batch of events: Stop and Go again, or Go and Stop.
 void WindowStress::PressGoTwice() {
   auto* go = Find<QPushButton>("Go");
   ClickGo(go);
-  if (runs_.size() < 6 && !windowClosed_) ClickGo(go);
+  if (!windowClosed_) ClickGo(go);
 }
 
-// Clicks Go by mouse, by the space key or by its click(); a press that starts a run
-// returns only when the run has ended.
+// Clicks Go by mouse, by the space key or by its click(); the press returns at once, and
+// the run goes on while the window handles its events.
 void WindowStress::ClickGo(QPushButton* go) {
-  const bool starting = f_.scene.Stopped && go->isEnabled();
-  if (starting) {
-    TakeBeforePass();
-    runs_.push_back({f_.scene.StepNumber});
-    deepest_ = std::max(deepest_, static_cast<int>(runs_.size()));
-  }
   switch (rng_.Below(3)) {
     case 0:
       go->click();
@@ -194,7 +187,6 @@ void WindowStress::ClickGo(QPushButton* go) {
       QTest::keyClick(go, Qt::Key_Space);
       break;
   }
-  if (starting) runs_.pop_back();
 }
 
 void WindowStress::Drag() {

@@ -101,12 +101,12 @@ void WindowStress::CheckMessages() {
       Fail(QStringLiteral("a question reads \"%1\"").arg(d.questions.at(questionsChecked_)));
 }
 
-// Stopped, the look of the run control and the runs going agree.
+// Whether a run goes on and the look of the run control agree.
 void WindowStress::CheckRunControl() {
   const Scene& s = f_.scene;
   auto* go = Find<QPushButton>("Go");
   auto* null00 = Find<QToolButton>("Null00");
-  const bool running = !s.Stopped;
+  const bool running = f_.window->Running();
   const bool looksRunning = Caption(go) == QLatin1String("Stop") &&
                             Find<LampShape>("ShapeRed")->Fill() == window_colors::Red &&
                             Find<LampShape>("ShapeLime")->Fill() == window_colors::Green &&
@@ -116,15 +116,14 @@ void WindowStress::CheckRunControl() {
                             Find<LampShape>("ShapeLime")->Fill() == window_colors::Lime &&
                             Find<QMenu>("Images")->isEnabled();
   if (running ? !looksRunning : !looksStopped)
-    Fail(QStringLiteral("Stopped is %1 but Go reads \"%2\", the lamps are %3 and %4, "
+    Fail(QStringLiteral("Running is %1 but Go reads \"%2\", the lamps are %3 and %4, "
                         "Show Images is %5 and the zero-velocity button %6")
-             .arg(s.Stopped)
+             .arg(running)
              .arg(Caption(go), Find<LampShape>("ShapeRed")->Fill().name(),
                   Find<LampShape>("ShapeLime")->Fill().name(),
                   Find<QMenu>("Images")->isEnabled() ? "enabled" : "disabled",
                   null00->isEnabled() ? "enabled" : "disabled"));
-  if (running && runs_.empty()) Fail(QStringLiteral("Stopped is false with no run going"));
-  if (s.Stopped && !s.ImageMode && !null00->isEnabled())
+  if (!running && !s.ImageMode && !null00->isEnabled())
     Fail(QStringLiteral("the zero-velocity button is disabled with a scene shown and stopped"));
   if (go->isEnabled() == s.ImageMode)
     Fail(QStringLiteral("Go is %1 in %2 mode")
@@ -156,21 +155,14 @@ void WindowStress::CheckCopies() {
   }
 }
 
-// A pass moves the present taons of its range and brings their copies in line.
+// A pass counts one step on from the scene it found, moves the present taons of its range
+// and brings their copies in line.
 void WindowStress::AfterPass() {
-  if (runs_.empty()) {
-    Fail(QStringLiteral("a pass with no run going"));
-    return;
-  }
-  RunFrame& run = runs_.back();
-  ++run.passes;
-  if (f_.scene.StepNumber != run.first + run.passes)
-    Fail(QStringLiteral("pass %1 of a run from step %2 shows step %3")
-             .arg(run.passes)
-             .arg(run.first)
-             .arg(f_.scene.StepNumber));
+  if (!f_.window->Running()) Fail(QStringLiteral("a pass with no run going"));
   const Scene& s = f_.scene;
   const Scene& was = *beforePass_;
+  if (s.StepNumber != was.StepNumber + 1)
+    Fail(QStringLiteral("a pass from step %1 shows step %2").arg(was.StepNumber).arg(s.StepNumber));
   for (int k = 1; k <= Scene::TaonCount; ++k) {
     if (s.Present(k) || was.Present(k)) continue;
     const bool kept =
@@ -189,7 +181,7 @@ void WindowStress::AfterPass() {
 // or add.
 void WindowStress::CheckStepNumber() {
   const std::int32_t now = f_.scene.StepNumber;
-  const QString& action = doing_.back();
+  const QString action = doing_.empty() ? QString() : doing_.back();
   const bool mayReset = action == QLatin1String("Open") || action == QLatin1String("New") ||
                         action == QLatin1String("Taons") ||
                         action == QLatin1String("start the program again");
@@ -236,10 +228,13 @@ std::map<std::string, WindowStress::Fingerprint> WindowStress::Fingerprints() co
 }
 
 // A file the program wrote holds the scene, the commentary or the start file's name as
-// they are now.
+// they are now. A scene saved during a run may be that of the pass before: the pass that
+// followed the save ran as the window handled its events, in this check.
 bool WindowStress::HoldsCurrentContent(const std::string& path) const {
   const std::string bytes = ReadBytes(path);
   if (bytes.size() == SceneRecordSize && bytes == SceneBytes(f_.scene)) return true;
+  if (bytes.size() == SceneRecordSize && beforePass_ && bytes == SceneBytes(*beforePass_))
+    return true;
   if (path == f_.StartFile()) return bytes == f_.scene.LastFileName;
   CommentaryText text;
   if (ReadCommentary(path, text) != 0) return false;

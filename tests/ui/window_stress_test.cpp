@@ -47,10 +47,10 @@ class WindowStressTest : public QObject {
       failure = stress.Run();
       done = stress.ActionsDone();
       qInfo(
-          "window stress: seed %llu, %d actions, %d passes, runs nested %d deep, %d restarts, "
+          "window stress: seed %llu, %d actions, %d passes, %d restarts, "
           "%d error boxes, %.1f s",
-          static_cast<unsigned long long>(seed), done, stress.Passes(), stress.DeepestNesting(),
-          stress.Restarts(), stress.Errors(), clock.elapsed() / 1000.0);
+          static_cast<unsigned long long>(seed), done, stress.Passes(), stress.Restarts(),
+          stress.Errors(), clock.elapsed() / 1000.0);
       if (qEnvironmentVariableIsSet("KES_STRESS_COUNTS"))
         for (const auto& [action, count] : stress.Counts())
           qInfo("  %6d  %s", count, qPrintable(action));

@@ -153,7 +153,7 @@ TEST_F(SceneDrawingTest, DrawingOverTheLastMarksGivesTheWholeDrawingsPicture) {
 TEST_F(SceneDrawingTest, SpiralIsAWireframeWithThreeWhiteEdges) {
   Scene scene;
   scene.ImageMode = true;
-  scene.ImageKind = 1;
+  scene.ImageKind = ImageKind::Spiral;
   BuildFigure(scene, scene);
   view.ViewScale = 160;
   view.TurnTeta = 0.3L;
@@ -179,7 +179,7 @@ TEST_F(SceneDrawingTest, SpiralIsAWireframeWithThreeWhiteEdges) {
 TEST_F(SceneDrawingTest, SpiralNumbersAreLimeAtThePoints) {
   Scene scene;
   scene.ImageMode = true;
-  scene.ImageKind = 1;
+  scene.ImageKind = ImageKind::Spiral;
   BuildFigure(scene, scene);
   options.ShowNumbers = true;
   Draw(scene);
@@ -189,7 +189,7 @@ TEST_F(SceneDrawingTest, SpiralNumbersAreLimeAtThePoints) {
 TEST_F(SceneDrawingTest, OtherImageKindsLeaveTheAreaBlack) {
   Scene scene;
   scene.ImageMode = true;
-  scene.ImageKind = 2;
+  scene.ImageKind = static_cast<ImageKind>(2);
   BuildFigure(scene, scene);
   Draw(scene);
   for (int x = 0; x < 604; x += 7) EXPECT_EQ(At(x, 98), Black);
