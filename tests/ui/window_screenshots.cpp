@@ -1,6 +1,6 @@
 // Takes pictures of the window for a person to look at: the spiral at startup, a running
-// scene, the help pages, the about box, the taon editor (alone and on the whole screen) and
-// the "0" button after it saved. Not a test: run it under a display, e.g.
+// scene, the help pages, the about box, the taon editor (alone and on the whole screen), the
+// "0" button after it saved, and a run archive opened. Not a test: run it under a display, e.g.
 //   xvfb-run -s '-screen 0 1024x768x24' build/tests/ui/window_screenshots OUT_FOLDER
 // and, for a small screen at a large scale,
 //   QT_SCALE_FACTOR=2 xvfb-run -s '-screen 0 1280x1024x24' build/tests/ui/window_screenshots OUT
@@ -15,13 +15,17 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <memory>
 
+#include "engine/time_step.h"
 #include "model/scene_file.h"
 #include "model/start_file.h"
+#include "run_archive/archive_writer.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/temp_dir.h"
 #include "ui/about_box.h"
 #include "ui/help_window.h"
+#include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/taon_editor.h"
 #include "ui/user_dialogs.h"
@@ -143,6 +147,36 @@ void Editor(const QString& out) {
   editor.hide();
 }
 
+// A run archive of the ball's first 300 passes opened with Open: the main window at its
+// last pass, and the history window over its passes; then the screen with both.
+void ArchiveOpened(const QString& out) {
+  TempDir config;
+  RememberBall(config);
+  Scene scene;
+  ViewState view;
+  QtUserDialogs dialogs;
+  MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
+  window.show();
+  const std::string archive = config.File("ball.kesrun");
+  {
+    auto ball = std::make_unique<Scene>(scene);
+    ArchiveWriter writer(archive, *ball, EngineSettings{});
+    for (int pass = 1; pass <= 300; ++pass) {
+      StepScene(*ball, *ball, EngineSettings{});
+      ++ball->StepNumber;
+      writer.AfterPass(*ball, *ball);
+    }
+    writer.Close(*ball, *ball);
+  }
+  window.OpenScene(QString::fromStdString(archive));
+  Save(&window, out, "archive-opened.png");
+  auto* history = window.findChild<HistoryWindow*>(QStringLiteral("HistoryWindow"));
+  Save(history, out, "archive-history.png");
+  const QString path = QDir(out).filePath(QStringLiteral("screen-archive.png"));
+  window.screen()->grabWindow(0).save(path);
+  std::printf("%s\n", path.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,5 +189,6 @@ int main(int argc, char** argv) {
   Running(out);
   Editor(out);
   ZeroButton(out);
+  ArchiveOpened(out);
   return 0;
 }
