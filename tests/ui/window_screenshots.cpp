@@ -91,6 +91,23 @@ void RememberBall(const TempDir& config) {
   WriteStartFile(config.File("Start.zel2"), sceneFile);
 }
 
+// The window over the ball remembered in a fresh folder, with the real dialogs.
+struct BallWindow {
+  TempDir config;
+  bool remembered = (RememberBall(config), true);  // before the window starts
+  Scene scene;
+  ViewState view;
+  QtUserDialogs dialogs;
+  MainWindow window{scene, view, dialogs, QString::fromStdString(config.Path())};
+};
+
+// The whole screen, where the window lies.
+void SaveScreen(QWidget* widget, const QString& folder, const char* name) {
+  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+  widget->screen()->grabWindow(0).save(path);
+  std::printf("%s\n", path.toLocal8Bit().constData());
+}
+
 // Answers every save dialog with one name; shows nothing.
 class SavingDialogs : public QtUserDialogs {
  public:
@@ -124,14 +141,9 @@ void ZeroButton(const QString& out) {
 
 // The editor over a scene, with taon 2 selected and calculator 1 measuring from 1 to 2.
 void Editor(const QString& out) {
-  TempDir config;
-  RememberBall(config);
-
-  Scene scene;
-  ViewState view;
-  QtUserDialogs dialogs;
-  MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
-  TEditDlg editor(scene, dialogs, window.StartFilePath(), &window);
+  BallWindow ball;
+  MainWindow& window = ball.window;
+  TEditDlg editor(ball.scene, ball.dialogs, window.StartFilePath(), &window);
   window.show();
   editor.show();
   auto* table = editor.findChild<QTableView*>(QStringLiteral("DaonsTable"));
@@ -140,26 +152,19 @@ void Editor(const QString& out) {
   editor.findChild<QLineEdit*>(QStringLiteral("EditCal1Second"))->setText(QStringLiteral("2"));
   editor.findChild<QPushButton*>(QStringLiteral("Calculate1"))->click();
   Save(&editor, out, "taon-editor.png");
-  // Where it lies on the screen.
-  const QString path = QDir(out).filePath(QStringLiteral("screen-editor.png"));
-  editor.screen()->grabWindow(0).save(path);
-  std::printf("%s\n", path.toLocal8Bit().constData());
+  SaveScreen(&editor, out, "screen-editor.png");
   editor.hide();
 }
 
 // A run archive of the ball's first 300 passes opened with Open: the main window at its
 // last pass, and the history window over its passes; then the screen with both.
 void ArchiveOpened(const QString& out) {
-  TempDir config;
-  RememberBall(config);
-  Scene scene;
-  ViewState view;
-  QtUserDialogs dialogs;
-  MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
+  BallWindow shown;
+  MainWindow& window = shown.window;
   window.show();
-  const std::string archive = config.File("ball.kesrun");
+  const std::string archive = shown.config.File("ball.kesrun");
   {
-    auto ball = std::make_unique<Scene>(scene);
+    auto ball = std::make_unique<Scene>(shown.scene);
     ArchiveWriter writer(archive, *ball, EngineSettings{});
     for (int pass = 1; pass <= 300; ++pass) {
       StepScene(*ball, *ball, EngineSettings{});
@@ -172,9 +177,7 @@ void ArchiveOpened(const QString& out) {
   Save(&window, out, "archive-opened.png");
   auto* history = window.findChild<HistoryWindow*>(QStringLiteral("HistoryWindow"));
   Save(history, out, "archive-history.png");
-  const QString path = QDir(out).filePath(QStringLiteral("screen-archive.png"));
-  window.screen()->grabWindow(0).save(path);
-  std::printf("%s\n", path.toLocal8Bit().constData());
+  SaveScreen(&window, out, "screen-archive.png");
 }
 
 }  // namespace
