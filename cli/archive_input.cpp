@@ -2,18 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
-
 #include "cli/cli_errors.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
 #include "model/quoted_name.h"
 #include "run_archive/archive_layout.h"
-
-bool StartsLikeRunArchive(const std::string& bytes) {
-  return bytes.size() >= sizeof ArchiveSignature &&
-         std::memcmp(bytes.data(), ArchiveSignature, sizeof ArchiveSignature) == 0;
-}
 
 bool NamesRunArchive(const CliArgs& args) {
   const std::optional<std::string> operand = args.PeekPositional();

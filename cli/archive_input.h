@@ -14,8 +14,6 @@
 // many times over; nothing near this limit is an archive kes2 wrote.
 inline constexpr std::size_t MaxArchiveBytes = std::size_t{1} << 30;
 
-bool StartsLikeRunArchive(const std::string& bytes);
-
 // Whether the command's first operand is a run archive (standard input never is one).
 bool NamesRunArchive(const CliArgs& args);
 

@@ -1,6 +1,7 @@
 // kes2 run with a run archive: SCENE --steps N --archive RUN writes the run as it goes;
 // RUN --at STEP --out S.kes2 takes the scene of a pass from it; RUN --steps N --archive RUN
-// continues it with the settings its last pass ran with.
+// continues it with the settings its last pass ran with, or those --dt and the law options
+// change.
 
 #include <sys/stat.h>
 
@@ -75,6 +76,7 @@ RunOutcome RunIntoArchive(const ArchiveRunRequest& r, Scene& scene, const Engine
   const std::int64_t first = writer.Last();
   RunOutcome outcome;
   try {
+    writer.BeforePass(scene, settings);  // a continued archive notes settings changed here
     outcome = RunPasses(scene, settings, r.steps, [&](const Scene& s) {
       writer.AfterPass(s, s);
       progress.Update(writer.Last() - first);
@@ -146,12 +148,14 @@ int ExtractPass(CliArgs& args, const std::string& input) {
   return CommitOutputs({&output}) ? ExitOk : ExitWriteFailed;
 }
 
-// RUN --steps N --archive RUN: on from the last pass, with the settings it ran with.
+// RUN --steps N --archive RUN: on from the last pass, with the settings it ran with but
+// for --dt and the law options given, which the archive notes as a change of the settings.
 int ContinueArchive(CliArgs& args, const std::string& input) {
   ArchiveRunRequest r;
   r.input = input;
   TakeArchiveOptions(args, r);
-  RefuseRunOptionsForArchive(args);
+  const std::optional<long double> dt = args.TakeNumber("--dt");
+  const LawChanges law(args);
   RefuseExistingOutputs(args, {r.output.value_or("")});  // the archive is continued, not replaced
   args.ExpectNothingLeft();
   if (!SameFile(r.input, r.archive))
@@ -167,10 +171,12 @@ int ContinueArchive(CliArgs& args, const std::string& input) {
   RunArchive archive = OpenInputArchive(r.input);
   Scene scene;
   PutArchivePass(archive, archive.Last(), scene);
-  const RunSettings settings = SettingsInForce(archive.Changes(), archive.Last() + 1);
-  PutScalars(settings, scene);
+  const RunSettings before = SettingsInForce(archive.Changes(), archive.Last() + 1);
+  PutScalars(before, scene);
+  if (dt) scene.dt = *dt;
+  const EngineSettings settings = law.AppliedTo(before.engine);
   const auto writer = StartArchive(r.archive, archive, r.spacing);
-  const RunOutcome outcome = RunIntoArchive(r, scene, settings.engine, *writer);
+  const RunOutcome outcome = RunIntoArchive(r, scene, settings, *writer);
   return FinishRun(r, scene, output, outcome);
 }
 

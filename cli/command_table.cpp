@@ -44,12 +44,14 @@ const std::vector<CliCommand>& AllCommands() {
        "kes2 run FILE --steps N --out OUT [--trajectory CSV [--every K]] [--dt VALUE]\n"
        "         [law options] [--progress WHEN] [-q] [-n]\n"
        "       kes2 run FILE --steps N --archive RUN [--checkpoint-every K] [--out OUT] ...\n"
-       "       kes2 run RUN --at STEP --out OUT | kes2 run RUN --steps N --archive RUN",
+       "       kes2 run RUN --at STEP --out OUT\n"
+       "       kes2 run RUN --steps N --archive RUN [--dt VALUE] [law options] ...",
        "advance a scene by N passes and write the result; with --trajectory also write\n"
        "step,taon,x,y,z,u(x),u(y),u(z) of every present taon at step 0, after every K-th\n"
        "pass and at the last step, with 21 significant digits; with --archive, write the\n"
        "run as it goes into a run archive (RUN), from which --at takes any pass exactly\n"
-       "and which --archive RUN continues",
+       "and which --archive RUN continues (with the settings of its last pass, but for\n"
+       "--dt and the law options given)",
        With({{"--steps", "N", "the number of passes (0 to 2147483647)"},
              {"--out", "OUT", "the scene file written (may be FILE itself; - for standard output)"},
              {"--trajectory", "CSV", "also write the trajectory as CSV (- for standard output)"},

@@ -35,3 +35,22 @@ EngineSettings TakeEngineSettings(CliArgs& args) {
   settings.Blockade = args.TakeFlag("--blockade");
   return settings;
 }
+
+LawChanges::LawChanges(CliArgs& args) {
+  for (const CliOption& option : LawOptions())
+    if (args.Given(option.name)) given_.emplace_back(option.name);
+  values_ = TakeEngineSettings(args);
+}
+
+EngineSettings LawChanges::AppliedTo(EngineSettings settings) const {
+  for (const std::string& name : given_) {
+    if (name == "--formula") settings.Formula = values_.Formula;
+    if (name == "--split") settings.Group2Size = values_.Group2Size;
+    if (name == "--scope") settings.Scope = values_.Scope;
+    if (name == "--t1-off") settings.T1Off = true;
+    if (name == "--t2-off") settings.T2Off = true;
+    if (name == "--t3-off") settings.T3Off = true;
+    if (name == "--blockade") settings.Blockade = true;
+  }
+  return settings;
+}

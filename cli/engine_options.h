@@ -2,6 +2,7 @@
 // The law's controls as kes2 options: --formula, --split, --scope, --t1-off, --t2-off,
 // --t3-off, --blockade.
 
+#include <string>
 #include <vector>
 
 #include "cli/cli_args.h"
@@ -17,3 +18,17 @@ std::vector<std::string> RunOnlyLawOptions();
 void TakeScopeAndSplit(CliArgs& args, EngineSettings& settings);
 
 EngineSettings TakeEngineSettings(CliArgs& args);
+
+// The law options given, taken at once and applied later to settings known only then (those
+// a continued run archive ran with): each option given replaces its setting, the others
+// stay; a switch given is switched on.
+class LawChanges {
+ public:
+  explicit LawChanges(CliArgs& args);
+  EngineSettings AppliedTo(EngineSettings settings) const;
+  bool Any() const { return !given_.empty(); }
+
+ private:
+  std::vector<std::string> given_;
+  EngineSettings values_;
+};

@@ -86,6 +86,23 @@ void SceneHistory::GoBack(std::int64_t position) {
     goneBackTo_ = position;
 }
 
+void SceneHistory::Restore(Checkpoints checkpoints, SettingChanges changes) {
+  assert(checkpoints.contains(0) && changes.contains(0));
+  started_ = true;
+  checkpoints_ = std::move(checkpoints);
+  changes_ = std::move(changes);
+  last_ = checkpoints_.rbegin()->first;
+  head_ = checkpoints_.rbegin()->second.state;
+  changes_.erase(changes_.upper_bound(last_), changes_.end());
+  for (auto& [position, checkpoint] : checkpoints_)
+    checkpoint.seconds = position == 0 ? 0 : limits_.checkpointSeconds;
+  checkpoints_.begin()->second.kept = true;
+  goneBackTo_.reset();
+  passSeconds_ = 0;
+  cursor_.position = -1;
+  KeepWithinBudget();
+}
+
 std::size_t SceneHistory::MemoryUsed() const {
   return sizeof(*this) + checkpoints_.size() * (sizeof(Checkpoint) + MapNodeOverhead) +
          changes_.size() * (sizeof(RunSettings) + MapNodeOverhead);

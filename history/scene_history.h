@@ -63,11 +63,16 @@ class SceneHistory {
   const Moment& At(std::int64_t position);
   // position becomes the scene's; the history after it goes when the next pass starts.
   void GoBack(std::int64_t position);
+  // A history kept elsewhere (a run archive) taken on: its checkpoints, one at 0 and one at
+  // the last position, which becomes the scene's, and the settings in force from each
+  // position. The checkpoints count as spaced by the limits' pass time.
+  void Restore(Checkpoints checkpoints, SettingChanges changes);
 
   // Bytes held for checkpoints and settings.
   std::size_t MemoryUsed() const;
   std::size_t CheckpointCount() const { return checkpoints_.size(); }
   const Checkpoints& CheckpointsHeld() const { return checkpoints_; }
+  const SettingChanges& Changes() const { return changes_; }
 
  private:
   const RunSettings& SettingsAt(std::int64_t position) const;

@@ -4,7 +4,10 @@
 #include "archive_binding.h"
 
 #include <pybind11/stl.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -14,6 +17,7 @@
 #include "run_archive/run_archive.h"
 #include "scene_access.h"
 #include "scene_box.h"
+#include "whole_number_convert.h"
 
 namespace {
 
@@ -92,16 +96,68 @@ py::object Trajectory(RunArchive& archive, std::int64_t start, std::optional<std
                                   py::none());
 }
 
+// A kept run is never replaced: what is at path and cannot be continued is left as it is,
+// and the run refused with FileExistsError.
+[[noreturn]] void RaiseKept(const std::string& why, const std::string& path) {
+  const py::object value =
+      py::module_::import("builtins")
+          .attr("OSError")(EEXIST, why + "; it was left as it was and nothing was run",
+                           PathText(path));
+  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(value.ptr())), value.ptr());
+  throw py::error_already_set();
+}
+
+// The writer of the run: a new archive, or the one at path continued when its last pass is
+// the scene (as kes2 run RUN --steps N --archive RUN goes on), noting changed settings.
+std::unique_ptr<ArchiveWriter> StartWriter(const std::string& path, const Scene& scene,
+                                           const EngineSettings& settings, ArchiveSpacing spacing) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::make_unique<ArchiveWriter>(path, scene, settings, spacing);
+  std::optional<RunArchive> archive;
+  try {
+    archive.emplace(RunArchive::Open(path));
+  } catch (const ArchiveFormatError& e) {
+    RaiseKept("the file cannot be continued (" + std::string(e.what()) + ")", path);
+  }
+  try {
+    ArchiveWriter::CheckContinuable(*archive);
+  } catch (const ArchiveFormatError& e) {
+    throw py::value_error("cannot continue " + path + ": " + e.what());
+  }
+  const PassState& last = archive->At(archive->Last()).state;
+  if (!SceneHoldsState(scene, scene, last))
+    RaiseKept("the file holds another run: its last pass, " + std::to_string(archive->Last()) +
+                  " (step " + std::to_string(last.StepNumber) + "), is not this scene (step " +
+                  std::to_string(scene.StepNumber) +
+                  "), and a run continues an archive only from its last pass (name a new file, "
+                  "or go on from RunArchive(path).scene_at(" +
+                  std::to_string(archive->Last()) + "))",
+              path);
+  return std::make_unique<ArchiveWriter>(path, *archive, spacing);
+}
+
 }  // namespace
 
-RunArchiving::RunArchiving(SceneBox& box, const EngineSettings& settings, const py::object& path) {
-  if (path.is_none()) return;
+RunArchiving::RunArchiving(SceneBox& box, const EngineSettings& settings, const py::object& path,
+                           const py::object& checkpointEvery) {
+  if (path.is_none()) {
+    if (!checkpointEvery.is_none())
+      throw py::value_error(
+          "checkpoint_every goes with archive=: it spaces an archive's checkpoints");
+    return;
+  }
+  ArchiveSpacing spacing;
+  if (!checkpointEvery.is_none())
+    spacing.checkpointEvery = WholeNumberFrom(checkpointEvery, "checkpoint_every", 1,
+                                              std::numeric_limits<std::int32_t>::max());
   path_ = PathFrom(path, "archive");
   // The archive starts from the scene as its file would be, taken as a run takes it.
   SceneInUse use(box);
   AlignAllCopies(box.scene, box.scene);
   try {
-    writer_ = std::make_unique<ArchiveWriter>(path_, box.scene, settings);
+    writer_ = StartWriter(path_, box.scene, settings, spacing);
+    writer_->BeforePass(box.scene, settings);
   } catch (const InOutError& e) {
     RaiseFileWriteError(e, path_);
   }

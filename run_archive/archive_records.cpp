@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "engine/law_words.h"
+#include "model/scene.h"
 #include "run_archive/archive_bytes.h"
+#include "run_archive/archive_math.h"
 #include "run_archive/crc32c.h"
 
 namespace {
@@ -32,6 +34,17 @@ std::uint8_t SwitchBits(const EngineSettings& e) {
 }
 
 }  // namespace
+
+std::string ArchiveStartBytes(const TaonState& taons, const SceneSession& session) {
+  SceneSession packed;
+  packed.SceneBuffer = session.SceneBuffer;
+  PackSceneRecord(taons, packed);
+  std::string bytes(ArchiveSignature, sizeof ArchiveSignature);
+  ByteSink(bytes).Put(ArchiveVersion);
+  bytes += FrameRecord(RecordType::Header,
+                       EncodeHeader({ArchiveMathField, packed.SceneBuffer, taons.StepNumber}));
+  return bytes;
+}
 
 std::string FrameRecord(RecordType type, const std::string& payload) {
   std::string record;

@@ -37,6 +37,10 @@ struct IndexEntry {
   std::int64_t position = 0;
 };
 
+// The signature, the version and the header of a run starting from the scene (its record
+// buffer gives the gap bytes of the start's scene record).
+std::string ArchiveStartBytes(const TaonState& taons, const SceneSession& session);
+
 // A whole record: its frame around the payload, with the CRC.
 std::string FrameRecord(RecordType type, const std::string& payload);
 

@@ -8,8 +8,6 @@
 
 #include "model/atomic_file_write.h"
 #include "model/io_error.h"
-#include "run_archive/archive_bytes.h"
-#include "run_archive/archive_math.h"
 #include "run_archive/run_archive.h"
 
 namespace {
@@ -27,18 +25,6 @@ int OpenForAppending(const std::string& path) {
   return fd;
 }
 
-// The signature, the version and the header.
-std::string StartBytes(const Scene& scene) {
-  SceneSession session;
-  session.SceneBuffer = scene.SceneBuffer;
-  PackSceneRecord(scene, session);
-  std::string bytes(ArchiveSignature, sizeof ArchiveSignature);
-  ByteSink(bytes).Put(ArchiveVersion);
-  bytes += FrameRecord(RecordType::Header,
-                       EncodeHeader({ArchiveMathField, session.SceneBuffer, scene.StepNumber}));
-  return bytes;
-}
-
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(const std::string& path, const Scene& scene,
@@ -49,7 +35,7 @@ ArchiveWriter::ArchiveWriter(const std::string& path, const Scene& scene,
   const RunSettings settings = TakeRunSettings(scene, engine);
   changes_[0] = settings;
   checkpoint_ = TakePassState(scene, scene);
-  std::string bytes = StartBytes(scene);
+  std::string bytes = ArchiveStartBytes(scene, scene);
   bytes += FrameRecord(RecordType::Settings, EncodeSettings(0, settings));
   index_.push_back({bytes.size(), 0});
   bytes += FrameRecord(RecordType::Checkpoint, EncodeCheckpoint(0, checkpoint_));
@@ -64,10 +50,7 @@ ArchiveWriter::ArchiveWriter(const std::string& path, const Scene& scene,
 ArchiveWriter::ArchiveWriter(const std::string& path, RunArchive& archive, ArchiveSpacing spacing,
                              HistoryClock clock)
     : path_(path), spacing_(spacing), clock_(std::move(clock)) {
-  if (const auto& damage = archive.Damage())
-    throw ArchiveFormatError("record " + std::to_string(damage->record) + " at offset " +
-                             std::to_string(damage->offset) + " is damaged (" + damage->what +
-                             "): only an undamaged archive can be continued");
+  CheckContinuable(archive);
   RefuseIfNotAFile(path);
   last_ = checkpointAt_ = archive.Last();
   changes_ = archive.Changes();
@@ -83,6 +66,13 @@ ArchiveWriter::ArchiveWriter(const std::string& path, RunArchive& archive, Archi
     throw InOutErrorFromErrno(err, path);
   }
   checkpointClock_ = clock_();
+}
+
+void ArchiveWriter::CheckContinuable(const RunArchive& archive) {
+  if (const auto& damage = archive.Damage())
+    throw ArchiveFormatError("record " + std::to_string(damage->record) + " at offset " +
+                             std::to_string(damage->offset) + " is damaged (" + damage->what +
+                             "): only an undamaged archive can be continued");
 }
 
 ArchiveWriter::~ArchiveWriter() {

@@ -44,6 +44,8 @@ class ArchiveWriter {
   // for an archive damaged in the middle, InOutError when it cannot be written.
   ArchiveWriter(const std::string& path, RunArchive& archive, ArchiveSpacing spacing = {},
                 HistoryClock clock = SteadySeconds);
+  // Raises ArchiveFormatError for an archive that cannot be continued (damaged in the middle).
+  static void CheckContinuable(const RunArchive& archive);
   // Closes without a final checkpoint when Close was not called (an exception on the way):
   // the file then reaches its last complete record, as after a crash.
   ~ArchiveWriter();

@@ -166,6 +166,11 @@ void RunArchive::PutAt(std::int64_t position, Scene& scene) {
   PutScalars(moment.settings, scene);
 }
 
+bool StartsLikeRunArchive(std::string_view bytes) {
+  return bytes.size() >= sizeof ArchiveSignature &&
+         std::memcmp(bytes.data(), ArchiveSignature, sizeof ArchiveSignature) == 0;
+}
+
 std::string MathDifferenceNote(const RunArchive& archive) {
   return "the run was made with the math \"" + archive.Header().math + "\"; this program's is \"" +
          ArchiveMathField + "\": replayed passes may differ";

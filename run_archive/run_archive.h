@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "history/pass_replay.h"
 #include "model/scene.h"
@@ -77,6 +78,9 @@ class RunArchive {
   Moment cursor_;
   std::unique_ptr<Scene> scratch_ = std::make_unique<Scene>();
 };
+
+// Whether the bytes begin as a run archive does (its signature), whatever follows.
+bool StartsLikeRunArchive(std::string_view bytes);
 
 // "RUN was made with the math "…"; this program's is "…": replayed passes may differ".
 std::string MathDifferenceNote(const RunArchive& archive);

@@ -1,5 +1,6 @@
 #include "ui/history_controller.h"
 
+#include "run_archive/history_archive.h"
 #include "ui/history_window.h"
 
 HistoryController::HistoryController(Scene& scene, HistoryHooks hooks, QWidget* parent)
@@ -9,6 +10,13 @@ void HistoryController::Start() {
   history_.Start(scene_, scene_, hooks_.ReadSettings());
   browsedFrom_.reset();
   RefreshIfShown();
+}
+
+void HistoryController::TakeOn(RunArchive& archive) {
+  RestoreHistory(archive, history_);
+  browsedFrom_.reset();
+  ShowWindow();
+  window_->Refresh();
 }
 
 EngineSettings HistoryController::RecordSettingsForPass() {
@@ -32,6 +40,7 @@ void HistoryController::ShowWindow() {
       hooks_.Handle([this, position] { GoBack(position); });
     };
     hooks.Leave = [this] { hooks_.Handle([this] { Leave(); }); };
+    hooks.SaveRun = [this] { hooks_.Handle([this] { hooks_.SaveRun(); }); };
     window_ = new HistoryWindow(history_, std::move(hooks), parent_);
   }
   window_->show();

@@ -12,6 +12,7 @@
 #include "model/scene.h"
 
 class HistoryWindow;
+class RunArchive;
 class QWidget;
 
 // What the history needs of the main window.
@@ -21,6 +22,8 @@ struct HistoryHooks {
   std::function<void(const EngineSettings&)> PutSettings;  // the controls show these
   std::function<void()> ShowParameters;                    // the fields show the scene's values
   std::function<void()> ShowScene;  // the step number, the view and the listing
+  // "Save run…": the history into a run archive of the user's choosing.
+  std::function<void()> SaveRun;
   // Runs a handler of the history window; an error ends it and is shown.
   std::function<void(const std::function<void()>&)> Handle;
 };
@@ -33,6 +36,9 @@ class HistoryController {
   SceneHistory& History() { return history_; }
   // A scene opened, loaded or made: its history starts with it as pass 0.
   void Start();
+  // A run archive opened: its passes become the history, the scene at its last pass, which
+  // the history window shows.
+  void TakeOn(RunArchive& archive);
   // The settings of the next pass, told to the history with the scene it starts from.
   EngineSettings RecordSettingsForPass();
   void AfterPass();

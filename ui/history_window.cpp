@@ -49,6 +49,9 @@ HistoryWindow::HistoryWindow(SceneHistory& history, HistoryWindowHooks hooks, QW
   goBack_ = new QPushButton(QStringLiteral("Go back here"), this);
   goBack_->setObjectName(QStringLiteral("GoBackHere"));
   buttons->addWidget(goBack_);
+  saveRun_ = new QPushButton(QStringLiteral("Save run…"), this);
+  saveRun_->setObjectName(QStringLiteral("SaveRun"));
+  buttons->addWidget(saveRun_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(slider_);
@@ -57,6 +60,9 @@ HistoryWindow::HistoryWindow(SceneHistory& history, HistoryWindowHooks hooks, QW
 
   connect(slider_, &QSlider::valueChanged, this, &HistoryWindow::SliderMoved);
   connect(goBack_, &QPushButton::clicked, this, &HistoryWindow::GoBackHere);
+  connect(saveRun_, &QPushButton::clicked, this, [this] {
+    if (hooks_.Browsable()) hooks_.SaveRun();
+  });
 }
 
 void HistoryWindow::Refresh() {
@@ -66,7 +72,7 @@ void HistoryWindow::Refresh() {
     slider_->setRange(0, SliderPosition(history_.Last()));
     slider_->setValue(SliderPosition(history_.Current()));
   }
-  for (QWidget* control : std::initializer_list<QWidget*>{slider_, goBack_})
+  for (QWidget* control : std::initializer_list<QWidget*>{slider_, goBack_, saveRun_})
     control->setEnabled(browsable);
   for (QPushButton* button : steps_) button->setEnabled(browsable);
   ShowPassNumber();

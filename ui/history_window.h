@@ -1,8 +1,9 @@
 #pragma once
 // The window "History": a slider over the positions of the scene's history (one per pass
 // since the scene was opened, loaded or made), the pass number of the position under it,
-// steps of one and a hundred passes, and "Go back here". The main window shows the scene at
-// the chosen position while the slider moves; the window is ignored while a run goes on.
+// steps of one and a hundred passes, "Go back here", and "Save run…", which keeps the
+// history in a run archive. The main window shows the scene at the chosen position while
+// the slider moves; the window is ignored while a run goes on.
 
 #include <QWidget>
 #include <cstdint>
@@ -18,6 +19,7 @@ struct HistoryWindowHooks {
   std::function<void(std::int64_t)> Show;    // show the scene at that position
   std::function<void(std::int64_t)> GoBack;  // make that position the scene's
   std::function<void()> Leave;               // back to the scene as it was before browsing
+  std::function<void()> SaveRun;             // the history into a run archive
 };
 
 class HistoryWindow : public QWidget {
@@ -46,5 +48,6 @@ class HistoryWindow : public QWidget {
   QSlider* slider_ = nullptr;
   QLabel* passNumber_ = nullptr;
   QPushButton* goBack_ = nullptr;
+  QPushButton* saveRun_ = nullptr;
   QList<QPushButton*> steps_;
 };

@@ -141,6 +141,7 @@ HistoryHooks MainWindow::MakeHistoryHooks() {
     RedrawView();
     FillListing();
   };
+  hooks.SaveRun = [this] { SaveRun(); };
   hooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
   return hooks;
 }

@@ -142,6 +142,7 @@ void MainWindow::OpenScene(const QString& fileName) {
 }
 
 void MainWindow::OpenSceneFile(const QString& fileName) {
+  if (OpenedRunArchive(fileName)) return;
   EnterSceneMode();
   scene_.CurrentFileName = ToFileName(fileName);
   SetFName(fileName);

@@ -7,13 +7,16 @@ namespace {
 
 const QString SceneFilter = QStringLiteral("Taons files (*.kes2)");
 const QString SceneSuffix = QStringLiteral("kes2");
+const QString RunFilter = QStringLiteral("Run archives (*.kesrun)");
+const QString RunSuffix = QStringLiteral("kesrun");
 
-std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
+std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const QStringList& filters, const QString& suffix) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);  // the open dialog takes a name that does not exist
-  dialog.setNameFilter(SceneFilter);
-  dialog.setDefaultSuffix(SceneSuffix);
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(suffix);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
@@ -21,12 +24,17 @@ std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
 
 }  // namespace
 
+// Open takes a run archive too, told by its content.
 std::optional<QString> QtUserDialogs::ChooseSceneToOpen(QWidget* parent) {
-  return RunFileDialog(parent, QFileDialog::AcceptOpen);
+  return RunFileDialog(parent, QFileDialog::AcceptOpen, {SceneFilter, RunFilter}, SceneSuffix);
 }
 
 std::optional<QString> QtUserDialogs::ChooseSceneToSave(QWidget* parent) {
-  return RunFileDialog(parent, QFileDialog::AcceptSave);
+  return RunFileDialog(parent, QFileDialog::AcceptSave, {SceneFilter}, SceneSuffix);
+}
+
+std::optional<QString> QtUserDialogs::ChooseRunToSave(QWidget* parent) {
+  return RunFileDialog(parent, QFileDialog::AcceptSave, {RunFilter}, RunSuffix);
 }
 
 void QtUserDialogs::ShowError(QWidget* parent, const QString& text) {

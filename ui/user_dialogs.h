@@ -10,10 +10,13 @@ class QWidget;
 class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
-  // The scene file to open; a name that does not exist is accepted. nullopt: cancelled.
+  // The scene file (or run archive) to open; a name that does not exist is accepted.
+  // nullopt: cancelled.
   virtual std::optional<QString> ChooseSceneToOpen(QWidget* parent) = 0;
   // The scene file to save to; an existing file is replaced without asking.
   virtual std::optional<QString> ChooseSceneToSave(QWidget* parent) = 0;
+  // The run archive the history is saved to; an existing file is replaced without asking.
+  virtual std::optional<QString> ChooseRunToSave(QWidget* parent) = 0;
   // Error box: critical icon, OK button, title "KesTower2". The text is shown as given.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   // Information box with an OK button.
@@ -29,6 +32,7 @@ class QtUserDialogs : public UserDialogs {
  public:
   std::optional<QString> ChooseSceneToOpen(QWidget* parent) override;
   std::optional<QString> ChooseSceneToSave(QWidget* parent) override;
+  std::optional<QString> ChooseRunToSave(QWidget* parent) override;
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowInformation(QWidget* parent, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& question) override;

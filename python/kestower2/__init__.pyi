@@ -156,6 +156,7 @@ class Scene:
         raise_fault: bool = True,
         progress: Progress = False,
         archive: Optional[PathArg] = None,
+        checkpoint_every: Optional[Whole] = None,
     ) -> RunResult:
         """passes passes, as kes2 run --steps does."""
     def record(
@@ -168,6 +169,7 @@ class Scene:
         present_only: bool = False,
         progress: Progress = False,
         archive: Optional[PathArg] = None,
+        checkpoint_every: Optional[Whole] = None,
     ) -> Trajectory:
         """A run with the frames kes2 run --trajectory --every writes."""
     def frames(

@@ -156,7 +156,7 @@ TEST_F(Kes2ArchiveTest, WhatCannotBeDoneIsRefusedBeforeAnyPass) {
       {{"run", in, "--steps", "5", "--archive", dir.File("no/r.kesrun")}, 1, "nothing was run"},
       {{"run", in, "--steps", "5", "--archive", in}, 2, "--archive"},
       {{"run", run, "--steps", "5", "--archive", dir.File("other.kesrun")}, 2, "into itself"},
-      {{"run", run, "--steps", "5", "--archive", run, "--formula", "PE"}, 2, "--formula"},
+      {{"run", run, "--steps", "5", "--archive", run, "--every", "2"}, 2, "--every"},
       {{"run", run, "--at", "6", "--out", dir.File("x.kes2")}, 2, "holds passes 0 to 5"},
       {{"run", in, "--at", "2", "--out", dir.File("x.kes2")}, 2, "--at"},
       {{"run", run, "--steps", "5", "--out", dir.File("x.kes2")}, 2, "is a run archive"},

@@ -93,6 +93,7 @@ MALFORMED = [
      '"sample.ranges.A1": expected {"from": number, "to": number}'),
     ("fixed and swept", dict(BASE, parameters={"A1": 1}), '"parameters.A1": A1 is also swept'),
     ("trajectory every 0", dict(BASE, record={"trajectory_every": 0}), '"record.trajectory_every": expected a whole number from 1'),
+    ("archive not a switch", dict(BASE, record={"archive": 1}), '"record.archive": expected true or false, got 1'),
     ("unknown recording", dict(BASE, record={"frames": True}), 'unknown key "record.frames"'),
     ("damaged JSON scene", dict(BASE, scene="bad-scene.json"),
      '"scene": bad-scene.json is not a scene in JSON: '),

@@ -404,3 +404,53 @@ def test_measures_of_the_users_become_columns(serial_folder, tmp_path, traces):
                 measures={"word": lambda scene: "many"})
     assert set(table["status"]) == {"failed"}
     assert set(table["error"]) == {"ExtraMeasureError: measure word gave str, not a number"}
+
+
+# The sweep keeping each point's run archive, checkpoints at 0, 1000, 2000 and the end.
+ARCHIVE_SWEEP = dict(SWEEP, passes=2500, record={"archive": True})
+
+
+@pytest.fixture(scope="module")
+def archive_folder(tmp_path_factory):
+    out = str(tmp_path_factory.mktemp("archives") / "out")
+    run_sweep(parse_sweep(json.dumps(ARCHIVE_SWEEP), "."), out, serial=True, quiet=True)
+    return out
+
+
+def test_point_archives_are_kes2s_byte_for_byte(archive_folder, tmp_path, kes2):
+    from kestower2.sweep import load
+
+    table = load(archive_folder)
+    assert list(table["archive"]) == [
+        os.path.join(archive_folder, "archives", f"{i:04d}.kesrun") for i in range(POINTS)]
+    umask = os.umask(0)
+    os.umask(umask)
+    for row in summary_rows(archive_folder):
+        scene = k2.Scene.square()
+        for name, text in (("dt", "0.002"), ("A1", row["A1"]), ("B1", row["B1"])):
+            scene.set_parameter(name, text)
+        source, archive = tmp_path / f"{row['point']}.kes2", tmp_path / f"{row['point']}.kesrun"
+        scene.save(str(source))
+        done = kes2("run", source, "--steps", 2500, *KES2_OPTIONS, "--quiet", "--archive", archive,
+                    "--checkpoint-every", 1000)
+        assert done.returncode == (3 if row["B1"] == "0.0" else 0), done.stderr
+        point = os.path.join(archive_folder, "archives", f"{row['point']}.kesrun")
+        assert open(point, "rb").read() == archive.read_bytes(), row["point"]
+        assert os.stat(point).st_mode & 0o777 == 0o666 & ~umask
+    assert k2.RunArchive(table["archive"][1]).checkpoints == [0, 1000, 2000, 2500]
+
+
+def test_point_archives_of_a_cluster_interrupted_and_resumed_equal_serial(archive_folder,
+                                                                          tmp_path):
+    out = str(tmp_path / "resumed")
+    definition = parse_sweep(json.dumps(ARCHIVE_SWEEP), ".")
+    with pytest.raises(KeyboardInterrupt):
+        run_sweep(definition, out, workers=2, quiet=True, on_record=stop_after_two())
+    done = {row["point"] for row in summary_rows(out)}
+    redone = min({f"{i:04d}" for i in range(POINTS)} - done)
+    # What a kill leaves: a temporary archive, and an archive renamed into place whose
+    # point's record was never written; that point runs again and rewrites it whole.
+    open(os.path.join(out, "archives", f".{redone}.kesrun.tmp"), "wb").write(b"KES2RUN")
+    open(os.path.join(out, "archives", f"{redone}.kesrun"), "wb").write(b"stale")
+    run_sweep(definition, out, workers=2, quiet=True)
+    assert folder_contents(out) == folder_contents(archive_folder)

@@ -51,7 +51,7 @@ def test_every_function_and_method_has_a_readable_signature():
             inspect.signature(value)  # raises ValueError where there is none
     assert str(inspect.signature(scene.record)) == (
         "(passes, every=1, settings=None, *, raise_fault=True, present_only=False, "
-        "progress=False, archive=None)")
+        "progress=False, archive=None, checkpoint_every=None)")
     assert str(inspect.signature(k2.RunArchive)) == "(path)"
     assert str(inspect.signature(k2.Settings)).startswith("(*, formula='E', split=30,")
     assert str(inspect.signature(k2.Scene.load)) == "(path)"

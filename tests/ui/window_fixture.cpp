@@ -33,6 +33,13 @@ std::optional<QString> ScriptedDialogs::ChooseSceneToSave(QWidget*) {
   return answer;
 }
 
+std::optional<QString> ScriptedDialogs::ChooseRunToSave(QWidget* parent) {
+  ++runSaveAsked;
+  const std::optional<QString> answer = ChooseSceneToSave(parent);
+  --saveAsked;
+  return answer;
+}
+
 bool ScriptedDialogs::AskYesNo(QWidget*, const QString& question) {
   questions << question;
   if (yesNoAnswers.empty()) return false;

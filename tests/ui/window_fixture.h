@@ -26,7 +26,7 @@ class ScriptedDialogs : public UserDialogs {
   std::deque<QString> openAnswers, saveAnswers;
   std::deque<bool> yesNoAnswers;
   std::deque<Answer> endAnswers;  // of the Yes/No/Cancel question; empty: Cancel
-  int openAsked = 0, saveAsked = 0;
+  int openAsked = 0, saveAsked = 0, runSaveAsked = 0;
   // Runs when a file dialog returns a name, before the window acts on it: the file may
   // change in between.
   std::function<void(const QString& chosen)> onChosen;
@@ -34,6 +34,8 @@ class ScriptedDialogs : public UserDialogs {
 
   std::optional<QString> ChooseSceneToOpen(QWidget*) override;
   std::optional<QString> ChooseSceneToSave(QWidget*) override;
+  // From saveAnswers too; counted apart.
+  std::optional<QString> ChooseRunToSave(QWidget*) override;
   void ShowError(QWidget*, const QString& text) override { errors << text; }
   void ShowInformation(QWidget*, const QString& text) override { informations << text; }
   bool AskYesNo(QWidget*, const QString& question) override;

@@ -1,6 +1,6 @@
 // Takes pictures of the window for a person to look at: the spiral at startup, a running
-// scene, the help pages, the about box, the taon editor (alone and on the whole screen) and
-// the "0" button after it saved. Not a test: run it under a display, e.g.
+// scene, the help pages, the about box, the taon editor (alone and on the whole screen), the
+// "0" button after it saved, and a run archive opened. Not a test: run it under a display, e.g.
 //   xvfb-run -s '-screen 0 1024x768x24' build/tests/ui/window_screenshots OUT_FOLDER
 // and, for a small screen at a large scale,
 //   QT_SCALE_FACTOR=2 xvfb-run -s '-screen 0 1280x1024x24' build/tests/ui/window_screenshots OUT
@@ -15,13 +15,17 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <memory>
 
+#include "engine/time_step.h"
 #include "model/scene_file.h"
 #include "model/start_file.h"
+#include "run_archive/archive_writer.h"
 #include "tests/support/scene_builders.h"
 #include "tests/support/temp_dir.h"
 #include "ui/about_box.h"
 #include "ui/help_window.h"
+#include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/taon_editor.h"
 #include "ui/user_dialogs.h"
@@ -87,6 +91,23 @@ void RememberBall(const TempDir& config) {
   WriteStartFile(config.File("Start.zel2"), sceneFile);
 }
 
+// The window over the ball remembered in a fresh folder, with the real dialogs.
+struct BallWindow {
+  TempDir config;
+  bool remembered = (RememberBall(config), true);  // before the window starts
+  Scene scene;
+  ViewState view;
+  QtUserDialogs dialogs;
+  MainWindow window{scene, view, dialogs, QString::fromStdString(config.Path())};
+};
+
+// The whole screen, where the window lies.
+void SaveScreen(QWidget* widget, const QString& folder, const char* name) {
+  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+  widget->screen()->grabWindow(0).save(path);
+  std::printf("%s\n", path.toLocal8Bit().constData());
+}
+
 // Answers every save dialog with one name; shows nothing.
 class SavingDialogs : public QtUserDialogs {
  public:
@@ -120,14 +141,9 @@ void ZeroButton(const QString& out) {
 
 // The editor over a scene, with taon 2 selected and calculator 1 measuring from 1 to 2.
 void Editor(const QString& out) {
-  TempDir config;
-  RememberBall(config);
-
-  Scene scene;
-  ViewState view;
-  QtUserDialogs dialogs;
-  MainWindow window(scene, view, dialogs, QString::fromStdString(config.Path()));
-  TaonEditorDialog editor(scene, dialogs, window.StartFilePath(), &window);
+  BallWindow ball;
+  MainWindow& window = ball.window;
+  TaonEditorDialog editor(ball.scene, ball.dialogs, window.StartFilePath(), &window);
   window.show();
   editor.show();
   auto* table = editor.findChild<QTableView*>(QStringLiteral("DaonsTable"));
@@ -136,11 +152,32 @@ void Editor(const QString& out) {
   editor.findChild<QLineEdit*>(QStringLiteral("EditCal1Second"))->setText(QStringLiteral("2"));
   editor.findChild<QPushButton*>(QStringLiteral("Calculate1"))->click();
   Save(&editor, out, "taon-editor.png");
-  // Where it lies on the screen.
-  const QString path = QDir(out).filePath(QStringLiteral("screen-editor.png"));
-  editor.screen()->grabWindow(0).save(path);
-  std::printf("%s\n", path.toLocal8Bit().constData());
+  SaveScreen(&editor, out, "screen-editor.png");
   editor.hide();
+}
+
+// A run archive of the ball's first 300 passes opened with Open: the main window at its
+// last pass, and the history window over its passes; then the screen with both.
+void ArchiveOpened(const QString& out) {
+  BallWindow shown;
+  MainWindow& window = shown.window;
+  window.show();
+  const std::string archive = shown.config.File("ball.kesrun");
+  {
+    auto ball = std::make_unique<Scene>(shown.scene);
+    ArchiveWriter writer(archive, *ball, EngineSettings{});
+    for (int pass = 1; pass <= 300; ++pass) {
+      StepScene(*ball, *ball, EngineSettings{});
+      ++ball->StepNumber;
+      writer.AfterPass(*ball, *ball);
+    }
+    writer.Close(*ball, *ball);
+  }
+  window.OpenScene(QString::fromStdString(archive));
+  Save(&window, out, "archive-opened.png");
+  auto* history = window.findChild<HistoryWindow*>(QStringLiteral("HistoryWindow"));
+  Save(history, out, "archive-history.png");
+  SaveScreen(&window, out, "screen-archive.png");
 }
 
 }  // namespace
@@ -155,5 +192,6 @@ int main(int argc, char** argv) {
   Running(out);
   Editor(out);
   ZeroButton(out);
+  ArchiveOpened(out);
   return 0;
 }

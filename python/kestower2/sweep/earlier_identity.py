@@ -16,8 +16,8 @@ _POINTS = "\0points\0"
 
 def earlier_digest(definition: SweepDefinition, scene: bytes) -> Optional[str]:
     """The digest that version wrote for the same sweep; None for a sweep it could not
-    run (one with measures of the user's)."""
-    if definition.measures:
+    run (one with measures of the user's, or keeping run archives)."""
+    if definition.measures or definition.record.archive:
         return None
     described = {
         "scene": scene.hex(),

@@ -4,6 +4,7 @@
     DIR/points/ID.json         one point's result, the record that the point is done
     DIR/scenes/ID.kes2         its final scene file (when recorded)
     DIR/trajectories/ID.csv    its trajectory (when recorded)
+    DIR/archives/ID.kesrun     its run archive (when recorded)
     DIR/summary.csv            one row a point, built from points/
 
 Every file is written to a temporary name in its folder and renamed into place, so a file
@@ -40,6 +41,11 @@ class ResultsFolderError(RuntimeError):
 def summary_columns(swept: Iterable[str], extra_measures: Iterable[str] = ()) -> List[str]:
     return ["point", *swept, "status", "step", *FAULT_COLUMNS, *MEASURE_NAMES,
             *extra_measures, "error"]
+
+
+def archive_path(folder: str, point_id: str) -> str:
+    """Where a point's run archive is kept."""
+    return os.path.join(folder, "archives", f"{point_id}.kesrun")
 
 
 def _file_mode() -> int:
@@ -112,7 +118,7 @@ class ResultsFolder:
         self.path = path
         self.columns = summary_columns(swept, extra_measures)
         self._damaged: List[str] = []
-        for folder in ("points", "scenes", "trajectories"):
+        for folder in ("points", "scenes", "trajectories", "archives"):
             os.makedirs(os.path.join(path, folder), exist_ok=True)
         self._lock = open(os.path.join(path, ".lock"), "w")
         try:
@@ -189,6 +195,7 @@ class ResultsFolder:
         record: Dict[str, str],
         scene_bytes: Optional[bytes] = None,
         trajectory_csv: Optional[str] = None,
+        archive_bytes: Optional[bytes] = None,
     ) -> None:
         """Writes a point's files, then its record, then its summary row."""
         point_id = record["point"]
@@ -198,6 +205,8 @@ class ResultsFolder:
             write_atomically(
                 os.path.join(self.path, "trajectories", f"{point_id}.csv"), trajectory_csv.encode()
             )
+        if archive_bytes is not None:
+            write_atomically(archive_path(self.path, point_id), archive_bytes)
         text = json.dumps(record, indent=1, sort_keys=True) + "\n"
         write_atomically(self._record_path(point_id), text.encode())
         self._append_row(record)

@@ -70,6 +70,7 @@ def iter_point_tasks(definition: SweepDefinition, skip=frozenset()) -> Iterator[
             keep_scene=definition.record.scene,
             trajectory_every=definition.record.trajectory_every,
             extra_measures=definition.measures,
+            keep_archive=definition.record.archive,
         )
 
 
@@ -86,7 +87,10 @@ def sweep_identity(definition: SweepDefinition, scene: bytes) -> Dict[str, objec
         "passes": definition.passes,
         "swept": list(definition.swept),
         "points": definition.points.describe(),
-        "record": [definition.record.scene, definition.record.trajectory_every],
+        # Archives join the list only when kept: the sweeps made before they could be keep
+        # their digest, and their folders resume.
+        "record": [definition.record.scene, definition.record.trajectory_every]
+        + ([True] if definition.record.archive else []),
     }
     if definition.measures:
         described["measures"] = describe_measures(definition.measures)
@@ -203,7 +207,8 @@ class _Run:
     def store(self, task: PointTask, outcome: Optional[PointOutcome], error=None) -> None:
         if outcome is not None:
             record = done_record(task, outcome)
-            self.folder.store(record, outcome.scene_bytes, outcome.trajectory_csv)
+            self.folder.store(record, outcome.scene_bytes, outcome.trajectory_csv,
+                              outcome.archive_bytes)
         else:
             record = failed_record(task, error)
             self.folder.store(record)

@@ -10,7 +10,7 @@ point, the points (a grid or a seeded random sample) and what each point records
       "grid": {"A1": [0.5, 1, 2], "B1": {"from": 0.5, "to": 3, "count": 6}},
       "sample": {"seed": 7, "size": 100,      # instead of "grid"
                  "ranges": {"A1": {"from": 0.5, "to": 3}}},
-      "record": {"scene": true, "trajectory_every": 100},
+      "record": {"scene": true, "trajectory_every": 100, "archive": true},
       "max_points": 2000000,                  # optional: more than 10^6 points are refused
       "measures": {"energy": "my_module:energy"}  # optional: functions of the final scene
     }
@@ -63,6 +63,7 @@ class Recordings:
 
     scene: bool = False  # the final scene file
     trajectory_every: Optional[int] = None  # a trajectory every K passes
+    archive: bool = False  # the run archive of the point's run
 
 
 @dataclasses.dataclass(frozen=True)
@@ -417,19 +418,21 @@ def _recordings(value: Any) -> Recordings:
     _expect(
         isinstance(value, dict),
         "record",
-        '{"scene": true or false, "trajectory_every": number}',
+        '{"scene": true or false, "trajectory_every": number, "archive": true or false}',
         value,
     )
     for name in value:
-        if name not in ("scene", "trajectory_every", "summary"):
+        if name not in ("scene", "trajectory_every", "archive", "summary"):
             raise SweepFileError(
-                f'unknown key "record.{name}": expected scene or trajectory_every'
+                f'unknown key "record.{name}": expected scene, trajectory_every or archive'
             )
     scene = value.get("scene", False)
     _expect(isinstance(scene, bool), "record.scene", "true or false", scene)
+    archive = value.get("archive", False)
+    _expect(isinstance(archive, bool), "record.archive", "true or false", archive)
     if "summary" in value:
         _expect(value["summary"] is True, "record.summary", "true (always kept)", value["summary"])
     every = value.get("trajectory_every")
     if every is not None:
         every = _count(every, "record.trajectory_every", 1, MAX_PASSES)
-    return Recordings(scene=scene, trajectory_every=every)
+    return Recordings(scene=scene, trajectory_every=every, archive=archive)

@@ -12,6 +12,7 @@ from __future__ import annotations
 
 import csv
 import dataclasses
+import glob
 import json
 import os
 from typing import Any, Dict, Optional, Union
@@ -19,7 +20,7 @@ from typing import Any, Dict, Optional, Union
 import numpy as np
 
 from kestower2.sweep.heat_map import read_summary
-from kestower2.sweep.results_folder import IDENTITY, SUMMARY, ResultsFolderError
+from kestower2.sweep.results_folder import IDENTITY, SUMMARY, ResultsFolderError, archive_path
 from kestower2.sweep.runner import DEFAULT_RETRIES, run_sweep
 from kestower2.sweep.sweep_file import (
     SweepDefinition,
@@ -68,7 +69,9 @@ def run(
 def load(folder: str):
     """The table of a sweep's folder, one row a point in point order: point (its id), the
     swept parameters and the measures as np.longdouble (exactly the values written),
-    status, step, fault_kind, fault_step, fault_taon (missing without a fault) and error."""
+    status, step, fault_kind, fault_step, fault_taon (missing without a fault) and error;
+    and archive, the path of the point's run archive (None where the point has none), when
+    the sweep keeps them ("record": {"archive": true})."""
     import pandas as pd
 
     if not os.path.isfile(os.path.join(folder, IDENTITY)):
@@ -85,6 +88,11 @@ def load(folder: str):
             table[name] = pd.array([int(t) if t else None for t in texts], dtype="Int64")
         else:
             table[name] = np.array([t if t else "nan" for t in texts], dtype=np.longdouble)
+    if glob.glob(os.path.join(folder, "archives", "*.kesrun")):
+        paths = [archive_path(folder, row["point"]) for row in rows]
+        table["archive"] = pd.Series([p if os.path.isfile(p) else None for p in paths],
+                                     dtype=object)
+        columns = [*columns, "archive"]
     return pd.DataFrame(table, columns=columns)
 
 
