@@ -45,7 +45,7 @@ LawChanges::LawChanges(CliArgs& args) {
 EngineSettings LawChanges::AppliedTo(EngineSettings settings) const {
   for (const std::string& name : given_) {
     if (name == "--formula") settings.Formula = values_.Formula;
-    if (name == "--split") settings.Group2Size = values_.Group2Size;
+    if (name == "--split") settings.Split = values_.Split;
     if (name == "--scope") settings.Scope = values_.Scope;
     if (name == "--t1-off") settings.T1Off = true;
     if (name == "--t2-off") settings.T2Off = true;

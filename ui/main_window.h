@@ -114,7 +114,7 @@ class MainWindow : public QMainWindow {
   void OpenSceneFile(const QString& fileName);
   // Opens fileName as a run archive when its content is one; false when it is not.
   bool OpenedRunArchive(const QString& fileName);
-  void SaveRun();       // History > "Save run…": the history into a run archive
+  void SaveRun();                // History > "Save run…": the history into a run archive
   void SaveScene();              // File > Save (Ctrl+S): write the scene to its file
   void SaveSceneUnderNewName();  // File > Save As: write the scene under a chosen name
   void SaveSceneAs();
