@@ -1,5 +1,5 @@
 // A run archive of a long run, written as kes2 run --archive writes it (a checkpoint after
-// every 0.15 s of passes): what writing costs as a share of the run's time (the writer's
+// every 0.1 s of passes): what writing costs as a share of the run's time (the writer's
 // calls timed within the run, so that both meet the same speed of a drifting machine), the
 // size per million sixty-taon E passes, and the longest time to reach a pass from the file:
 // opening it (every record read and checked) and replaying the longest gaps from a cold

@@ -59,7 +59,7 @@ const std::vector<CliCommand>& AllCommands() {
              {"--dt", "VALUE", "the time step (default: the file's own)"},
              {"--archive", "RUN", "write the run as it goes into this run archive"},
              {"--checkpoint-every", "K",
-              "a checkpoint every K passes (default: after 0.15 s and 160 passes)"},
+              "a checkpoint every K passes (default: after 0.1 s and 160 passes)"},
              {"--at", "STEP", "with a run archive as FILE: take the scene of this pass"},
              NoClobberOption},
             With(ProgressOptions(), LawOptions())),

@@ -265,7 +265,7 @@ archive already there whose last pass is this scene is continued, as kes2 run RU
 N --archive RUN does, noting the settings (dt, the parameters, the law) where they change;
 any other file there is left as it was and the run refused with FileExistsError.
 checkpoint_every=K takes a checkpoint every K passes (kes2 run --checkpoint-every K), which
-makes the same file whatever the machine's speed; by default one after 0.15 s of passes.)")
+makes the same file whatever the machine's speed; by default one after 0.1 s of passes.)")
       .def("record", &Record, py::arg("passes"), py::arg("every") = 1,
            py::arg("settings") = py::none(), py::kw_only(), py::arg("raise_fault") = true,
            py::arg("present_only") = false, py::arg("progress") = false,

@@ -22,9 +22,10 @@
 struct ArchiveSpacing {
   // A checkpoint every this many passes; 0: by pass time. Default: 0.
   std::int64_t checkpointEvery = 0;
-  // Pass time between two checkpoints when spaced by time; reaching a pass replays about
-  // this long at most. Default: 0.15 s, as the history.
-  double checkpointSeconds = 0.15;
+  // Pass time between two checkpoints when spaced by time. Reaching a pass replays up to
+  // this much of the run, on one thread where the run may have had two, so it is shorter
+  // than the history's 0.15 s: a reach then stays within 0.2 s.
+  double checkpointSeconds = 0.1;
   // And at least this many passes, so that a busy machine's slow passes do not crowd the
   // file: a million passes take at most 6250 checkpoints, 57 MB. Default: 160.
   std::int64_t leastPasses = 160;
