@@ -2,7 +2,7 @@
 // The kes2 commands on run archives, which run, info, render and movie hand over to when
 // their input is an archive (or run is asked to write one).
 
-#include "cli/cli_args.h"
+#include "arguments/cli_args.h"
 
 // kes2 run SCENE --steps N --archive RUN [--checkpoint-every K] [--out OUT] ...
 int RecordedRunCommand(CliArgs& args);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/cli_args.h"
+#include "arguments/cli_args.h"
 #include "run_archive/run_archive.h"
 
 // A run archive of 64 MiB holds about a million 60-taon passes with the default spacing

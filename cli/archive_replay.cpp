@@ -1,6 +1,6 @@
 #include "cli/archive_replay.h"
 
-#include "cli/engine_options.h"
+#include "arguments/law_options.h"
 
 RunOutcome ReplayArchive(RunArchive& archive, Scene& scene, std::int64_t passes,
                          const PassObserver& afterPass) {

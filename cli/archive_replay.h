@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cli/cli_args.h"
+#include "arguments/cli_args.h"
 #include "engine/pass_runner.h"
 #include "run_archive/run_archive.h"
 

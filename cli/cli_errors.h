@@ -5,18 +5,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "arguments/usage_error.h"  // a command line that cannot be obeyed: exit 2, with the usage
+
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitWriteFailed = 1;
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitFault = 3;
 inline constexpr int ExitOther = 4;  // not enough memory, or a fault of kes2 itself
 inline constexpr int ExitInterrupted = 130;
-
-// A command line that cannot be obeyed: exit 2, with the usage.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // An input that cannot be read or is not a scene: exit 2, one line.
 class InputError : public std::runtime_error {

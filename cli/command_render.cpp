@@ -14,7 +14,7 @@
 #include "cli/careful_output.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
-#include "cli/engine_options.h"
+#include "arguments/law_options.h"
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
 #include "cli/no_clobber.h"

@@ -1,11 +1,38 @@
 // The commands of kes2 with their options, as the help shows them.
 
+#include <deque>
+#include <sstream>
+
+#include "arguments/law_options.h"
 #include "cli/commands.h"
-#include "cli/engine_options.h"
 #include "cli/no_clobber.h"
 #include "cli/progress_choice.h"
+#include "figures/build_figure.h"
+#include "model/number_text.h"
+#include "render/picture_limits.h"
+#include "run_archive/archive_writer.h"
 
 namespace {
+
+// A help text made from the values the code keeps, so that the help cannot drift from
+// them; kept for the life of the table, whose options point at their texts.
+const char* Kept(std::string text) {
+  static std::deque<std::string> texts;
+  return texts.emplace_back(std::move(text)).c_str();
+}
+
+std::string WholeRange(int low, int high, int fallback) {
+  return "(" + std::to_string(low) + " to " + std::to_string(high) + ", default " +
+         std::to_string(fallback) + ")";
+}
+
+const char* CheckpointHelp() {
+  const ArchiveSpacing spacing;
+  std::ostringstream text;
+  text << "a checkpoint every K passes (default: after " << spacing.checkpointSeconds << " s and "
+       << spacing.leastPasses << " passes)";
+  return Kept(text.str());
+}
 
 std::vector<CliOption> With(std::vector<CliOption> options, const std::vector<CliOption>& more) {
   options.insert(options.end(), more.begin(), more.end());
@@ -14,8 +41,11 @@ std::vector<CliOption> With(std::vector<CliOption> options, const std::vector<Cl
 
 // The view options of render and movie, after their own options; the size's help names
 // each command's largest side.
-std::vector<CliOption> WithView(std::vector<CliOption> own, const char* widthHelp,
-                                const char* heightHelp) {
+std::vector<CliOption> WithView(std::vector<CliOption> own, int maxSide) {
+  const char* widthHelp =
+      Kept("the picture's width in pixels " + WholeRange(1, maxSide, DefaultPictureWidth));
+  const char* heightHelp =
+      Kept("the picture's height in pixels " + WholeRange(1, maxSide, DefaultPictureHeight));
   return With(std::move(own), {{"--width", "W", widthHelp},
                                {"--height", "H", heightHelp},
                                {"--teta", "A", "the view angle about the first axis (default 0)"},
@@ -58,8 +88,7 @@ const std::vector<CliCommand>& AllCommands() {
              {"--every", "K", "a trajectory row every K passes (default 1)"},
              {"--dt", "VALUE", "the time step (default: the file's own)"},
              {"--archive", "RUN", "write the run as it goes into this run archive"},
-             {"--checkpoint-every", "K",
-              "a checkpoint every K passes (default: after 0.1 s and 160 passes)"},
+             {"--checkpoint-every", "K", CheckpointHelp()},
              {"--at", "STEP", "with a run archive as FILE: take the scene of this pass"},
              NoClobberOption},
             With(ProgressOptions(), LawOptions())),
@@ -69,7 +98,8 @@ const std::vector<CliCommand>& AllCommands() {
        "kes2 figure spiral | kes2 figure square --out FILE [--dt VALUE] [-n]",
        "print the 19 points of the built-in spiral, or write the square scene",
        {{"--out", "FILE", "the scene file of the square (- for standard output)"},
-        {"--dt", "VALUE", "the square's time step (default 0.001)"},
+        {"--dt", "VALUE",
+         Kept("the square's time step (default " + FormatFloatShortest(SquareSceneTimeStep) + ")")},
         NoClobberOption},
        "kes2 figure square --out sq.kes2",
        FigureCommand},
@@ -84,8 +114,7 @@ const std::vector<CliCommand>& AllCommands() {
                      {{"--out", "PICTURE", "the picture written (- for a PNG on standard output)"},
                       {"--spiral", nullptr, "draw the built-in spiral instead of a scene"},
                       {"--at", "STEP", "with a run archive: draw this pass (default: the last)"}},
-                     "the picture's width in pixels (1 to 16384, default 604)",
-                     "the picture's height in pixels (1 to 16384, default 195)"),
+                     MaxPictureSide),
                  {{"--trail", "N", "run N passes first and draw the paths"},
                   {"--every", "K", "with --trail: a path point every K passes (default 1)"},
                   {"--dt", "VALUE", "with --trail: the time step (default: the file's own)"},
@@ -108,10 +137,11 @@ const std::vector<CliCommand>& AllCommands() {
                           {"--format", "mp4|webm",
                            "mp4 or webm, for a name without the suffix (-, a pipe); an MP4 to "
                            "a stream comes in fragments"},
-                          {"--fps", "F", "frames a second (1 to 240, default 25)"},
+                          {"--fps", "F",
+                           Kept("frames a second " +
+                                WholeRange(1, MaxFramesPerSecond, DefaultFramesPerSecond))},
                           {"--trails", nullptr, "draw each taon's path under its mark"}},
-                         "the picture's width in pixels (1 to 8192, default 604)",
-                         "the picture's height in pixels (1 to 8192, default 195)"),
+                         MaxMovieSide),
                 {{"--dt", "VALUE", "the time step (default: the file's own)"}, NoClobberOption}),
            With(ProgressOptions(), LawOptions())),
        "kes2 movie sq.kes2 --steps 2000 --every 20 --trails --scale 700 --out sq.mp4",

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_args.h"
+#include "arguments/cli_args.h"
 #include "cli/cli_errors.h"
 #include "model/scene.h"
 

@@ -10,7 +10,7 @@
 #include "cli/careful_output.h"
 #include "cli/commands.h"
 #include "cli/interrupt.h"
-#include "cli/nearest_word.h"
+#include "arguments/nearest_word.h"
 #include "model/quoted_name.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "cli/careful_output.h"
+#include "cli/cli_errors.h"
 
 void RefuseExistingOutputs(CliArgs& args, const std::vector<std::string>& outputs) {
   if (!args.TakeFlag(NoClobberOption.name)) return;

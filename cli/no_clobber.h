@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_args.h"
+#include "arguments/cli_args.h"
 
 inline constexpr CliOption NoClobberOption = {"--no-clobber", nullptr,
                                               "refuse to replace an output that exists", "-n"};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_args.h"
+#include "arguments/cli_args.h"
 
 enum class ProgressShown { Auto, Always, Never };
 

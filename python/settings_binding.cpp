@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "arguments/law_options.h"
 #include "bindings.h"
-#include "cli/engine_options.h"
 #include "engine/law_words.h"
 #include "whole_number_convert.h"
 

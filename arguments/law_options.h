@@ -1,11 +1,12 @@
 #pragma once
 // The law's controls as kes2 options: --formula, --split, --scope, --t1-off, --t2-off,
-// --t3-off, --blockade.
+// --t3-off, --blockade. Python's Settings.from_args reads them too, so that both refuse the
+// same words.
 
 #include <string>
 #include <vector>
 
-#include "cli/cli_args.h"
+#include "arguments/cli_args.h"
 #include "engine/engine_settings.h"
 
 // The options above, for a command's option list.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_errors.h"
+#include "arguments/usage_error.h"
 
 // One option a command understands; value is the placeholder of its value ("FILE"), or
 // null for a flag; alias is its short form ("-q"), if it has one.

@@ -1,4 +1,4 @@
-#include "cli/engine_options.h"
+#include "arguments/law_options.h"
 
 #include "engine/law_words.h"
 

@@ -1,8 +1,8 @@
-#include "cli/cli_args.h"
+#include "arguments/cli_args.h"
 
 #include <cctype>
 
-#include "cli/nearest_word.h"
+#include "arguments/nearest_word.h"
 #include "model/number_text.h"
 #include "model/quoted_name.h"
 #include "model/user_error.h"
