@@ -241,6 +241,14 @@ py::object Record(SceneBox& box, py::object passesArg, py::object everyArg, py::
   return trajectory;
 }
 
+// frames() checks its arguments here, as record() does, before it yields anything.
+py::tuple FramesArguments(SceneBox& box, py::object passesArg, py::object everyArg) {
+  const std::int64_t passes = PassesFrom(passesArg);
+  const std::int64_t every = WholeNumberFrom(everyArg, "every", 1, LastStep);
+  CheckStepsLeft(box, passes);
+  return py::make_tuple(passes, every);
+}
+
 }  // namespace
 
 void BindRuns(py::class_<SceneBox>& scene) {
@@ -277,5 +285,11 @@ taons present at the start only (Trajectory.taons names them). A run whose frame
 cannot fit in memory is refused with MemoryError before its first pass; frames() keeps
 memory bounded. On a fault, FaultError.result is the Trajectory up to the last complete
 pass; on Ctrl-C, the KeyboardInterrupt carries it as .trajectory. progress, archive and
-checkpoint_every as for run().)");
+checkpoint_every as for run().)")
+      .def("_frames_arguments", &FramesArguments, py::arg("passes"), py::arg("every"),
+           "frames()'s passes and every as whole numbers, checked as record() checks them.")
+      // Which steps frames() yields: the rule of record() and of kes2's trajectories.
+      .def_static("_is_frame_step", &IsFrameStep, py::arg("step"), py::arg("every"))
+      .def_static("_next_frame_step", &NextFrameStep, py::arg("step"), py::arg("every"),
+                  py::arg("last"));
 }

@@ -99,42 +99,34 @@ class Scene(_core.Scene):
         fault, the last complete state is yielded and then FaultError is raised, its result
         counting every pass of the whole run. The arguments are checked at the call, and the
         settings are copied then, as record() takes them."""
-        for name, value, least in (("passes", passes, 0), ("every", every, 1)):
-            if isinstance(value, (bool, np.bool_)) or not hasattr(value, "__index__"):
-                raise TypeError(f"{name} takes a whole number from {least} up, "
-                                f"not {type(value).__name__}")
-            if operator.index(value) < least:
-                raise ValueError(f"{name} takes a whole number from {least} up, not {value}")
+        passes, every = self._frames_arguments(passes, every)
         if settings is not None and not isinstance(settings, Settings):
             raise TypeError(f"settings takes a kestower2.Settings or None, "
                             f"not {type(settings).__name__}")
-        if self.step_number + operator.index(passes) > 2147483647:
-            raise ValueError(f"the run would end at step {self.step_number + passes}, past "
-                             f"2147483647, the last step a scene counts")
-        return _frame_generator(self, operator.index(passes), operator.index(every),
-                                copy.copy(settings))
+        return _frame_generator(self, passes, every, copy.copy(settings))
 
 
 def _frame_generator(
     self: Scene, passes: int, every: int, settings: Optional[Settings]
 ) -> Iterator[Tuple[int, np.ndarray]]:
     last = None
-    if self.step_number % every == 0:
+    if self._is_frame_step(self.step_number, every):
         last = self.step_number
         yield last, self.frame()
     done = 0
     while done < passes:
-        chunk = min(every - self.step_number % every, passes - done)
-        result = self.run(chunk, settings, raise_fault=False)
+        # Each piece ends on a frame's step, unless a fault ends it first.
+        start = self.step_number
+        piece = self._next_frame_step(start, every, start + passes - done) - start
+        result = self.run(piece, settings, raise_fault=False)
         done += result.passes_done
         if result.fault is not None:
             if last != self.step_number:
                 yield self.step_number, self.frame()
             raise FaultError(result.fault, RunResult(done, result.step, result.fault))
-        if self.step_number % every == 0 or done == passes:
-            last = self.step_number
-            yield last, self.frame()
-    if last != self.step_number:
+        last = self.step_number
+        yield last, self.frame()
+    if last != self.step_number:  # no passes: the start is the last state
         yield self.step_number, self.frame()
 
 

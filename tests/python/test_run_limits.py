@@ -56,7 +56,10 @@ def test_the_step_counter_stops_at_2147483647_for_every_door():
     (lambda s: s.run(1.0), TypeError, "passes takes a whole number .*, not float"),
     (lambda s: s.run(True), TypeError, "passes takes a whole number .*, not bool"),
     (lambda s: s.record(3, every=0), ValueError, "every takes a whole number from 1"),
-    (lambda s: s.frames(-1), ValueError, "passes takes a whole number from 0 up, not -1"),
+    (lambda s: s.frames(-1), ValueError, "passes takes a whole number from 0 to 2147483647, "
+                                         "not -1"),
+    (lambda s: s.frames(3, every=2**31), ValueError, "every takes a whole number from 1 to "
+                                                     "2147483647"),
     (lambda s: s.frames(3, every=1.5), TypeError, "every takes a whole number"),
     (lambda s: k2.taon_of(1.5), TypeError, "taon_of takes a whole number"),
     (lambda s: k2.row_of(1.5), TypeError, "taon takes a whole number"),
@@ -80,6 +83,16 @@ def test_numpy_numbers_and_switches_are_taken():
     scene.set_taon(np.int32(9), position=(1, 2, 3), present=np.True_)
     assert scene.present_taons().tolist() == [1, 2, 3, 4, 9]
     assert k2.taon_of(np.int64(8)) == 9 and scene.run(np.uint8(3)).step == 3
+
+
+@pytest.mark.parametrize("start", [0, 7, 30])
+def test_frames_yields_the_steps_record_keeps(start):
+    for passes, every in [(0, 1), (0, 4), (5, 1), (23, 3), (23, 10), (9, 40)]:
+        scene = random_scene(5, 3)
+        scene.step_number = start
+        expected = scene.copy().record(passes, every=every).steps.tolist()
+        assert [step for step, _ in scene.frames(passes, every)] == expected, (passes, every)
+        assert scene.step_number == start + passes
 
 
 def test_frames_count_every_pass_of_the_run_and_copy_their_settings():
