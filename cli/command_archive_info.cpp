@@ -65,8 +65,10 @@ int ArchiveInfoCommand(CliArgs& args) {
   std::printf("settings: %zu, from\n", archive.Changes().size());
   for (const auto& [pass, settings] : archive.Changes()) PrintSettings(pass, settings);
   if (const auto& fault = archive.Fault())
-    std::printf("fault: %s at step %d, taon %d, after pass %lld\n", FaultMessage(fault->kind),
-                fault->step, fault->taon, static_cast<long long>(fault->position));
+    // A run continued after its fault (with other settings) holds passes beyond it.
+    std::printf("fault: %s at step %d, taon %d, after pass %lld%s\n", FaultMessage(fault->kind),
+                fault->step, fault->taon, static_cast<long long>(fault->position),
+                fault->position < archive.Last() ? " (the run was continued past it)" : "");
   else
     std::printf("fault: none\n");
   if (const auto& damage = archive.Damage())

@@ -91,6 +91,12 @@ TEST_F(Kes2ArchiveTest, AFaultLeavesAClosedArchiveUpToTheLastCompletePass) {
   const std::string three = PassOf(run, 3);
   EXPECT_EQ(three.size(), 3776u);
   EXPECT_EQ(Kes2({"run", run, "--at", "4", "--out", dir.File("x.kes2")}).status, 2);
+
+  // Continued with the pair held in place, the run goes past it, and info says so.
+  ASSERT_EQ(Kes2({"run", run, "--steps", "5", "--archive", run, "--blockade"}).status, 0);
+  EXPECT_EQ(LastPass(run), 8);
+  EXPECT_NE(Kes2({"info", run}).out.find("after pass 3 (the run was continued past it)"),
+            std::string::npos);
 }
 
 struct StopCase {
