@@ -23,6 +23,7 @@
 #include "ui/main_menu.h"
 #include "ui/parameter_fields.h"
 #include "ui/run_controller.h"
+#include "ui/scene_file_commands.h"
 #include "ui/view_navigator.h"
 #include "view/navigation.h"
 #include "view/scene_drawing.h"
@@ -37,11 +38,6 @@ class SceneView;
 class UserDialogs;
 class UserError;
 
-// Runs the taon editor modally on the scene; true when it closed with OK. scope is the
-// window's choice of Gravoscope or Taoscope, which names the taons in the editor. Until
-// an editor is set, New does nothing.
-using TaonEditorHook = std::function<bool(Scope scope)>;
-
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -53,7 +49,7 @@ class MainWindow : public QMainWindow {
              QWidget* parent = nullptr, WriteFaults writeFaults = {});
   ~MainWindow() override;
 
-  void SetTaonEditor(TaonEditorHook editor) { taonEditor_ = std::move(editor); }
+  void SetTaonEditor(TaonEditorHook editor) { sceneFiles_->SetTaonEditor(std::move(editor)); }
   // The clock that paces a run's frames (the machine's steady clock unless set).
   void SetFrameClock(FrameClock clock);
   // Opens a scene file as Open does with the name chosen in its dialog (the program started
@@ -62,7 +58,7 @@ class MainWindow : public QMainWindow {
 
   // The picture of the scene area as last drawn.
   const QImage& Picture() const;
-  const QString& StartFilePath() const { return startFilePath_; }
+  const QString& StartFilePath() const { return sceneFiles_->StartFilePath(); }
   const NavigationSteps& Steps() const { return navigator_.Steps(); }
   bool SpinOn() const { return navigator_.SpinOn(); }
   bool ShowNumbers() const { return showNumbers_; }
@@ -91,50 +87,19 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Startup and scene files.
   void FormCreate();  // startup: view defaults, the remembered scene or the spiral, fields
-  bool OpenRememberedScene();
-  // Where startup and "Taons" differ in loading the scene the start file names.
-  struct RememberedSceneLoad {
-    // The start file cannot be read (its error number): startup shows the spiral, "Taons"
-    // says so and leaves the scene as it is.
-    std::function<void(int err)> unreadableStartFile;
-    // The start file names no scene: the spiral at startup, the square for "Taons".
-    std::function<void()> noSceneNamed;
-    // Startup shows the commentary beside the scene; "Taons" leaves the memo as it is.
-    bool loadCommentary = false;
-  };
-  // Reads the start file and loads the scene it names; true when a scene file was read. A
-  // scene file that cannot be read gives the square with no name, and its error.
-  bool LoadRememberedScene(const RememberedSceneLoad& load);
-  void ReadRememberedSceneFile();
-  void ShowSpiralAtStartup();  // the built-in image, under its name
-  void ShowSquareInstead();    // the square scene, with no file for Save to write
-  void OpenChosenScene();      // File > Open (F3): load a scene file and remember it
-  void OpenSceneFile(const QString& fileName);
-  // Opens fileName as a run archive when its content is one; false when it is not.
-  bool OpenedRunArchive(const QString& fileName);
-  void SaveRun();                // History > "Save run…": the history into a run archive
-  void SaveScene();              // File > Save (Ctrl+S): write the scene to its file
-  void SaveSceneUnderNewName();  // File > Save As: write the scene under a chosen name
-  void SaveSceneAs();
-  void WriteStartFile();
-  void MakeNewScene();  // File > New (F2): the taon editor, then show the scene it made
+  SceneFileHooks MakeSceneFileHooks();
 
   // Run control.
-  void GoClick();                // Go: start a run; Stop: end it after the pass in progress
-  void ZeroVelocitiesAndSave();  // "0": zero every velocity and save the scene under a chosen name
+  void GoClick();  // Go: start a run; Stop: end it after the pass in progress
   void StopRun();
   RunHooks MakeRunHooks();
   // Go or Stop, the lamps, and the commands that wait for a stop.
   void ShowRunLook(bool running);
+  void ShowVelocitiesZeroed();  // the "0" button says "Yes Null"
   void RecordAndDrawPass();
   void PutFrameOnScreen();
 
-  // Image commands.
-  void ShowSpiralImage();        // View > Show Images > Spiral: show the built-in spiral
-  void ReloadRememberedScene();  // View > Show Images > Taons (F5): reload the remembered scene
-  void EnterSceneMode();
   void EnableRunButtons(bool enabled);
 
   // Fields and listing.
@@ -144,7 +109,6 @@ class MainWindow : public QMainWindow {
   void ParameterFieldExit(std::size_t field);  // a field left: read dt or a parameter typed
   void SwitchListedValues();     // double click on the listing: positions or velocities
   void SwitchStepNumberShown();  // double click on the step number: show it while running
-  void ResetStepNumber();
 
   // View.
   void LayOut();
@@ -162,25 +126,20 @@ class MainWindow : public QMainWindow {
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
   void ShowAbout();                    // Help > About
 
-  // The binder of the law's controls, the navigator, the commentary, the run and the history.
-  void MakeControllers();
+  // The binder of the law's controls, the navigator, the commentary, the run, the history and
+  // the file commands.
+  void MakeControllers(const QString& startFolder, const WriteFaults& writeFaults);
   void ConnectControls();
   void ConnectMenu();
   void InstallFieldFilters();
   void SetKeyboardOrder();
   void ReportError(const std::exception& error);
-  // While a scene is shown, Save writes to the file named in the start file.
-  void TakeRememberedName();
   // Shows the error box once the event that caused it (a focus change) is complete.
   void ReportErrorLater(const std::exception& error);
-  void SetFName(const QString& text);
 
   Scene& scene_;
   ViewState& view_;
   UserDialogs& dialogs_;
-  QString startFilePath_;
-  TaonEditorHook taonEditor_;
-  WriteFaults writeFaults_;
 
   SceneView* sceneView_ = nullptr;
   QCheckBox* blockade_ = nullptr;
@@ -213,4 +172,5 @@ class MainWindow : public QMainWindow {
   UnshownPasses unshown_;
   MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
   std::unique_ptr<HistoryController> history_;
+  std::unique_ptr<SceneFileCommands> sceneFiles_;
 };

@@ -41,14 +41,6 @@ void MainWindow::SwitchListedValues() {
   FillListing();
 }
 
-// A new scene counts from 0. A step number of the old scene that a running loop holds
-// back for its next frame is dropped, or a fault in the next pass would show it.
-void MainWindow::ResetStepNumber() {
-  scene_.StepNumber = 0;
-  panel_.LTime->setText(QStringLiteral("0"));
-  unshown_.stepNumber.reset();
-}
-
 void MainWindow::SwitchStepNumberShown() {
   showTime_ = !showTime_;
 }

@@ -91,17 +91,9 @@ void MainWindow::ShowRunLook(bool running) {
   }
 }
 
-void MainWindow::ZeroVelocitiesAndSave() {
-  if (scene_.ImageMode || run_->Running()) return;
-  history_->TakeOwnPass();
-  for (int i = 1; i <= Scene::TaonCount; ++i) {
-    scene_.Ux[i] = scene_.Uy[i] = scene_.Uz[i] = 0;
-    scene_.Uxn[i] = scene_.Uyn[i] = scene_.Uzn[i] = 0;
-  }
+void MainWindow::ShowVelocitiesZeroed() {
   panel_.Null00->setText(QStringLiteral("Yes Null"));
   SetCaptionColor(panel_.Null00, window_colors::Maroon);
-  FillListing();
-  SaveSceneAs();
 }
 
 // A scene shown while a run goes on (Open, New) keeps the zero-velocity button disabled

@@ -40,7 +40,7 @@ void MainWindow::FormPaint() {
     RenderPicture();
     return;
   }
-  TakeRememberedName();
+  sceneFiles_->TakeRememberedName();
   RenderPicture();
   FillListing();
 }
