@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -58,9 +57,8 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   bottom_ = BuildBottomPanel(client);
   panel_ = BuildControlPanel(bottom_.Pan);
   parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
-  goIcon_ = panel_.Go->icon();
-  stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
+  runButtons_ = RunButtons(panel_, menu_);
   listing_ = new ListingModel(scene_, &MainWindow::DecimalSeparator, this);
   bottom_.DaonsTable->setModel(listing_);
   timer_ = new QTimer(this);
@@ -178,7 +176,7 @@ SceneFileHooks MainWindow::MakeSceneFileHooks() {
   hooks.Running = [this] { return run_->Running(); };
   hooks.ReadSettings = [this] { return ReadEngineSettings(); };
   hooks.PutSettings = [this](const EngineSettings& settings) { settingsControls_.Put(settings); };
-  hooks.EnableRunButtons = [this](bool enabled) { EnableRunButtons(enabled); };
+  hooks.EnableRunButtons = [this](bool enabled) { runButtons_.Enable(enabled, run_->Running()); };
   // A step number of the old scene that the run holds back for its next frame is dropped,
   // or a fault in the next pass would show it.
   hooks.ShowStepNumber = [this] {
@@ -188,7 +186,7 @@ SceneFileHooks MainWindow::MakeSceneFileHooks() {
   hooks.Redraw = [this] { RedrawView(); };
   hooks.FillListing = [this] { FillListing(); };
   hooks.ShowParameters = [this] { ShowParameters(); };
-  hooks.ShowVelocitiesZeroed = [this] { ShowVelocitiesZeroed(); };
+  hooks.ShowVelocitiesZeroed = [this] { runButtons_.ShowVelocitiesZeroed(); };
   return hooks;
 }
 

@@ -4,7 +4,6 @@
 // call the model, the engine and the view, and redraw; every user error ends only the
 // handler in which it happens and is shown in an error box.
 
-#include <QIcon>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
@@ -22,6 +21,7 @@
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "ui/parameter_fields.h"
+#include "ui/run_buttons.h"
 #include "ui/run_controller.h"
 #include "ui/scene_file_commands.h"
 #include "ui/view_navigator.h"
@@ -94,13 +94,8 @@ class MainWindow : public QMainWindow {
   void GoClick();  // Go: start a run; Stop: end it after the pass in progress
   void StopRun();
   RunHooks MakeRunHooks();
-  // Go or Stop, the lamps, and the commands that wait for a stop.
-  void ShowRunLook(bool running);
-  void ShowVelocitiesZeroed();  // the "0" button says "Yes Null"
   void RecordAndDrawPass();
   void PutFrameOnScreen();
-
-  void EnableRunButtons(bool enabled);
 
   // Fields and listing.
   void ShowParameters();
@@ -153,9 +148,7 @@ class MainWindow : public QMainWindow {
   QTimer* timer_ = nullptr;
   HelpWindow* help_ = nullptr;
   AboutBox* about_ = nullptr;
-
-  // Made once: every icon made afresh would leave its own pixmaps in the cache.
-  QIcon goIcon_, stopIcon_;
+  RunButtons runButtons_;
 
   ViewNavigator navigator_;
   bool showNumbers_ = false;

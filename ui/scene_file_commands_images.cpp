@@ -1,7 +1,5 @@
 // "Show Images": the built-in spiral, and back to the scene named in the start file.
 
-#include <QLineEdit>
-
 #include "figures/build_figure.h"
 #include "model/user_error.h"
 #include "ui/commentary_memo.h"
