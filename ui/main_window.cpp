@@ -91,7 +91,7 @@ void MainWindow::OpenScene(const QString& fileName) {
 }
 
 void MainWindow::FormCreate() {
-  RecomputeCenter();
+  picture_.RecomputeCenter();
   view_.ViewScale = StartViewScale;
   view_.TurnTeta = view_.TurnPsi = view_.TurnPhi = 0;
   scene_.ImageMode = true;
@@ -108,7 +108,7 @@ void MainWindow::FormCreate() {
   }
 
   navigator_.ResetSteps();
-  FillListing();
+  listing_->FillListing();
   // A scene read from its file keeps its own time step; the spiral and the square start with
   // the square's. The field shows the step in force.
   if (!sceneLoaded) scene_.dt = SquareSceneTimeStep;
@@ -117,7 +117,7 @@ void MainWindow::FormCreate() {
 }
 
 const QImage& MainWindow::Picture() const {
-  return sceneView_->Picture();
+  return picture_.Picture();
 }
 
 bool MainWindow::ListVelocities() const {
@@ -138,7 +138,8 @@ char MainWindow::DecimalSeparator() {
 
 void MainWindow::MakeControllers(const QString& startFolder, const WriteFaults& writeFaults) {
   settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
-  navigator_ = ViewNavigator(view_, scene_, [this] { RedrawView(); });
+  picture_ = ScenePicture(sceneView_, scene_, view_, [this] { return ReadEngineSettings(); });
+  navigator_ = ViewNavigator(view_, scene_, [this] { picture_.Redraw(); });
   CommentaryHooks commentaryHooks;
   commentaryHooks.SaveSceneAs = [this] { sceneFiles_->SaveSceneAs(); };
   commentaryHooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
@@ -163,8 +164,8 @@ HistoryHooks MainWindow::MakeHistoryHooks() {
   hooks.ShowParameters = [this] { ShowParameters(); };
   hooks.ShowScene = [this] {
     if (showTime_) panel_.LTime->setText(QString::number(scene_.StepNumber));
-    RedrawView();
-    FillListing();
+    picture_.Redraw();
+    listing_->FillListing();
   };
   hooks.SaveRun = [this] { sceneFiles_->SaveRun(); };
   hooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
@@ -183,8 +184,8 @@ SceneFileHooks MainWindow::MakeSceneFileHooks() {
     panel_.LTime->setText(QString::number(scene_.StepNumber));
     unshown_.stepNumber.reset();
   };
-  hooks.Redraw = [this] { RedrawView(); };
-  hooks.FillListing = [this] { FillListing(); };
+  hooks.Redraw = [this] { picture_.Redraw(); };
+  hooks.FillListing = [this] { listing_->FillListing(); };
   hooks.ShowParameters = [this] { ShowParameters(); };
   hooks.ShowVelocitiesZeroed = [this] { runButtons_.ShowVelocitiesZeroed(); };
   return hooks;
@@ -208,7 +209,7 @@ void MainWindow::ConnectControls() {
   on(panel_.TrackBar, &QSlider::valueChanged,
      [this] { navigator_.SetAmplitude(panel_.TrackBar->value()); });
   connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { commentary_.Changed(); });
-  on(timer_, &QTimer::timeout, &MainWindow::RedrawSpinningImage);
+  on(timer_, &QTimer::timeout, [this] { navigator_.RedrawWhileSpinning(); });
   sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
   sceneView_->MousePressed = [this](QMouseEvent* e) {
     Handle([this, e] { navigator_.MouseDown(e); });
@@ -231,7 +232,8 @@ void MainWindow::ConnectMenu() {
   on(menu_.Daons1, [files] { files->ReloadRememberedScene(); });
   on(menu_.Spiral1, [files] { files->ShowSpiralImage(); });
   on(menu_.ShowSpin, [this] { navigator_.SetSpin(menu_.ShowSpin->isChecked()); });
-  on(menu_.ShowNumbersOfPoints, &MainWindow::SwitchPointNumbers);
+  on(menu_.ShowNumbersOfPoints,
+     [this] { picture_.SetShowNumbers(menu_.ShowNumbersOfPoints->isChecked()); });
   on(menu_.MoveToCenter, [this] { navigator_.MoveToCenter(); });
   on(menu_.History1, [this] { history_->ShowWindow(); });
   const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
@@ -298,7 +300,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (type == QEvent::MouseButtonDblClick) {
     if (watched == panel_.LTime) SwitchStepNumberShown();
-    if (watched == bottom_.DaonsTable->viewport()) SwitchListedValues();
+    if (watched == bottom_.DaonsTable->viewport()) listing_->SwitchListedValues();
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -24,9 +24,9 @@
 #include "ui/run_buttons.h"
 #include "ui/run_controller.h"
 #include "ui/scene_file_commands.h"
+#include "ui/scene_picture.h"
 #include "ui/view_navigator.h"
 #include "view/navigation.h"
-#include "view/scene_drawing.h"
 #include "view/view_state.h"
 
 class AboutBox;
@@ -61,7 +61,7 @@ class MainWindow : public QMainWindow {
   const QString& StartFilePath() const { return sceneFiles_->StartFilePath(); }
   const NavigationSteps& Steps() const { return navigator_.Steps(); }
   bool SpinOn() const { return navigator_.SpinOn(); }
-  bool ShowNumbers() const { return showNumbers_; }
+  bool ShowNumbers() const { return picture_.ShowNumbers(); }
   bool ShowTime() const { return showTime_; }
   bool CommentChanged() const { return commentary_.Edited(); }
   bool ListVelocities() const;
@@ -99,21 +99,13 @@ class MainWindow : public QMainWindow {
 
   // Fields and listing.
   void ShowParameters();
-  void FillListing();
-  void ShowVisibleListingRows();
   void ParameterFieldExit(std::size_t field);  // a field left: read dt or a parameter typed
-  void SwitchListedValues();     // double click on the listing: positions or velocities
   void SwitchStepNumberShown();  // double click on the step number: show it while running
 
   // View.
   void LayOut();
   void FormResize();  // the window resized: lay out the bottom panel, centre, redraw
   void FormPaint();   // a repaint asked for by the platform: draw afresh from the state
-  void RecomputeCenter();
-  void RenderPicture();
-  void RedrawView();
-  void RedrawSpinningImage();  // every 300 ms: redraw while spinning
-  void SwitchPointNumbers();   // View > Show Numbers of Points (F7)
 
   HistoryHooks MakeHistoryHooks();
 
@@ -150,8 +142,8 @@ class MainWindow : public QMainWindow {
   AboutBox* about_ = nullptr;
   RunButtons runButtons_;
 
+  ScenePicture picture_;
   ViewNavigator navigator_;
-  bool showNumbers_ = false;
   bool showTime_ = false;
 
   // A run draws the picture and copies the listing's values after every pass, and
@@ -163,7 +155,6 @@ class MainWindow : public QMainWindow {
   };
   RunController* run_ = nullptr;
   UnshownPasses unshown_;
-  MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
   std::unique_ptr<HistoryController> history_;
   std::unique_ptr<SceneFileCommands> sceneFiles_;
 };

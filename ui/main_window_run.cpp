@@ -38,7 +38,7 @@ RunHooks MainWindow::MakeRunHooks() {
 void MainWindow::RecordAndDrawPass() {
   history_->AfterPass();
   if (showTime_) unshown_.stepNumber = scene_.StepNumber;
-  RenderPicture();
+  picture_.Render();
   unshown_.picture = true;
   if (panel_.ShowList->isChecked()) {
     listing_->TakeValues();
@@ -49,8 +49,8 @@ void MainWindow::RecordAndDrawPass() {
 
 void MainWindow::PutFrameOnScreen() {
   if (unshown_.stepNumber) panel_.LTime->setText(QString::number(*unshown_.stepNumber));
-  if (unshown_.picture) sceneView_->ShowPicture();
-  if (unshown_.listing) ShowVisibleListingRows();
+  if (unshown_.picture) picture_.Show();
+  if (unshown_.listing) listing_->ShowRowsInSight(bottom_.DaonsTable);
   unshown_ = {};
 }
 
