@@ -1,8 +1,10 @@
 #pragma once
 // The main window "Zelvo": the scene area with the view, the bottom panel with the listing,
-// the commentary and the control panel, and the menus. Its handlers read the controls,
-// call the model, the engine and the view, and redraw; every user error ends only the
-// handler in which it happens and is shown in an error box.
+// the commentary and the control panel, and the menus. It builds the controls and hands
+// each responsibility to a controller of its own (the files, the run and its look, the
+// picture, the navigation, the commentary, the history, the law's controls), whose hooks it
+// answers; every user error ends only the handler in which it happens and is shown in an
+// error box.
 
 #include <QMainWindow>
 #include <cstdint>
@@ -47,8 +49,9 @@ class MainWindow : public QMainWindow {
   // writeFaults: tests make the window's file writes fail at a chosen step.
   MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs, const QString& startFolder,
              QWidget* parent = nullptr, WriteFaults writeFaults = {});
-  ~MainWindow() override;
+  ~MainWindow() override;  // the controllers first, then the controls (its children)
 
+  // The taon editor behind New.
   void SetTaonEditor(TaonEditorHook editor) { sceneFiles_->SetTaonEditor(std::move(editor)); }
   // The clock that paces a run's frames (the machine's steady clock unless set).
   void SetFrameClock(FrameClock clock);
@@ -58,13 +61,15 @@ class MainWindow : public QMainWindow {
 
   // The picture of the scene area as last drawn.
   const QImage& Picture() const;
+  // Start.zel2 in the start folder: the name of the scene last opened or saved.
   const QString& StartFilePath() const { return sceneFiles_->StartFilePath(); }
+  // The angle, zoom and pan steps of the navigation, as the amplitude sets them.
   const NavigationSteps& Steps() const { return navigator_.Steps(); }
-  bool SpinOn() const { return navigator_.SpinOn(); }
-  bool ShowNumbers() const { return picture_.ShowNumbers(); }
-  bool ShowTime() const { return showTime_; }
-  bool CommentChanged() const { return commentary_.Edited(); }
-  bool ListVelocities() const;
+  bool SpinOn() const { return navigator_.SpinOn(); }           // View > ShowSpin
+  bool ShowNumbers() const { return picture_.ShowNumbers(); }   // View > Show Numbers
+  bool ShowTime() const { return showTime_; }                   // the step number while running
+  bool CommentChanged() const { return commentary_.Edited(); }  // the memo edited, not saved
+  bool ListVelocities() const;                                  // the listing shows u(x)...
   // A run goes on: Go reads "Stop".
   bool Running() const;
   // The settings of the law and the time step as the controls now show them.
@@ -83,44 +88,48 @@ class MainWindow : public QMainWindow {
   void RunEnded();
 
  protected:
+  // The window closes once an edited commentary is saved or dropped; a run ends with it.
   void closeEvent(QCloseEvent* event) override;
+  // The client area resized, a field or the memo left, a double click on the step number or
+  // the listing.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Building the window.
+  // The binder of the law's controls, the picture, the navigator, the commentary, the run,
+  // the history and the file commands.
+  void MakeControllers(const QString& startFolder, const WriteFaults& writeFaults);
+  HistoryHooks MakeHistoryHooks();      // what the history asks of the window
+  SceneFileHooks MakeSceneFileHooks();  // what the file commands ask of the window
+  RunHooks MakeRunHooks();              // what a run asks of the window, pass by pass
+  void ConnectControls();               // the control panel, the timer and the scene area
+  void ConnectMenu();                   // the menus' commands
+  void InstallFieldFilters();           // number keys in the fields, manager keys everywhere, focus
+  void SetKeyboardOrder();              // Tab follows the window as it reads
   void FormCreate();  // startup: view defaults, the remembered scene or the spiral, fields
-  SceneFileHooks MakeSceneFileHooks();
 
   // Run control.
-  void GoClick();  // Go: start a run; Stop: end it after the pass in progress
-  void StopRun();
-  RunHooks MakeRunHooks();
-  void RecordAndDrawPass();
-  void PutFrameOnScreen();
+  void GoClick();            // Go: start a run; Stop: end it after the pass in progress
+  void StopRun();            // the look of a stopped run at once; the run ends after its pass
+  void RecordAndDrawPass();  // after each pass: the history, the picture, the listing's values
+  void PutFrameOnScreen();   // a frame is due: what the passes drew since the last one
 
-  // Fields and listing.
-  void ShowParameters();
+  // Fields.
+  void ShowParameters();                       // the fields show dt and the parameters of the scene
   void ParameterFieldExit(std::size_t field);  // a field left: read dt or a parameter typed
   void SwitchStepNumberShown();  // double click on the step number: show it while running
 
-  // View.
-  void LayOut();
+  // Layout and paint.
+  void LayOut();      // the scene area over the bottom panel, which keeps its height
   void FormResize();  // the window resized: lay out the bottom panel, centre, redraw
   void FormPaint();   // a repaint asked for by the platform: draw afresh from the state
-
-  HistoryHooks MakeHistoryHooks();
 
   // Help and about.
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
   void ShowAbout();                    // Help > About
 
-  // The binder of the law's controls, the navigator, the commentary, the run, the history and
-  // the file commands.
-  void MakeControllers(const QString& startFolder, const WriteFaults& writeFaults);
-  void ConnectControls();
-  void ConnectMenu();
-  void InstallFieldFilters();
-  void SetKeyboardOrder();
-  void ReportError(const std::exception& error);
+  // Errors.
+  void ReportError(const std::exception& error);  // in an error box, at once
   // Shows the error box once the event that caused it (a focus change) is complete.
   void ReportErrorLater(const std::exception& error);
 
