@@ -138,7 +138,7 @@ char MainWindow::DecimalSeparator() {
 
 void MainWindow::MakeControllers(const QString& startFolder, const WriteFaults& writeFaults) {
   settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
-  picture_ = ScenePicture(sceneView_, scene_, view_, [this] { return ReadEngineSettings(); });
+  picture_ = SceneAreaPicture(sceneView_, scene_, view_, [this] { return ReadEngineSettings(); });
   navigator_ = ViewNavigator(view_, scene_, [this] { picture_.Redraw(); });
   CommentaryHooks commentaryHooks;
   commentaryHooks.SaveSceneAs = [this] { sceneFiles_->SaveSceneAs(); };

@@ -25,8 +25,8 @@
 #include "ui/parameter_fields.h"
 #include "ui/run_buttons.h"
 #include "ui/run_controller.h"
+#include "ui/scene_area_picture.h"
 #include "ui/scene_file_commands.h"
-#include "ui/scene_picture.h"
 #include "ui/view_navigator.h"
 #include "view/navigation.h"
 #include "view/view_state.h"
@@ -151,7 +151,7 @@ class MainWindow : public QMainWindow {
   AboutBox* about_ = nullptr;
   RunButtons runButtons_;
 
-  ScenePicture picture_;
+  SceneAreaPicture picture_;
   ViewNavigator navigator_;
   bool showTime_ = false;
 

@@ -1,27 +1,27 @@
-#include "ui/scene_picture.h"
+#include "ui/scene_area_picture.h"
 
 #include <QPainter>
 
 #include "ui/scene_view.h"
 
-ScenePicture::ScenePicture(SceneView* area, Scene& scene, ViewState& view,
-                           std::function<EngineSettings()> settings)
+SceneAreaPicture::SceneAreaPicture(SceneView* area, Scene& scene, ViewState& view,
+                                   std::function<EngineSettings()> settings)
     : area_(area), scene_(&scene), view_(&view), settings_(std::move(settings)) {}
 
-const QImage& ScenePicture::Picture() const {
+const QImage& SceneAreaPicture::Picture() const {
   return area_->Picture();
 }
 
-void ScenePicture::SetShowNumbers(bool on) {
+void SceneAreaPicture::SetShowNumbers(bool on) {
   showNumbers_ = on;
   Redraw();
 }
 
-void ScenePicture::RecomputeCenter() {
+void SceneAreaPicture::RecomputeCenter() {
   SetCenter(*view_, area_->width(), area_->height());
 }
 
-void ScenePicture::Render() {
+void SceneAreaPicture::Render() {
   if (area_->FitPicture()) markTrail_.Forget();
   QImage& picture = area_->Picture();
   const EngineSettings settings = settings_();
@@ -38,11 +38,11 @@ void ScenePicture::Render() {
   }
 }
 
-void ScenePicture::Show() {
+void SceneAreaPicture::Show() {
   area_->ShowPicture();
 }
 
-void ScenePicture::Redraw() {
+void SceneAreaPicture::Redraw() {
   Render();
   Show();
 }

@@ -14,12 +14,12 @@
 
 class SceneView;
 
-class ScenePicture {
+class SceneAreaPicture {
  public:
-  ScenePicture() = default;
+  SceneAreaPicture() = default;
   // area shows the picture; settings gives the law's controls as they are.
-  ScenePicture(SceneView* area, Scene& scene, ViewState& view,
-               std::function<EngineSettings()> settings);
+  SceneAreaPicture(SceneView* area, Scene& scene, ViewState& view,
+                   std::function<EngineSettings()> settings);
 
   // The picture as last drawn.
   const QImage& Picture() const;
