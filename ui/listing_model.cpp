@@ -1,5 +1,7 @@
 #include "ui/listing_model.h"
 
+#include <QTableView>
+
 #include "model/number_text.h"
 
 ListingModel::ListingModel(const TaonState& taons, std::function<char()> decimalSeparator,
@@ -25,6 +27,18 @@ void ListingModel::TakeValues() {
 
 void ListingModel::ShowRows(int first, int last) {
   emit dataChanged(index(first, 0), index(last, 2), {Qt::DisplayRole});
+}
+
+void ListingModel::ShowRowsInSight(const QTableView* table) {
+  const int first = table->rowAt(0);
+  if (first < 0) return;
+  const int last = table->rowAt(table->viewport()->height() - 1);
+  ShowRows(first, last < 0 ? TaonState::TaonCount - 1 : last);
+}
+
+void ListingModel::SwitchListedValues() {
+  SetListVelocities(!ListVelocities());
+  FillListing();
 }
 
 int ListingModel::rowCount(const QModelIndex& parent) const {

@@ -9,6 +9,8 @@
 
 #include "model/taon_state.h"
 
+class QTableView;
+
 class ListingModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -25,9 +27,14 @@ class ListingModel : public QAbstractTableModel {
   void TakeValues();
   // Tells the tables that rows first..last (0-based) changed.
   void ShowRows(int first, int last);
+  // ShowRows for the rows table has in sight: rows out of sight show the values when they
+  // are scrolled into view.
+  void ShowRowsInSight(const QTableView* table);
 
   bool ListVelocities() const { return listVelocities_; }
   void SetListVelocities(bool on) { listVelocities_ = on; }
+  // Positions or velocities, the others than listed now, filled.
+  void SwitchListedValues();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,13 +13,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
+#include "figures/build_figure.h"
 #include "model/user_error.h"
 #include "ui/about_box.h"
 #include "ui/error_text.h"
@@ -38,18 +37,12 @@
 namespace {
 
 constexpr int TimerInterval = 300;  // ms; the timer only redraws, and only while spinning
-const QString StartFileName = QStringLiteral("Start.zel2");
 
 }  // namespace
 
 MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
                        const QString& startFolder, QWidget* parent, WriteFaults writeFaults)
-    : QMainWindow(parent),
-      scene_(scene),
-      view_(view),
-      dialogs_(dialogs),
-      startFilePath_(QDir(startFolder).filePath(StartFileName)),
-      writeFaults_(std::move(writeFaults)) {
+    : QMainWindow(parent), scene_(scene), view_(view), dialogs_(dialogs) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Zelvo"));
   setWindowIcon(ProgramIcon());
@@ -64,9 +57,8 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   bottom_ = BuildBottomPanel(client);
   panel_ = BuildControlPanel(bottom_.Pan);
   parameterFields_ = ParameterFieldSet(panel_.EditDT, panel_.Parameters);
-  goIcon_ = panel_.Go->icon();
-  stopIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
   menu_ = BuildMainMenu(this);
+  runButtons_ = RunButtons(panel_, menu_);
   listing_ = new ListingModel(scene_, &MainWindow::DecimalSeparator, this);
   bottom_.DaonsTable->setModel(listing_);
   timer_ = new QTimer(this);
@@ -75,7 +67,7 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
   help_ = new HelpWindow(this);
   about_ = new AboutBox(this);
 
-  MakeControllers();
+  MakeControllers(startFolder, writeFaults);
   ConnectControls();
   ConnectMenu();
   InstallFieldFilters();
@@ -94,8 +86,38 @@ MainWindow::MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs,
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::OpenScene(const QString& fileName) {
+  Handle([this, &fileName] { sceneFiles_->OpenScene(fileName); });
+}
+
+void MainWindow::FormCreate() {
+  picture_.RecomputeCenter();
+  view_.ViewScale = StartViewScale;
+  view_.TurnTeta = view_.TurnPsi = view_.TurnPhi = 0;
+  scene_.ImageMode = true;
+  scene_.ImageKind = ImageKind::Spiral;
+  BuildTurnMatrix(view_);
+
+  // A file that cannot be read ends the loading of the scene, not the settings below,
+  // which do not depend on it.
+  bool sceneLoaded = false;
+  try {
+    sceneLoaded = sceneFiles_->OpenRememberedScene();
+  } catch (const std::exception& error) {
+    ReportErrorLater(error);
+  }
+
+  navigator_.ResetSteps();
+  listing_->FillListing();
+  // A scene read from its file keeps its own time step; the spiral and the square start with
+  // the square's. The field shows the step in force.
+  if (!sceneLoaded) scene_.dt = SquareSceneTimeStep;
+  ShowParameters();
+  history_->Start();
+}
+
 const QImage& MainWindow::Picture() const {
-  return sceneView_->Picture();
+  return picture_.Picture();
 }
 
 bool MainWindow::ListVelocities() const {
@@ -114,16 +136,20 @@ char MainWindow::DecimalSeparator() {
   return LocaleDecimalSeparator();
 }
 
-void MainWindow::MakeControllers() {
+void MainWindow::MakeControllers(const QString& startFolder, const WriteFaults& writeFaults) {
   settingsControls_ = EngineSettingsControls(panel_, bottom_, blockade_);
-  navigator_ = ViewNavigator(view_, scene_, [this] { RedrawView(); });
+  picture_ = SceneAreaPicture(sceneView_, scene_, view_, [this] { return ReadEngineSettings(); });
+  navigator_ = ViewNavigator(view_, scene_, [this] { picture_.Redraw(); });
   CommentaryHooks commentaryHooks;
-  commentaryHooks.SaveSceneAs = [this] { SaveSceneAs(); };
+  commentaryHooks.SaveSceneAs = [this] { sceneFiles_->SaveSceneAs(); };
   commentaryHooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
   commentary_ = CommentaryMemo(bottom_.Comment, scene_, dialogs_, this, std::move(commentaryHooks),
-                               writeFaults_);
+                               writeFaults);
   run_ = new RunController(scene_, MakeRunHooks(), this);
   history_ = std::make_unique<HistoryController>(scene_, MakeHistoryHooks(), this);
+  sceneFiles_ = std::make_unique<SceneFileCommands>(scene_, dialogs_, this, bottom_.FName,
+                                                    commentary_, *history_, MakeSceneFileHooks(),
+                                                    startFolder, writeFaults);
 }
 
 EngineSettings MainWindow::ReadEngineSettings() const {
@@ -138,11 +164,30 @@ HistoryHooks MainWindow::MakeHistoryHooks() {
   hooks.ShowParameters = [this] { ShowParameters(); };
   hooks.ShowScene = [this] {
     if (showTime_) panel_.LTime->setText(QString::number(scene_.StepNumber));
-    RedrawView();
-    FillListing();
+    picture_.Redraw();
+    listing_->FillListing();
   };
-  hooks.SaveRun = [this] { SaveRun(); };
+  hooks.SaveRun = [this] { sceneFiles_->SaveRun(); };
   hooks.Handle = [this](const std::function<void()>& handler) { Handle(handler); };
+  return hooks;
+}
+
+SceneFileHooks MainWindow::MakeSceneFileHooks() {
+  SceneFileHooks hooks;
+  hooks.Running = [this] { return run_->Running(); };
+  hooks.ReadSettings = [this] { return ReadEngineSettings(); };
+  hooks.PutSettings = [this](const EngineSettings& settings) { settingsControls_.Put(settings); };
+  hooks.EnableRunButtons = [this](bool enabled) { runButtons_.Enable(enabled, run_->Running()); };
+  // A step number of the old scene that the run holds back for its next frame is dropped,
+  // or a fault in the next pass would show it.
+  hooks.ShowStepNumber = [this] {
+    panel_.LTime->setText(QString::number(scene_.StepNumber));
+    unshown_.stepNumber.reset();
+  };
+  hooks.Redraw = [this] { picture_.Redraw(); };
+  hooks.FillListing = [this] { listing_->FillListing(); };
+  hooks.ShowParameters = [this] { ShowParameters(); };
+  hooks.ShowVelocitiesZeroed = [this] { runButtons_.ShowVelocitiesZeroed(); };
   return hooks;
 }
 
@@ -151,7 +196,7 @@ void MainWindow::ConnectControls() {
     ConnectHandled(this, sender, signal, work);
   };
   on(panel_.Go, &QPushButton::clicked, &MainWindow::GoClick);
-  on(panel_.Null00, &QToolButton::clicked, &MainWindow::ZeroVelocitiesAndSave);
+  on(panel_.Null00, &QToolButton::clicked, [this] { sceneFiles_->ZeroVelocitiesAndSave(); });
   on(panel_.DaoStop, &QToolButton::clicked, [this] { navigator_.StopSpin(); });
   on(panel_.DaoForvard, &QToolButton::clicked, [this] { navigator_.ZoomIn(); });
   on(panel_.DaoBack, &QToolButton::clicked, [this] { navigator_.ZoomOut(); });
@@ -164,7 +209,7 @@ void MainWindow::ConnectControls() {
   on(panel_.TrackBar, &QSlider::valueChanged,
      [this] { navigator_.SetAmplitude(panel_.TrackBar->value()); });
   connect(bottom_.Comment, &QPlainTextEdit::textChanged, this, [this] { commentary_.Changed(); });
-  on(timer_, &QTimer::timeout, &MainWindow::RedrawSpinningImage);
+  on(timer_, &QTimer::timeout, [this] { navigator_.RedrawWhileSpinning(); });
   sceneView_->RepaintRequested = [this] { Handle([this] { FormPaint(); }); };
   sceneView_->MousePressed = [this](QMouseEvent* e) {
     Handle([this, e] { navigator_.MouseDown(e); });
@@ -178,15 +223,17 @@ void MainWindow::ConnectMenu() {
   auto on = [this](QAction* action, auto work) {
     ConnectHandled(this, action, &QAction::triggered, work);
   };
-  on(menu_.New1, &MainWindow::MakeNewScene);
-  on(menu_.Open1, &MainWindow::OpenChosenScene);
-  on(menu_.Save1, &MainWindow::SaveScene);
-  on(menu_.Saveas1, &MainWindow::SaveSceneUnderNewName);
+  SceneFileCommands* files = sceneFiles_.get();
+  on(menu_.New1, [files] { files->MakeNewScene(); });
+  on(menu_.Open1, [files] { files->OpenChosenScene(); });
+  on(menu_.Save1, [files] { files->SaveScene(); });
+  on(menu_.Saveas1, [files] { files->SaveSceneUnderNewName(); });
   connect(menu_.Exit1, &QAction::triggered, this, &QWidget::close);
-  on(menu_.Daons1, &MainWindow::ReloadRememberedScene);
-  on(menu_.Spiral1, &MainWindow::ShowSpiralImage);
+  on(menu_.Daons1, [files] { files->ReloadRememberedScene(); });
+  on(menu_.Spiral1, [files] { files->ShowSpiralImage(); });
   on(menu_.ShowSpin, [this] { navigator_.SetSpin(menu_.ShowSpin->isChecked()); });
-  on(menu_.ShowNumbersOfPoints, &MainWindow::SwitchPointNumbers);
+  on(menu_.ShowNumbersOfPoints,
+     [this] { picture_.SetShowNumbers(menu_.ShowNumbersOfPoints->isChecked()); });
   on(menu_.MoveToCenter, [this] { navigator_.MoveToCenter(); });
   on(menu_.History1, [this] { history_->ShowWindow(); });
   const std::pair<QAction*, PanDirection> moves[] = {{menu_.Left1, PanDirection::Left},
@@ -253,7 +300,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (type == QEvent::MouseButtonDblClick) {
     if (watched == panel_.LTime) SwitchStepNumberShown();
-    if (watched == bottom_.DaonsTable->viewport()) SwitchListedValues();
+    if (watched == bottom_.DaonsTable->viewport()) listing_->SwitchListedValues();
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -278,13 +325,6 @@ void MainWindow::Handle(const std::function<void()>& handler) {
   }
 }
 
-// A repaint of a scene takes the remembered name; so do the commands that would otherwise
-// leave a name in force that Save must not write to (a file that could not be read, a
-// caption), at once rather than at the next repaint the platform happens to ask for.
-void MainWindow::TakeRememberedName() {
-  if (!scene_.ImageMode) scene_.CurrentFileName = scene_.LastFileName;
-}
-
 void MainWindow::ReportError(const std::exception& error) {
   dialogs_.ShowError(this, ErrorBoxText(error));
 }
@@ -292,10 +332,6 @@ void MainWindow::ReportError(const std::exception& error) {
 void MainWindow::ReportErrorLater(const std::exception& error) {
   const QString text = ErrorBoxText(error);
   QTimer::singleShot(0, this, [this, text] { dialogs_.ShowError(this, text); });
-}
-
-void MainWindow::SetFName(const QString& text) {
-  bottom_.FName->setText(text);
 }
 
 void MainWindow::ShowHelp(const QString& page) {

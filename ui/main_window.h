@@ -1,10 +1,11 @@
 #pragma once
 // The main window "Zelvo": the scene area with the view, the bottom panel with the listing,
-// the commentary and the control panel, and the menus. Its handlers read the controls,
-// call the model, the engine and the view, and redraw; every user error ends only the
-// handler in which it happens and is shown in an error box.
+// the commentary and the control panel, and the menus. It builds the controls and hands
+// each responsibility to a controller of its own (the files, the run and its look, the
+// picture, the navigation, the commentary, the history, the law's controls), whose hooks it
+// answers; every user error ends only the handler in which it happens and is shown in an
+// error box.
 
-#include <QIcon>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
@@ -22,10 +23,12 @@
 #include "ui/main_controls.h"
 #include "ui/main_menu.h"
 #include "ui/parameter_fields.h"
+#include "ui/run_buttons.h"
 #include "ui/run_controller.h"
+#include "ui/scene_area_picture.h"
+#include "ui/scene_file_commands.h"
 #include "ui/view_navigator.h"
 #include "view/navigation.h"
-#include "view/scene_drawing.h"
 #include "view/view_state.h"
 
 class AboutBox;
@@ -37,11 +40,6 @@ class SceneView;
 class UserDialogs;
 class UserError;
 
-// Runs the taon editor modally on the scene; true when it closed with OK. scope is the
-// window's choice of Gravoscope or Taoscope, which names the taons in the editor. Until
-// an editor is set, New does nothing.
-using TaonEditorHook = std::function<bool(Scope scope)>;
-
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -51,9 +49,10 @@ class MainWindow : public QMainWindow {
   // writeFaults: tests make the window's file writes fail at a chosen step.
   MainWindow(Scene& scene, ViewState& view, UserDialogs& dialogs, const QString& startFolder,
              QWidget* parent = nullptr, WriteFaults writeFaults = {});
-  ~MainWindow() override;
+  ~MainWindow() override;  // the controllers first, then the controls (its children)
 
-  void SetTaonEditor(TaonEditorHook editor) { taonEditor_ = std::move(editor); }
+  // The taon editor behind New.
+  void SetTaonEditor(TaonEditorHook editor) { sceneFiles_->SetTaonEditor(std::move(editor)); }
   // The clock that paces a run's frames (the machine's steady clock unless set).
   void SetFrameClock(FrameClock clock);
   // Opens a scene file as Open does with the name chosen in its dialog (the program started
@@ -62,13 +61,15 @@ class MainWindow : public QMainWindow {
 
   // The picture of the scene area as last drawn.
   const QImage& Picture() const;
-  const QString& StartFilePath() const { return startFilePath_; }
+  // Start.zel2 in the start folder: the name of the scene last opened or saved.
+  const QString& StartFilePath() const { return sceneFiles_->StartFilePath(); }
+  // The angle, zoom and pan steps of the navigation, as the amplitude sets them.
   const NavigationSteps& Steps() const { return navigator_.Steps(); }
-  bool SpinOn() const { return navigator_.SpinOn(); }
-  bool ShowNumbers() const { return showNumbers_; }
-  bool ShowTime() const { return showTime_; }
-  bool CommentChanged() const { return commentary_.Edited(); }
-  bool ListVelocities() const;
+  bool SpinOn() const { return navigator_.SpinOn(); }           // View > ShowSpin
+  bool ShowNumbers() const { return picture_.ShowNumbers(); }   // View > Show Numbers
+  bool ShowTime() const { return showTime_; }                   // the step number while running
+  bool CommentChanged() const { return commentary_.Edited(); }  // the memo edited, not saved
+  bool ListVelocities() const;                                  // the listing shows u(x)...
   // A run goes on: Go reads "Stop".
   bool Running() const;
   // The settings of the law and the time step as the controls now show them.
@@ -87,100 +88,54 @@ class MainWindow : public QMainWindow {
   void RunEnded();
 
  protected:
+  // The window closes once an edited commentary is saved or dropped; a run ends with it.
   void closeEvent(QCloseEvent* event) override;
+  // The client area resized, a field or the memo left, a double click on the step number or
+  // the listing.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Startup and scene files.
+  // Building the window.
+  // The binder of the law's controls, the picture, the navigator, the commentary, the run,
+  // the history and the file commands.
+  void MakeControllers(const QString& startFolder, const WriteFaults& writeFaults);
+  HistoryHooks MakeHistoryHooks();      // what the history asks of the window
+  SceneFileHooks MakeSceneFileHooks();  // what the file commands ask of the window
+  RunHooks MakeRunHooks();              // what a run asks of the window, pass by pass
+  void ConnectControls();               // the control panel, the timer and the scene area
+  void ConnectMenu();                   // the menus' commands
+  void InstallFieldFilters();           // number keys in the fields, manager keys everywhere, focus
+  void SetKeyboardOrder();              // Tab follows the window as it reads
   void FormCreate();  // startup: view defaults, the remembered scene or the spiral, fields
-  bool OpenRememberedScene();
-  // Where startup and "Taons" differ in loading the scene the start file names.
-  struct RememberedSceneLoad {
-    // The start file cannot be read (its error number): startup shows the spiral, "Taons"
-    // says so and leaves the scene as it is.
-    std::function<void(int err)> unreadableStartFile;
-    // The start file names no scene: the spiral at startup, the square for "Taons".
-    std::function<void()> noSceneNamed;
-    // Startup shows the commentary beside the scene; "Taons" leaves the memo as it is.
-    bool loadCommentary = false;
-  };
-  // Reads the start file and loads the scene it names; true when a scene file was read. A
-  // scene file that cannot be read gives the square with no name, and its error.
-  bool LoadRememberedScene(const RememberedSceneLoad& load);
-  void ReadRememberedSceneFile();
-  void ShowSpiralAtStartup();  // the built-in image, under its name
-  void ShowSquareInstead();    // the square scene, with no file for Save to write
-  void OpenChosenScene();      // File > Open (F3): load a scene file and remember it
-  void OpenSceneFile(const QString& fileName);
-  // Opens fileName as a run archive when its content is one; false when it is not.
-  bool OpenedRunArchive(const QString& fileName);
-  void SaveRun();                // History > "Save run…": the history into a run archive
-  void SaveScene();              // File > Save (Ctrl+S): write the scene to its file
-  void SaveSceneUnderNewName();  // File > Save As: write the scene under a chosen name
-  void SaveSceneAs();
-  void WriteStartFile();
-  void MakeNewScene();  // File > New (F2): the taon editor, then show the scene it made
 
   // Run control.
-  void GoClick();                // Go: start a run; Stop: end it after the pass in progress
-  void ZeroVelocitiesAndSave();  // "0": zero every velocity and save the scene under a chosen name
-  void StopRun();
-  RunHooks MakeRunHooks();
-  // Go or Stop, the lamps, and the commands that wait for a stop.
-  void ShowRunLook(bool running);
-  void RecordAndDrawPass();
-  void PutFrameOnScreen();
+  void GoClick();            // Go: start a run; Stop: end it after the pass in progress
+  void StopRun();            // the look of a stopped run at once; the run ends after its pass
+  void RecordAndDrawPass();  // after each pass: the history, the picture, the listing's values
+  void PutFrameOnScreen();   // a frame is due: what the passes drew since the last one
 
-  // Image commands.
-  void ShowSpiralImage();        // View > Show Images > Spiral: show the built-in spiral
-  void ReloadRememberedScene();  // View > Show Images > Taons (F5): reload the remembered scene
-  void EnterSceneMode();
-  void EnableRunButtons(bool enabled);
-
-  // Fields and listing.
-  void ShowParameters();
-  void FillListing();
-  void ShowVisibleListingRows();
+  // Fields.
+  void ShowParameters();                       // the fields show dt and the parameters of the scene
   void ParameterFieldExit(std::size_t field);  // a field left: read dt or a parameter typed
-  void SwitchListedValues();     // double click on the listing: positions or velocities
   void SwitchStepNumberShown();  // double click on the step number: show it while running
-  void ResetStepNumber();
 
-  // View.
-  void LayOut();
+  // Layout and paint.
+  void LayOut();      // the scene area over the bottom panel, which keeps its height
   void FormResize();  // the window resized: lay out the bottom panel, centre, redraw
   void FormPaint();   // a repaint asked for by the platform: draw afresh from the state
-  void RecomputeCenter();
-  void RenderPicture();
-  void RedrawView();
-  void RedrawSpinningImage();  // every 300 ms: redraw while spinning
-  void SwitchPointNumbers();   // View > Show Numbers of Points (F7)
-
-  HistoryHooks MakeHistoryHooks();
 
   // Help and about.
   void ShowHelp(const QString& page);  // Help > English, Russian, Poland Help (F1 ...)
   void ShowAbout();                    // Help > About
 
-  // The binder of the law's controls, the navigator, the commentary, the run and the history.
-  void MakeControllers();
-  void ConnectControls();
-  void ConnectMenu();
-  void InstallFieldFilters();
-  void SetKeyboardOrder();
-  void ReportError(const std::exception& error);
-  // While a scene is shown, Save writes to the file named in the start file.
-  void TakeRememberedName();
+  // Errors.
+  void ReportError(const std::exception& error);  // in an error box, at once
   // Shows the error box once the event that caused it (a focus change) is complete.
   void ReportErrorLater(const std::exception& error);
-  void SetFName(const QString& text);
 
   Scene& scene_;
   ViewState& view_;
   UserDialogs& dialogs_;
-  QString startFilePath_;
-  TaonEditorHook taonEditor_;
-  WriteFaults writeFaults_;
 
   SceneView* sceneView_ = nullptr;
   QCheckBox* blockade_ = nullptr;
@@ -194,12 +149,10 @@ class MainWindow : public QMainWindow {
   QTimer* timer_ = nullptr;
   HelpWindow* help_ = nullptr;
   AboutBox* about_ = nullptr;
+  RunButtons runButtons_;
 
-  // Made once: every icon made afresh would leave its own pixmaps in the cache.
-  QIcon goIcon_, stopIcon_;
-
+  SceneAreaPicture picture_;
   ViewNavigator navigator_;
-  bool showNumbers_ = false;
   bool showTime_ = false;
 
   // A run draws the picture and copies the listing's values after every pass, and
@@ -211,6 +164,6 @@ class MainWindow : public QMainWindow {
   };
   RunController* run_ = nullptr;
   UnshownPasses unshown_;
-  MarkTrail markTrail_;  // the marks on the picture, while it shows a scene drawn without numbers
   std::unique_ptr<HistoryController> history_;
+  std::unique_ptr<SceneFileCommands> sceneFiles_;
 };

@@ -1,10 +1,5 @@
-// The parameter fields, the listing and the step number.
+// The parameter fields and the step number.
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QTableView>
-
-#include "ui/listing_model.h"
 #include "ui/main_window.h"
 
 void MainWindow::ShowParameters() {
@@ -21,32 +16,6 @@ void MainWindow::ParameterFieldExit(std::size_t field) {
   } catch (const std::exception& error) {
     ReportErrorLater(error);
   }
-}
-
-void MainWindow::FillListing() {
-  listing_->FillListing();
-}
-
-// Rows out of sight show the values when they are scrolled into view.
-void MainWindow::ShowVisibleListingRows() {
-  const QTableView* table = bottom_.DaonsTable;
-  const int first = table->rowAt(0);
-  if (first < 0) return;
-  const int last = table->rowAt(table->viewport()->height() - 1);
-  listing_->ShowRows(first, last < 0 ? Scene::TaonCount - 1 : last);
-}
-
-void MainWindow::SwitchListedValues() {
-  listing_->SetListVelocities(!listing_->ListVelocities());
-  FillListing();
-}
-
-// A new scene counts from 0. A step number of the old scene that a running loop holds
-// back for its next frame is dropped, or a fault in the next pass would show it.
-void MainWindow::ResetStepNumber() {
-  scene_.StepNumber = 0;
-  panel_.LTime->setText(QStringLiteral("0"));
-  unshown_.stepNumber.reset();
 }
 
 void MainWindow::SwitchStepNumberShown() {

@@ -1,16 +1,14 @@
-// The scene area: layout, paint and resize, and the drawing of the view.
+// The window's layout, and the scene area's paint and resize.
 
-#include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 
+#include "ui/listing_model.h"
 #include "ui/main_window.h"
 #include "ui/scene_view.h"
-#include "view/scene_drawing.h"
 
 // The bottom panel keeps its height along the bottom edge; the scene area takes the rest.
 void MainWindow::LayOut() {
@@ -21,7 +19,7 @@ void MainWindow::LayOut() {
 }
 
 void MainWindow::FormResize() {
-  RecomputeCenter();
+  picture_.RecomputeCenter();
   const int left = panel_.Panel1->x();  // the control panel does not move
   bottom_.FName->resize(left - 2, bottom_.FName->height());
   bottom_.Comment->resize(left - 2, bottom_.PageControl->height() - 29);
@@ -30,52 +28,17 @@ void MainWindow::FormResize() {
   const int columnWidth = (left - 35) / 6;
   bottom_.DaonsTable->horizontalHeader()->setDefaultSectionSize(columnWidth);
   bottom_.DaonsTable->verticalHeader()->setFixedWidth(columnWidth);
-  RedrawView();
+  picture_.Redraw();
 }
 
 // A repaint the platform asked for draws everything afresh from the state.
 void MainWindow::FormPaint() {
-  RecomputeCenter();
+  picture_.RecomputeCenter();
   if (scene_.ImageMode) {
-    RenderPicture();
+    picture_.Render();
     return;
   }
-  TakeRememberedName();
-  RenderPicture();
-  FillListing();
-}
-
-void MainWindow::RecomputeCenter() {
-  SetCenter(view_, sceneView_->width(), sceneView_->height());
-}
-
-void MainWindow::RenderPicture() {
-  if (sceneView_->FitPicture()) markTrail_.Forget();
-  QImage& picture = sceneView_->Picture();
-  const EngineSettings settings = ReadEngineSettings();
-  DrawOptions options;
-  options.ShowNumbers = showNumbers_;
-  options.Taoscope = settings.Scope == Scope::Taoscope;
-  options.Group2Size = Group2Size(settings.Split);
-  if (scene_.ImageMode) {
-    markTrail_.Forget();
-    QPainter painter(&picture);
-    DrawImage(painter, picture.rect(), scene_, view_, options);
-  } else {
-    DrawScene(picture, picture.rect(), scene_, scene_, view_, options, markTrail_);
-  }
-}
-
-void MainWindow::RedrawView() {
-  RenderPicture();
-  sceneView_->ShowPicture();
-}
-
-void MainWindow::RedrawSpinningImage() {
-  if (navigator_.SpinOn()) RedrawView();
-}
-
-void MainWindow::SwitchPointNumbers() {
-  showNumbers_ = menu_.ShowNumbersOfPoints->isChecked();
-  RedrawView();
+  sceneFiles_->TakeRememberedName();
+  picture_.Render();
+  listing_->FillListing();
 }

@@ -22,6 +22,10 @@ class ViewNavigator {
   void ResetSteps() { steps_ = NavigationSteps{}; }
   bool SpinOn() const { return spinOn_; }
   void SetSpin(bool on) { spinOn_ = on; }  // a dragged image keeps turning
+  // The window's timer, every 300 ms: a spinning image is drawn at its next turn.
+  void RedrawWhileSpinning() {
+    if (spinOn_) redraw_();
+  }
 
   void Turn(TurnButton button);  // a turn button of the pad: turn by one angle step
   void StopSpin();               // middle of the pad

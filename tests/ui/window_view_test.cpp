@@ -271,6 +271,20 @@ class WindowViewTest : public QObject {
     QVERIFY(modeKept);
   }
 
+  // Show Numbers of Points (F7) draws at once, not at the next repaint: the numbers come
+  // and go with the switch.
+  void pointNumbersAreDrawnAtOnce() {
+    WindowFixture f;
+    f.StartWithScene(TwoTaonScene());
+    const QImage plain = f.window->Picture();
+    QTest::keyClick(f.window.get(), Qt::Key_F7);
+    QVERIFY(f.window->ShowNumbers());
+    QVERIFY(f.window->Picture() != plain);
+    QTest::keyClick(f.window.get(), Qt::Key_F7);
+    QVERIFY(!f.window->ShowNumbers());
+    QCOMPARE(f.window->Picture(), plain);
+  }
+
   void listingShowsPositionsOrVelocities() {
     WindowFixture f;
     Scene stored = TwoTaonScene();

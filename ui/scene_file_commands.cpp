@@ -1,11 +1,10 @@
-// Startup, the File menu and the start file.
+// Startup, the File menu, the "0" button and the start file.
+
+#include "ui/scene_file_commands.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <filesystem>
 
 #include "figures/build_figure.h"
@@ -13,11 +12,14 @@
 #include "model/path_facts.h"
 #include "model/scene_file.h"
 #include "model/start_file.h"
-#include "ui/main_window.h"
+#include "model/user_error.h"
+#include "ui/commentary_memo.h"
+#include "ui/history_controller.h"
 #include "ui/user_dialogs.h"
 
 namespace {
 
+const QString StartFileName = QStringLiteral("Start.zel2");
 const std::string SpiralName = "ThetraSpiral";
 const QString SquareSceneCaption = QStringLiteral("The easy square");
 
@@ -30,35 +32,23 @@ QString FromFileName(const std::string& name) {
 
 }  // namespace
 
-void MainWindow::FormCreate() {
-  RecomputeCenter();
-  view_.ViewScale = StartViewScale;
-  view_.TurnTeta = view_.TurnPsi = view_.TurnPhi = 0;
-  scene_.ImageMode = true;
-  scene_.ImageKind = ImageKind::Spiral;
-  BuildTurnMatrix(view_);
-
-  // A file that cannot be read ends the loading of the scene, not the settings below,
-  // which do not depend on it.
-  bool sceneLoaded = false;
-  try {
-    sceneLoaded = OpenRememberedScene();
-  } catch (const std::exception& error) {
-    ReportErrorLater(error);
-  }
-
-  navigator_.ResetSteps();
-  FillListing();
-  // A scene read from its file keeps its own time step; the spiral and the square start with
-  // the square's. The field shows the step in force.
-  if (!sceneLoaded) scene_.dt = SquareSceneTimeStep;
-  ShowParameters();
-  history_->Start();
-}
+SceneFileCommands::SceneFileCommands(Scene& scene, UserDialogs& dialogs, QWidget* window,
+                                     QLineEdit* nameField, CommentaryMemo& commentary,
+                                     HistoryController& history, SceneFileHooks hooks,
+                                     const QString& startFolder, WriteFaults writeFaults)
+    : scene_(scene),
+      dialogs_(dialogs),
+      window_(window),
+      nameField_(nameField),
+      commentary_(commentary),
+      history_(history),
+      hooks_(std::move(hooks)),
+      startFilePath_(QDir(startFolder).filePath(StartFileName)),
+      writeFaults_(std::move(writeFaults)) {}
 
 // Startup: the spiral stands in for a scene that is not remembered. Only a missing start
 // file is created; one that exists but cannot be read is kept, and its error shown.
-bool MainWindow::OpenRememberedScene() {
+bool SceneFileCommands::OpenRememberedScene() {
   RememberedSceneLoad load;
   load.unreadableStartFile = [this](int err) {
     ShowSpiralAtStartup();
@@ -73,12 +63,12 @@ bool MainWindow::OpenRememberedScene() {
   return LoadRememberedScene(load);
 }
 
-void MainWindow::ShowSpiralAtStartup() {
+void SceneFileCommands::ShowSpiralAtStartup() {
   BuildSpiralImage(scene_);
   scene_.CurrentFileName = SpiralName;
 }
 
-bool MainWindow::LoadRememberedScene(const RememberedSceneLoad& load) {
+bool SceneFileCommands::LoadRememberedScene(const RememberedSceneLoad& load) {
   std::string name;
   if (const int err = ReadStartFile(ToFileName(startFilePath_), name)) {
     load.unreadableStartFile(err);
@@ -98,9 +88,9 @@ bool MainWindow::LoadRememberedScene(const RememberedSceneLoad& load) {
 // Loads the scene named in the start file (LastFileName, not empty). A file that cannot be read is
 // never written over: the square scene takes its place with no name, so that Save asks for one, and
 // the window says why.
-void MainWindow::ReadRememberedSceneFile() {
+void SceneFileCommands::ReadRememberedSceneFile() {
   scene_.CurrentFileName = scene_.LastFileName;
-  SetFName(FromFileName(scene_.CurrentFileName));
+  ShowName(FromFileName(scene_.CurrentFileName));
   int err = 0;
   try {
     err = ReadSceneFile(scene_, scene_.CurrentFileName);
@@ -118,34 +108,32 @@ void MainWindow::ReadRememberedSceneFile() {
   UnpackSceneRecord(scene_);
 }
 
-void MainWindow::ShowSquareInstead() {
+void SceneFileCommands::ShowSquareInstead() {
   BuildSquareScene(scene_, scene_);
-  SetFName(SquareSceneCaption);
+  ShowName(SquareSceneCaption);
   scene_.CurrentFileName.clear();
   scene_.LastFileName.clear();
 }
 
-void MainWindow::OpenChosenScene() {
+void SceneFileCommands::OpenChosenScene() {
   if (!commentary_.MayLeave()) return;
-  history_->TakeOwnPass();
-  const std::optional<QString> chosen = dialogs_.ChooseSceneToOpen(this);
+  history_.TakeOwnPass();
+  const std::optional<QString> chosen = dialogs_.ChooseSceneToOpen(window_);
   if (!chosen) return;
   OpenSceneFile(*chosen);
 }
 
-void MainWindow::OpenScene(const QString& fileName) {
-  Handle([this, &fileName] {
-    if (!commentary_.MayLeave()) return;
-    history_->TakeOwnPass();
-    OpenSceneFile(fileName);
-  });
+void SceneFileCommands::OpenScene(const QString& fileName) {
+  if (!commentary_.MayLeave()) return;
+  history_.TakeOwnPass();
+  OpenSceneFile(fileName);
 }
 
-void MainWindow::OpenSceneFile(const QString& fileName) {
+void SceneFileCommands::OpenSceneFile(const QString& fileName) {
   if (OpenedRunArchive(fileName)) return;
   EnterSceneMode();
   scene_.CurrentFileName = ToFileName(fileName);
-  SetFName(fileName);
+  ShowName(fileName);
   // A file that cannot be read never becomes the one Save writes: the scene in memory goes
   // where it came from.
   try {
@@ -156,10 +144,8 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   }
   UnpackSceneRecord(scene_);
   ResetStepNumber();
-  history_->Start();
-  RedrawView();
-  FillListing();
-  ShowParameters();
+  history_.Start();
+  ShowScene();
   commentary_.Load(scene_.CurrentFileName);
   // Remembered last: a start file that cannot be written must not keep the scene from
   // opening, or the name shown would belong to a file whose scene is not the one in memory
@@ -167,9 +153,9 @@ void MainWindow::OpenSceneFile(const QString& fileName) {
   WriteStartFile();
 }
 
-void MainWindow::SaveScene() {
+void SceneFileCommands::SaveScene() {
   if (scene_.ImageMode) return;
-  history_->TakeOwnPass();
+  history_.TakeOwnPass();
   // With no name to write to, Save asks for one.
   if (scene_.CurrentFileName.empty()) {
     SaveSceneAs();
@@ -178,34 +164,67 @@ void MainWindow::SaveScene() {
   WriteSceneFile(scene_, scene_, scene_.CurrentFileName, writeFaults_);
 }
 
-void MainWindow::SaveSceneUnderNewName() {
+void SceneFileCommands::SaveSceneUnderNewName() {
   if (scene_.ImageMode) return;
-  history_->TakeOwnPass();
+  history_.TakeOwnPass();
   SaveSceneAs();
 }
 
-void MainWindow::SaveSceneAs() {
-  const std::optional<QString> chosen = dialogs_.ChooseSceneToSave(this);
+void SceneFileCommands::SaveSceneAs() {
+  const std::optional<QString> chosen = dialogs_.ChooseSceneToSave(window_);
   if (!chosen) return;
   scene_.CurrentFileName = ToFileName(*chosen);
-  SetFName(*chosen);
+  ShowName(*chosen);
   WriteSceneFile(scene_, scene_, scene_.CurrentFileName, writeFaults_);
   WriteStartFile();
 }
 
-void MainWindow::WriteStartFile() {
+void SceneFileCommands::WriteStartFile() {
   RememberCurrentScene(scene_, ToFileName(startFilePath_), writeFaults_);
 }
 
-void MainWindow::MakeNewScene() {
+void SceneFileCommands::MakeNewScene() {
   if (!taonEditor_ || !commentary_.MayLeave()) return;
-  history_->TakeOwnPass();
-  if (!taonEditor_(ReadEngineSettings().Scope)) return;
+  history_.TakeOwnPass();
+  if (!taonEditor_(hooks_.ReadSettings().Scope)) return;
   EnterSceneMode();
-  SetFName(FromFileName(scene_.CurrentFileName));
+  ShowName(FromFileName(scene_.CurrentFileName));
   ResetStepNumber();
-  history_->Start();
-  RedrawView();
-  FillListing();
-  ShowParameters();
+  history_.Start();
+  ShowScene();
+}
+
+void SceneFileCommands::ZeroVelocitiesAndSave() {
+  if (scene_.ImageMode || hooks_.Running()) return;
+  history_.TakeOwnPass();
+  for (int i = 1; i <= Scene::TaonCount; ++i) {
+    scene_.Ux[i] = scene_.Uy[i] = scene_.Uz[i] = 0;
+    scene_.Uxn[i] = scene_.Uyn[i] = scene_.Uzn[i] = 0;
+  }
+  hooks_.ShowVelocitiesZeroed();
+  hooks_.FillListing();
+  SaveSceneAs();
+}
+
+// A repaint of a scene takes the remembered name; so do the commands that would otherwise
+// leave a name in force that Save must not write to (a file that could not be read, a
+// caption), at once rather than at the next repaint the platform happens to ask for.
+void SceneFileCommands::TakeRememberedName() {
+  if (!scene_.ImageMode) scene_.CurrentFileName = scene_.LastFileName;
+}
+
+// A new scene counts from 0.
+void SceneFileCommands::ResetStepNumber() {
+  scene_.StepNumber = 0;
+  hooks_.ShowStepNumber();
+}
+
+void SceneFileCommands::ShowScene() {
+  hooks_.Redraw();
+  hooks_.FillListing();
+  hooks_.ShowParameters();
+}
+
+void SceneFileCommands::ShowName(const QString& text) {
+  nameField_->setText(text);
 }

@@ -4,14 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <filesystem>
 
 #include "model/atomic_file_write.h"
 #include "model/io_error.h"
+#include "model/user_error.h"
 #include "run_archive/history_archive.h"
 #include "run_archive/run_archive.h"
-#include "ui/main_window.h"
+#include "ui/history_controller.h"
+#include "ui/scene_file_commands.h"
 #include "ui/user_dialogs.h"
 
 namespace {
@@ -51,7 +52,7 @@ QString ArchiveNote(const RunArchive& archive, const QString& fileName) {
 
 }  // namespace
 
-bool MainWindow::OpenedRunArchive(const QString& fileName) {
+bool SceneFileCommands::OpenedRunArchive(const QString& fileName) {
   if (!IsRunArchiveFile(fileName)) return false;
   std::optional<RunArchive> archive;
   try {
@@ -63,30 +64,27 @@ bool MainWindow::OpenedRunArchive(const QString& fileName) {
   EnterSceneMode();
   scene_.SceneBuffer = archive->Header().start;
   archive->PutAt(archive->Last(), scene_);
-  settingsControls_.Put(SettingsInForce(archive->Changes(), archive->Last()).engine);
+  hooks_.PutSettings(SettingsInForce(archive->Changes(), archive->Last()).engine);
   // The caption names the archive, but no scene file is written over it, nor over the file
   // of the scene shown before: Save asks for a name.
-  SetFName(fileName);
+  ShowName(fileName);
   scene_.CurrentFileName.clear();
-  panel_.LTime->setText(QString::number(scene_.StepNumber));
-  unshown_.stepNumber.reset();
-  history_->TakeOn(*archive);
-  RedrawView();
-  FillListing();
-  ShowParameters();
+  hooks_.ShowStepNumber();
+  history_.TakeOn(*archive);
+  ShowScene();
   if (const QString note = ArchiveNote(*archive, fileName); !note.isEmpty())
-    dialogs_.ShowInformation(this, note);
+    dialogs_.ShowInformation(window_, note);
   return true;
 }
 
 // The history as a run archive, written whole or not at all, as Save writes a scene. The
 // scene's own file is not written over with it.
-void MainWindow::SaveRun() {
-  const std::optional<QString> chosen = dialogs_.ChooseRunToSave(this);
+void SceneFileCommands::SaveRun() {
+  const std::optional<QString> chosen = dialogs_.ChooseRunToSave(window_);
   if (!chosen) return;
   const std::string fileName = chosen->toStdString();
   if (!scene_.CurrentFileName.empty() && SameFile(fileName, scene_.CurrentFileName))
     throw UserError("The run is not saved over the scene's own file " + fileName +
                     ": choose another name");
-  WriteFileReplacing(fileName, HistoryArchiveBytes(history_->History(), scene_), writeFaults_);
+  WriteFileReplacing(fileName, HistoryArchiveBytes(history_.History(), scene_), writeFaults_);
 }

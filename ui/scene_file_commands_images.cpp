@@ -1,23 +1,23 @@
 // "Show Images": the built-in spiral, and back to the scene named in the start file.
 
 #include "figures/build_figure.h"
-#include "model/scene_file.h"
-#include "model/start_file.h"
 #include "model/user_error.h"
-#include "ui/main_window.h"
+#include "ui/commentary_memo.h"
+#include "ui/history_controller.h"
+#include "ui/scene_file_commands.h"
 #include "ui/user_dialogs.h"
 
-void MainWindow::ShowSpiralImage() {
-  history_->TakeOwnPass();
+void SceneFileCommands::ShowSpiralImage() {
+  history_.TakeOwnPass();
   BuildSpiralImage(scene_);
-  EnableRunButtons(false);
-  RedrawView();
+  hooks_.EnableRunButtons(false);
+  hooks_.Redraw();
 }
 
 // The taons are drawn again: the present ones where they are, for the drawing arrays held
 // the image until now. A load that fails after this still shows the scene in memory as it
 // is, not its taons at the image's points.
-void MainWindow::EnterSceneMode() {
+void SceneFileCommands::EnterSceneMode() {
   if (scene_.ImageMode) {
     for (int k = 1; k <= Scene::TaonCount; ++k) {
       if (!scene_.Present(k)) continue;
@@ -27,25 +27,25 @@ void MainWindow::EnterSceneMode() {
     }
   }
   scene_.ImageMode = false;
-  EnableRunButtons(true);
+  hooks_.EnableRunButtons(true);
 }
 
 // "Taons" (F5): the remembered scene again, from pass 0, as Open would load it; a start
 // file that names none gives the square under a caption, with no file for Save to write.
-void MainWindow::ReloadRememberedScene() {
+void SceneFileCommands::ReloadRememberedScene() {
   if (!commentary_.MayLeave()) return;
-  history_->TakeOwnPass();
+  history_.TakeOwnPass();
   EnterSceneMode();
   RememberedSceneLoad load;
   bool startFileRead = true;
   load.unreadableStartFile = [this, &startFileRead](int) {
-    dialogs_.ShowInformation(this, QStringLiteral("The start File not found."));
+    dialogs_.ShowInformation(window_, QStringLiteral("The start File not found."));
     startFileRead = false;
   };
   load.noSceneNamed = [this] {
     BuildSquareScene(scene_, scene_);
     scene_.CurrentFileName = "This is a stabil structur of taons";
-    SetFName(QString::fromStdString(scene_.CurrentFileName));
+    ShowName(QString::fromStdString(scene_.CurrentFileName));
     TakeRememberedName();  // a caption, no file: Save asks for a name
   };
   std::exception_ptr failure;
@@ -56,10 +56,8 @@ void MainWindow::ReloadRememberedScene() {
   }
   if (!startFileRead) return;
   ResetStepNumber();
-  history_->Start();
+  history_.Start();
   // The view, the listing and the fields show what is now in force.
-  ShowParameters();
-  RedrawView();
-  FillListing();
+  ShowScene();
   if (failure) std::rethrow_exception(failure);
 }
