@@ -5,12 +5,12 @@
 #include <limits>
 #include <optional>
 
+#include "arguments/law_options.h"
 #include "cli/archive_commands.h"
 #include "cli/archive_input.h"
 #include "cli/careful_output.h"
 #include "cli/command_input.h"
 #include "cli/commands.h"
-#include "arguments/law_options.h"
 #include "cli/fault_report.h"
 #include "cli/interrupt.h"
 #include "cli/no_clobber.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <new>
 
+#include "arguments/nearest_word.h"
 #include "cli/careful_output.h"
 #include "cli/commands.h"
 #include "cli/interrupt.h"
-#include "arguments/nearest_word.h"
 #include "model/quoted_name.h"
 
 namespace {
